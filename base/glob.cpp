@@ -1,0 +1,248 @@
+#include "base/glob.h"
+
+#include <algorithm>
+
+namespace tallyhop {
+namespace {
+
+using glob_detail::CharRange;
+using glob_detail::Token;
+using Kind = Token::Kind;
+
+Token make_token(Kind kind, char literal = 0) {
+    Token token;
+    token.kind = kind;
+    token.literal = literal;
+    return token;
+}
+
+enum class Flavour { label, path };
+
+Error pattern_error(std::string_view pattern, std::size_t position, std::string_view reason) {
+    return make_error("invalid pattern \"" + std::string(pattern) + "\" at position " +
+                      std::to_string(position) + ": " + std::string(reason));
+}
+
+// Reads the set that starts at pattern[open] == '['; on success `end` is the index after ']'.
+Result<Token> compile_set(std::string_view pattern, std::size_t open, std::size_t& end) {
+    std::size_t i = open + 1;
+    Token token = make_token(Kind::set);
+    if (i < pattern.size() && pattern[i] == '!') {
+        token.kind = Kind::negated_set;
+        ++i;
+    }
+    // A "]" right after the opening stands for itself, so "[]]" is a set of one.
+    bool first = true;
+    while (i < pattern.size() && (first || pattern[i] != ']')) {
+        first = false;
+        const char low = pattern[i];
+        if (i + 2 < pattern.size() && pattern[i + 1] == '-' && pattern[i + 2] != ']') {
+            const char high = pattern[i + 2];
+            if (static_cast<unsigned char>(low) > static_cast<unsigned char>(high)) {
+                return pattern_error(pattern, i, "character range is out of order");
+            }
+            token.ranges.push_back({low, high});
+            i += 3;
+        } else {
+            token.ranges.push_back({low, low});
+            ++i;
+        }
+    }
+    if (i >= pattern.size()) {
+        return pattern_error(pattern, open, "unclosed character set");
+    }
+    end = i + 1;
+    return token;
+}
+
+Result<std::vector<Token>> compile_tokens(std::string_view pattern, Flavour flavour) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    while (i < pattern.size()) {
+        const char c = pattern[i];
+        if (c == '?') {
+            tokens.push_back(make_token(Kind::any_char));
+            ++i;
+        } else if (c == '*') {
+            std::size_t run = i;
+            while (run < pattern.size() && pattern[run] == '*') {
+                ++run;
+            }
+            const std::size_t stars = run - i;
+            if (flavour == Flavour::label || stars == 1) {
+                // Any number of stars in a label pattern means the same as one.
+                tokens.push_back(make_token(Kind::any_run));
+            } else {
+                const bool starts_component = i == 0 || pattern[i - 1] == '/';
+                const bool ends_component = run == pattern.size() || pattern[run] == '/';
+                if (stars != 2 || !starts_component || !ends_component) {
+                    return pattern_error(
+                        pattern, i, "recursive wildcard \"**\" must be a whole path component");
+                }
+                tokens.push_back(make_token(Kind::any_directories));
+                if (run < pattern.size()) {
+                    ++run;  // the component's "/" belongs to the recursive wildcard
+                }
+            }
+            i = run;
+        } else if (c == '[') {
+            std::size_t end = 0;
+            auto set = compile_set(pattern, i, end);
+            if (!set) {
+                return set.error();
+            }
+            tokens.push_back(std::move(*set));
+            i = end;
+        } else {
+            tokens.push_back(make_token(Kind::literal, c));
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+char to_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char to_upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool in_ranges(const std::vector<CharRange>& ranges, char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return std::any_of(ranges.begin(), ranges.end(), [u](const CharRange& r) {
+        return static_cast<unsigned char>(r.first) <= u && u <= static_cast<unsigned char>(r.last);
+    });
+}
+
+// Backtracking matcher. A "*" that runs off the end of the text reports that no later split can
+// succeed either, which keeps the search polynomial.
+class Matcher {
+public:
+    Matcher(const std::vector<Token>& tokens, std::string_view text, Flavour flavour,
+            bool literal_leading_dot)
+        : m_tokens(tokens),
+          m_text(text),
+          m_path(flavour == Flavour::path),
+          m_leading_dot(m_path && literal_leading_dot) {}
+
+    bool run() { return match_from(0, 0) == Outcome::match; }
+
+private:
+    enum class Outcome { match, sub_mismatch, entire_mismatch };
+
+    bool starts_name(std::size_t pos) const { return pos == 0 || m_text[pos - 1] == '/'; }
+
+    bool hidden_start(std::size_t pos) const {
+        return m_leading_dot && m_text[pos] == '.' && starts_name(pos);
+    }
+
+    bool equal(char a, char b) const { return m_path ? to_lower(a) == to_lower(b) : a == b; }
+
+    bool in_set(const Token& token, char c) const {
+        if (in_ranges(token.ranges, c)) {
+            return true;
+        }
+        return m_path &&
+               (in_ranges(token.ranges, to_lower(c)) || in_ranges(token.ranges, to_upper(c)));
+    }
+
+    bool matches_one(const Token& token, std::size_t pos) const {
+        const char c = m_text[pos];
+        switch (token.kind) {
+            case Kind::literal:
+                return equal(token.literal, c);
+            case Kind::any_char:
+                return !(m_path && c == '/') && !hidden_start(pos);
+            case Kind::set:
+            case Kind::negated_set:
+                if ((m_path && c == '/') || hidden_start(pos)) {
+                    return false;
+                }
+                return in_set(token, c) == (token.kind == Kind::set);
+            default:
+                return false;
+        }
+    }
+
+    Outcome match_run(std::size_t ti, std::size_t pos) {
+        const bool directories = m_tokens[ti].kind == Kind::any_directories;
+        while (true) {
+            // A trailing "**" must also be able to end inside a name it has spanned.
+            if (!directories || starts_name(pos) || pos == m_text.size()) {
+                const Outcome rest = match_from(ti + 1, pos);
+                if (rest != Outcome::sub_mismatch) {
+                    return rest;
+                }
+            }
+            if (pos == m_text.size()) {
+                return Outcome::entire_mismatch;
+            }
+            if ((m_path && !directories && m_text[pos] == '/') || hidden_start(pos)) {
+                return Outcome::sub_mismatch;
+            }
+            ++pos;
+        }
+    }
+
+    Outcome match_from(std::size_t ti, std::size_t pos) {
+        for (; ti < m_tokens.size(); ++ti) {
+            const Token& token = m_tokens[ti];
+            if (token.kind == Kind::any_run || token.kind == Kind::any_directories) {
+                return match_run(ti, pos);
+            }
+            if (pos == m_text.size()) {
+                return Outcome::entire_mismatch;
+            }
+            if (!matches_one(token, pos)) {
+                return Outcome::sub_mismatch;
+            }
+            ++pos;
+        }
+        return pos == m_text.size() ? Outcome::match : Outcome::sub_mismatch;
+    }
+
+    const std::vector<Token>& m_tokens;
+    std::string_view m_text;
+    bool m_path;
+    bool m_leading_dot;
+};
+
+}  // namespace
+
+Result<GlobPattern> GlobPattern::compile(std::string_view pattern) {
+    auto tokens = compile_tokens(pattern, Flavour::label);
+    if (!tokens) {
+        return tokens.error();
+    }
+    GlobPattern compiled;
+    compiled.m_text = std::string(pattern);
+    compiled.m_tokens = std::move(*tokens);
+    return compiled;
+}
+
+bool GlobPattern::matches(std::string_view text) const {
+    return Matcher(m_tokens, text, Flavour::label, false).run();
+}
+
+bool match_label_glob(std::string_view pattern, std::string_view text) {
+    auto compiled = GlobPattern::compile(pattern);
+    return compiled && compiled->matches(text);
+}
+
+Result<PathPattern> PathPattern::compile(std::string_view pattern) {
+    auto tokens = compile_tokens(pattern, Flavour::path);
+    if (!tokens) {
+        return tokens.error();
+    }
+    PathPattern compiled;
+    compiled.m_text = std::string(pattern);
+    compiled.m_tokens = std::move(*tokens);
+    return compiled;
+}
+
+bool PathPattern::matches(std::string_view path, PathMatchOptions options) const {
+    return Matcher(m_tokens, path, Flavour::path, options.require_literal_leading_dot).run();
+}
+
+}  // namespace tallyhop
