@@ -1,0 +1,20 @@
+// Answering a call from a command: JSON success values and error messages.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "services/service.h"
+
+namespace tallyhop::bridge {
+
+// Serializes `value` compactly; invalid UTF-8 in strings is replaced rather than thrown on.
+std::string json_text(const nlohmann::json& value);
+
+// Answers the call with `value` as its success JSON.
+void respond_json(const services::Invocation& invocation, const nlohmann::json& value);
+// Answers the call with an error whose value is the JSON string `message`.
+void respond_error(const services::Invocation& invocation, std::string message);
+
+}  // namespace tallyhop::bridge

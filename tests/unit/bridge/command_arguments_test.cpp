@@ -1,0 +1,107 @@
+#include "bridge/command_arguments.h"
+
+#include <gtest/gtest.h>
+
+#include "bridge/respond.h"
+#include "invocation_fixture.h"
+
+namespace tallyhop::bridge {
+namespace {
+
+using test::make_invocation;
+
+TEST(CommandArguments, ReadsRequiredAndOptionalMembers) {
+    auto recorded = make_invocation("open_url", nlohmann::json{{"url", "https://a.b/"}, {"n", 3}});
+    auto& inv = recorded.invocation;
+    EXPECT_EQ(*required_string(inv, "url"), "https://a.b/");
+    EXPECT_EQ(*required<int>(inv, "n"), 3);
+    EXPECT_FALSE(optional_string(inv, "with")->has_value());
+}
+
+TEST(CommandArguments, NullOptionalIsAbsent) {
+    auto recorded = make_invocation("open_url", nlohmann::json{{"with", nullptr}});
+    EXPECT_FALSE(optional_string(recorded.invocation, "with")->has_value());
+}
+
+TEST(CommandArguments, ErrorMessages) {
+    struct Case {
+        CallBody body;
+        std::string key;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Bytes{1, 2}, "url",
+         "invalid args `url` for command `open_url`: command open_url expected a value for key url "
+         "but the IPC call used a bytes payload"},
+        {nlohmann::json::object(), "url",
+         "invalid args `url` for command `open_url`: command open_url missing required key url"},
+        {nlohmann::json(nullptr), "url",
+         "invalid args `url` for command `open_url`: command open_url missing required key url"},
+        {nlohmann::json::object(), "",
+         "invalid args `` for command `open_url`: command open_url has an argument with no name "
+         "with a non-optional value"},
+        {nlohmann::json{{"url", 5}}, "url",
+         "invalid args `url` for command `open_url`: type must be string, but is number"},
+    };
+    for (const auto& c : cases) {
+        auto recorded = make_invocation("open_url", c.body);
+        auto value = required_string(recorded.invocation, c.key);
+        ASSERT_FALSE(value) << c.message;
+        EXPECT_EQ(value.error().message, c.message);
+    }
+}
+
+TEST(CommandArguments, OptionalOfWrongTypeIsAnError) {
+    auto recorded = make_invocation("open_url", nlohmann::json{{"with", true}});
+    auto value = optional_string(recorded.invocation, "with");
+    ASSERT_FALSE(value);
+    EXPECT_EQ(value.error().message,
+              "invalid args `with` for command `open_url`: type must be string, but is boolean");
+}
+
+TEST(CommandArguments, StateNotManaged) {
+    EXPECT_EQ(state_not_managed_message("cache", "fetch"),
+              "state not managed for field `cache` on command `fetch`. You must call `.manage()` "
+              "before using this command");
+}
+
+TEST(CommandArguments, ChannelArgument) {
+    PendingChannelData pending;
+    auto nothing = [](std::string) {};
+    auto good = make_invocation("stream", nlohmann::json{{"onEvent", "__CHANNEL__:42"}});
+    auto channel = channel_argument(good.invocation, "onEvent", nothing, pending);
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(channel->id(), 42u);
+
+    const nlohmann::json refused[] = {"__CHANNEL__:",   "__CHANNEL__:-1", "__CHANNEL__:4294967296",
+                                      "__CHANNEL__:+5", "__CHANNEL__:5x", "CHANNEL:5"};
+    for (const auto& value : refused) {
+        auto bad = make_invocation("stream", nlohmann::json{{"onEvent", value}});
+        auto result = channel_argument(bad.invocation, "onEvent", nothing, pending);
+        ASSERT_FALSE(result) << value;
+        EXPECT_EQ(result.error().message,
+                  "invalid args `onEvent` for command `stream`: invalid channel value `" +
+                      value.get<std::string>() +
+                      "`, expected a string in the `__CHANNEL__:ID` format");
+    }
+    auto number = make_invocation("stream", nlohmann::json{{"onEvent", 42}});
+    auto result = channel_argument(number.invocation, "onEvent", nothing, pending);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message,
+              "invalid args `onEvent` for command `stream`: type must be string, but is number");
+}
+
+TEST(Respond, JsonAndErrorAnswersOnce) {
+    auto recorded = make_invocation("x", nlohmann::json::object());
+    respond_json(recorded.invocation, nlohmann::json{{"a", 1}});
+    respond_error(recorded.invocation, "late");
+    ASSERT_EQ(recorded.answers->size(), 1u);
+    EXPECT_EQ((*recorded.answers)[0].json_text(), R"({"a":1})");
+}
+
+TEST(Respond, InvalidUtf8IsReplacedNotThrown) {
+    EXPECT_EQ(json_text(nlohmann::json(std::string("a\xff"))), "\"a\xEF\xBF\xBD\"");
+}
+
+}  // namespace
+}  // namespace tallyhop::bridge
