@@ -24,7 +24,12 @@ public:
     std::string_view pathname() const;
     std::string_view search() const;  // "" or "?" + query
     std::string_view hash() const;    // "" or "#" + fragment
-    std::string origin() const;       // ASCII serialization of the origin, "null" when opaque
+    // The query and fragment themselves; null and empty differ here, unlike search() and hash().
+    bool has_query() const { return m_hash_start > m_search_start; }
+    std::string_view query() const;
+    bool has_fragment() const { return m_hash_start < m_href.size(); }
+    std::string_view fragment() const;
+    std::string origin() const;  // ASCII serialization of the origin, "null" when opaque
 
     bool has_host() const;  // host is non-null (it may be the empty host)
     std::optional<std::uint16_t> port_number() const;
@@ -34,19 +39,23 @@ public:
     friend bool operator==(const Url& a, const Url& b) { return a.m_href == b.m_href; }
 
 private:
-    friend class UrlParser;
-    // The serialization plus offsets of its components, so that getters are views into it.
+    friend struct UrlRecord;
+    // The serialization plus offsets of its components, so that getters are views into it:
+    // scheme ":" ["//" [username [":" password] "@"] host [":" port]] ["/."] path ["?" query]
+    // ["#" fragment]. Without a host the username and host offsets all equal m_scheme_end + 1.
     std::string m_href;
-    std::uint32_t m_scheme_end = 0;    // index of ':'
-    std::uint32_t m_username_end = 0;  // end of username
-    std::uint32_t m_host_start = 0;
+    std::uint32_t m_scheme_end = 0;      // index of ':'
+    std::uint32_t m_username_start = 0;  // after "//"
+    std::uint32_t m_username_end = 0;    // end of username
+    std::uint32_t m_host_start = 0;      // after "@" when there are credentials
     std::uint32_t m_host_end = 0;
-    std::uint32_t m_pathname_start = 0;
-    std::uint32_t m_search_start = 0;  // == m_hash_start when there is no query
-    std::uint32_t m_hash_start = 0;    // == size when there is no fragment
+    std::uint32_t m_pathname_start = 0;  // after the port, or after "/." when that is present
+    std::uint32_t m_search_start = 0;    // == m_hash_start when there is no query
+    std::uint32_t m_hash_start = 0;      // == size when there is no fragment
     std::optional<std::uint16_t> m_port;
     bool m_has_host = false;
     bool m_has_opaque_path = false;
+    bool m_special = false;
 };
 
 // The basic URL parser with no URL and no state override. Failure is the standard's single failure.

@@ -1,0 +1,60 @@
+// Character classes the URL algorithms are written in terms of. The parser works on UTF-8 bytes:
+// every class here is ASCII, and a non-ASCII byte belongs to none of them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallyhop::url {
+
+inline bool is_ascii_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+inline bool is_ascii_upper_alpha(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+inline bool is_ascii_lower_alpha(char c) {
+    return c >= 'a' && c <= 'z';
+}
+inline bool is_ascii_alpha(char c) {
+    return is_ascii_upper_alpha(c) || is_ascii_lower_alpha(c);
+}
+inline bool is_ascii_alphanumeric(char c) {
+    return is_ascii_alpha(c) || is_ascii_digit(c);
+}
+inline bool is_ascii_hex_digit(char c) {
+    return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+inline bool is_ascii(char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+}
+inline bool is_c0_control_or_space(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+inline bool is_ascii_tab_or_newline(char c) {
+    return c == '\t' || c == '\n' || c == '\r';
+}
+inline char to_ascii_lower(char c) {
+    return is_ascii_upper_alpha(c) ? char(c + ('a' - 'A')) : c;
+}
+inline int hex_value(char c) {
+    if (is_ascii_digit(c))
+        return c - '0';
+    return (c | 0x20) - 'a' + 10;
+}
+
+bool is_ascii_string(std::string_view text);
+void ascii_lowercase(std::string& text);
+
+bool is_valid_utf8(std::string_view text);
+// Replaces each ill-formed UTF-8 subpart with U+FFFD, the way a decoder turns bytes into the
+// scalar value string the algorithms expect.
+std::string repair_utf8(std::string_view text);
+
+// "C:" or "C|"; normalized only with ":".
+bool is_windows_drive_letter(std::string_view text);
+bool is_normalized_windows_drive_letter(std::string_view text);
+// The text begins with a drive letter followed by nothing or one of "/\?#".
+bool starts_with_windows_drive_letter(std::string_view text);
+
+}  // namespace tallyhop::url

@@ -1,0 +1,105 @@
+#include "url/percent_encoding.h"
+
+#include <array>
+#include <cstdint>
+
+#include "url/code_points.h"
+
+namespace tallyhop::url {
+namespace {
+
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet with(ByteSet set, std::string_view extra) {
+    for (char c : extra) {
+        set[static_cast<unsigned char>(c)] = true;
+    }
+    return set;
+}
+
+constexpr ByteSet c0_control_set() {
+    ByteSet set{};
+    for (int i = 0; i < 256; ++i) {
+        set[i] = i < 0x20 || i > 0x7E;
+    }
+    return set;
+}
+
+constexpr ByteSet kC0Control = c0_control_set();
+constexpr ByteSet kFragment = with(kC0Control, " \"<>`");
+constexpr ByteSet kQuery = with(kC0Control, " \"#<>");
+constexpr ByteSet kSpecialQuery = with(kQuery, "'");
+constexpr ByteSet kPath = with(kQuery, "?^`{}");
+constexpr ByteSet kUserinfo = with(kPath, "/:;=@[\\]|");
+constexpr ByteSet kComponent = with(kUserinfo, "$%&+,");
+constexpr ByteSet kFormUrlencoded = with(kComponent, "!'()~");
+
+const ByteSet& byte_set(PercentEncodeSet set) {
+    switch (set) {
+        case PercentEncodeSet::C0Control:
+            return kC0Control;
+        case PercentEncodeSet::Fragment:
+            return kFragment;
+        case PercentEncodeSet::Query:
+            return kQuery;
+        case PercentEncodeSet::SpecialQuery:
+            return kSpecialQuery;
+        case PercentEncodeSet::Path:
+            return kPath;
+        case PercentEncodeSet::Userinfo:
+            return kUserinfo;
+        case PercentEncodeSet::Component:
+            return kComponent;
+        case PercentEncodeSet::FormUrlencoded:
+            return kFormUrlencoded;
+    }
+    return kC0Control;
+}
+
+}  // namespace
+
+bool in_percent_encode_set(PercentEncodeSet set, unsigned char byte) {
+    return byte_set(set)[byte];
+}
+
+void append_percent_encoded(std::string& out, char byte, PercentEncodeSet set) {
+    auto value = static_cast<unsigned char>(byte);
+    if (!byte_set(set)[value]) {
+        out += byte;
+        return;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += '%';
+    out += kHex[value >> 4];
+    out += kHex[value & 0xF];
+}
+
+void append_utf8_percent_encoded(std::string& out, std::string_view text, PercentEncodeSet set) {
+    for (char c : text) {
+        append_percent_encoded(out, c, set);
+    }
+}
+
+std::string utf8_percent_encode(std::string_view text, PercentEncodeSet set) {
+    std::string out;
+    out.reserve(text.size());
+    append_utf8_percent_encoded(out, text, set);
+    return out;
+}
+
+std::string percent_decode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && is_ascii_hex_digit(text[i + 1]) &&
+            is_ascii_hex_digit(text[i + 2])) {
+            out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace tallyhop::url
