@@ -1,0 +1,33 @@
+#include "services/core/command_service.h"
+
+#include "base/task_runner.h"
+#include "bridge/respond.h"
+
+namespace tallyhop::services {
+
+void CommandService::add_command(std::string name, Command command) {
+    m_commands.insert_or_assign(std::move(name), std::move(command));
+}
+
+bool CommandService::handle(Invocation& invocation) {
+    auto found = m_commands.find(invocation.command);
+    if (found == m_commands.end()) {
+        return false;
+    }
+    // Commands are constant after construction, so the task may keep a pointer to this one.
+    const Command* command = &found->second;
+    bool posted = m_tasks != nullptr && m_tasks->post([command, invocation]() {
+        auto result = (*command)(invocation);
+        if (result) {
+            bridge::respond_json(invocation, *result);
+        } else {
+            bridge::respond_error(invocation, result.error().message);
+        }
+    });
+    if (!posted) {
+        bridge::respond_error(invocation, "the shell is shutting down");
+    }
+    return true;
+}
+
+}  // namespace tallyhop::services

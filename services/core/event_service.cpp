@@ -1,0 +1,120 @@
+#include "services/core/event_service.h"
+
+#include <embedded_scripts.h>
+
+#include "bridge/command_arguments.h"
+#include "bridge/event_bus.h"
+#include "bridge/event_name.h"
+#include "bridge/event_scripts.h"
+#include "services/core/page_script.h"
+#include "services/core/typed_arguments.h"
+
+namespace tallyhop::services {
+namespace {
+
+Result<std::string> event_name_argument(const Invocation& invocation) {
+    auto name = bridge::required_string(invocation, "event");
+    if (!name) {
+        return name.error();
+    }
+    if (!bridge::is_valid_event_name(*name)) {
+        return make_error(bridge::invalid_args_message("event", invocation.command,
+                                                       bridge::invalid_event_name_message));
+    }
+    return name;
+}
+
+Result<nlohmann::json> payload_argument(const Invocation& invocation) {
+    auto payload = bridge::argument_value(invocation, "payload", false);
+    if (!payload) {
+        return payload.error();
+    }
+    return *payload == nullptr ? nlohmann::json(nullptr) : **payload;
+}
+
+}  // namespace
+
+EventService::EventService(TaskRunner& tasks, bridge::EventBus& events)
+    : CommandService(tasks), m_events(events) {
+    add_command("listen", [this](const Invocation& inv) { return listen(inv); });
+    add_command("unlisten", [this](const Invocation& inv) { return unlisten(inv); });
+    add_command("emit", [this](const Invocation& inv) { return emit(inv); });
+    add_command("emit_to", [this](const Invocation& inv) { return emit_to(inv); });
+}
+
+std::string EventService::page_script() const {
+    return fill_page_script(
+        embedded::event_service_js,
+        {{"__EVENT_SERVICE_PROPERTY__", std::string(event_service_object_property)},
+         {"__LISTENERS_OBJECT__", std::string(bridge::listener_registry_property)}});
+}
+
+Result<nlohmann::json> EventService::listen(const Invocation& invocation) {
+    auto event = event_name_argument(invocation);
+    if (!event) {
+        return event.error();
+    }
+    auto target = required_typed<bridge::EventTarget>(invocation, "target");
+    if (!target) {
+        return target.error();
+    }
+    auto handler = required_u32(invocation, "handler");
+    if (!handler) {
+        return handler.error();
+    }
+    const bridge::EventId id = bridge::next_event_id();
+    m_events.evaluate(invocation.webview_label,
+                      bridge::listener_registration_script(*event, id, *target, *handler));
+    m_events.listeners().add(invocation.webview_label, *event,
+                             bridge::ListenerRecord{*target, *handler, id});
+    return nlohmann::json(id);
+}
+
+Result<nlohmann::json> EventService::unlisten(const Invocation& invocation) {
+    auto event = event_name_argument(invocation);
+    if (!event) {
+        return event.error();
+    }
+    auto id = required_u32(invocation, "eventId");
+    if (!id) {
+        return id.error();
+    }
+    m_events.listeners().remove(*event, *id);
+    return nlohmann::json(nullptr);
+}
+
+Result<nlohmann::json> EventService::emit(const Invocation& invocation) {
+    auto event = event_name_argument(invocation);
+    if (!event) {
+        return event.error();
+    }
+    auto payload = payload_argument(invocation);
+    if (!payload) {
+        return payload.error();
+    }
+    if (auto emitted = m_events.emit(*event, *payload); !emitted) {
+        return emitted.error();
+    }
+    return nlohmann::json(nullptr);
+}
+
+Result<nlohmann::json> EventService::emit_to(const Invocation& invocation) {
+    auto target = required_typed<bridge::EventTarget>(invocation, "target");
+    if (!target) {
+        return target.error();
+    }
+    auto event = event_name_argument(invocation);
+    if (!event) {
+        return event.error();
+    }
+    auto payload = payload_argument(invocation);
+    if (!payload) {
+        return payload.error();
+    }
+    if (auto emitted = m_events.emit_to(*target, *event, *payload); !emitted) {
+        return emitted.error();
+    }
+    return nlohmann::json(nullptr);
+}
+
+}  // namespace tallyhop::services

@@ -1,0 +1,28 @@
+// The opener's system access in the running shell: the system opener and the launcher of this
+// build, and the platform's file viewer (on the main thread).
+#pragma once
+
+#include "app/system_opener.h"
+#include "services/opener/opener_system.h"
+
+namespace tallyhop {
+class Application;
+}
+
+namespace tallyhop::services::opener {
+
+class ApplicationOpenerSystem : public OpenerSystem {
+public:
+    explicit ApplicationOpenerSystem(Application& app) : m_app(app) {}
+
+    Result<void> open(const std::string& target) override;
+    Result<int> run_launcher(const std::vector<std::string>& arguments) override;
+    std::string launcher_path() const override { return m_opener.launcher(); }
+    Result<void> reveal(const std::vector<std::string>& paths) override;
+
+private:
+    Application& m_app;
+    app::SystemOpener m_opener;
+};
+
+}  // namespace tallyhop::services::opener

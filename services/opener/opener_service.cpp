@@ -1,0 +1,246 @@
+#include "services/opener/opener_service.h"
+
+#include <embedded_scripts.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/application.h"
+#include "bridge/command_arguments.h"
+#include "config/shell_config.h"
+#include "services/core/page_script.h"
+#include "services/opener/application_opener_system.h"
+#include "services/opener/path_scope.h"
+
+namespace tallyhop::services::opener {
+namespace {
+
+// "inAppBrowser" is checked against the scope like any name but opens like no name at all.
+constexpr std::string_view in_app_browser = "inAppBrowser";
+
+Error refusal(std::string_view what, const std::string& target,
+              const std::optional<std::string>& with) {
+    std::string message = "Not allowed to open " + std::string(what) + " " + target;
+    if (with) {
+        message += " with " + *with;
+    }
+    return make_error(std::move(message));
+}
+
+void append(std::vector<std::shared_ptr<const OpenerScopeEntry>>& to,
+            const std::vector<std::shared_ptr<const OpenerScopeEntry>>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+}  // namespace
+
+Result<ScopeLists<OpenerScopeEntry>> joined_scope(const CallScopes& scopes) {
+    auto command = scopes.command_scope<OpenerScopeEntry>();
+    if (!command) {
+        return command.error();
+    }
+    auto plugin = scopes.plugin_scope<OpenerScopeEntry>();
+    if (!plugin) {
+        return plugin.error();
+    }
+    ScopeLists<OpenerScopeEntry> joined = std::move(command).value();
+    append(joined.allow, plugin->allow);
+    append(joined.deny, plugin->deny);
+    return joined;
+}
+
+std::string render_command_line(const std::string& launcher,
+                                const std::vector<std::string>& arguments) {
+    std::string line = nlohmann::json(launcher).dump();
+    for (const auto& argument : arguments) {
+        line += " " + nlohmann::json(argument).dump();
+    }
+    return line;
+}
+
+OpenerService::OpenerService() {
+    add_command("open_url", [this](const Invocation& inv) { return open_url(inv); });
+    add_command("open_path", [this](const Invocation& inv) { return open_path(inv); });
+    add_command("reveal_item_in_dir",
+                [this](const Invocation& inv) { return reveal_item_in_dir(inv); });
+}
+
+OpenerService::~OpenerService() = default;
+
+std::string OpenerService::page_script() const {
+    return fill_page_script(embedded::link_click_js);
+}
+
+Result<void> OpenerService::setup(Application& app) {
+    const auto& config = app.config();
+    return setup_with(config.plugin_settings("opener"), app.tasks(),
+                      std::make_shared<ApplicationOpenerSystem>(app),
+                      DirectoryEnvironment::from_process(config.identifier()));
+}
+
+Result<void> OpenerService::setup_with(const nlohmann::json* settings_section, TaskRunner& tasks,
+                                       std::shared_ptr<OpenerSystem> system,
+                                       DirectoryEnvironment environment) {
+    auto settings = read_opener_settings(settings_section);
+    if (!settings) {
+        return settings.error();
+    }
+    m_settings = *settings;
+    m_system = std::move(system);
+    m_environment = std::move(environment);
+    use_tasks(tasks);
+    return {};
+}
+
+Result<void> OpenerService::check_url(const ScopeLists<OpenerScopeEntry>& scope,
+                                      const std::string& url,
+                                      const std::optional<std::string>& with) const {
+    auto matches = [&](const auto& entry) { return entry->matches_url(url, with); };
+    if (std::any_of(scope.deny.begin(), scope.deny.end(), matches) ||
+        std::none_of(scope.allow.begin(), scope.allow.end(), matches)) {
+        return refusal("url", url, with);
+    }
+    return {};
+}
+
+Result<void> OpenerService::check_path(const ScopeLists<OpenerScopeEntry>& scope,
+                                       const std::string& path,
+                                       const std::optional<std::string>& with) const {
+    auto patterns_of = [&](const auto& entries) -> Result<std::vector<PathPattern>> {
+        std::vector<PathPattern> patterns;
+        for (const auto& entry : entries) {
+            const auto* path_entry = entry->path_entry();
+            if (!path_entry) {
+                continue;
+            }
+            auto expanded = expand_directory_variable(path_entry->path, m_environment);
+            if (!expanded) {
+                continue;
+            }
+            auto compiled = scope_path_patterns(*expanded);
+            if (!compiled) {
+                return compiled.error();
+            }
+            for (auto& pattern : *compiled) {
+                patterns.push_back(std::move(pattern));
+            }
+        }
+        return patterns;
+    };
+    auto allow = patterns_of(scope.allow);
+    if (!allow) {
+        return allow.error();
+    }
+    auto deny = patterns_of(scope.deny);
+    if (!deny) {
+        return deny.error();
+    }
+    auto resolved = resolve_requested_path(path);
+    if (!resolved) {
+        return refusal("path", path, with);
+    }
+    const PathMatchOptions options{m_settings.require_literal_leading_dot};
+    auto matches = [&](const PathPattern& pattern) { return pattern.matches(*resolved, options); };
+    auto app_accepts = [&](const auto& entry) {
+        return entry->path_entry() && entry->path_entry()->app.accepts(with);
+    };
+    if (std::any_of(deny->begin(), deny->end(), matches) ||
+        std::none_of(allow->begin(), allow->end(), matches) ||
+        std::none_of(scope.allow.begin(), scope.allow.end(), app_accepts)) {
+        return refusal("path", path, with);
+    }
+    return {};
+}
+
+Result<void> OpenerService::launch(const std::string& target, std::optional<std::string> with) {
+    if (!m_system) {
+        return make_error("the opener has not been set up");
+    }
+    if (with == in_app_browser) {
+        with.reset();
+    }
+    if (!with) {
+        return m_system->open(target);
+    }
+    const std::vector<std::string> arguments{"-a", *with, "--", target};
+    auto status = m_system->run_launcher(arguments);
+    if (!status) {
+        return status.error();
+    }
+    if (*status != 0) {
+        return make_error("Launcher " + render_command_line(m_system->launcher_path(), arguments) +
+                          " failed with exit status: " + std::to_string(*status));
+    }
+    return {};
+}
+
+Result<nlohmann::json> OpenerService::open_url(const Invocation& invocation) {
+    auto url = bridge::required_string(invocation, "url");
+    if (!url) {
+        return url.error();
+    }
+    auto with = bridge::optional_string(invocation, "with");
+    if (!with) {
+        return with.error();
+    }
+    auto scope = joined_scope(*invocation.scopes);
+    if (!scope) {
+        return scope.error();
+    }
+    if (auto allowed = check_url(*scope, *url, *with); !allowed) {
+        return allowed.error();
+    }
+    if (auto launched = launch(*url, *with); !launched) {
+        return launched.error();
+    }
+    return nlohmann::json(nullptr);
+}
+
+Result<nlohmann::json> OpenerService::open_path(const Invocation& invocation) {
+    auto path = bridge::required_string(invocation, "path");
+    if (!path) {
+        return path.error();
+    }
+    auto with = bridge::optional_string(invocation, "with");
+    if (!with) {
+        return with.error();
+    }
+    auto scope = joined_scope(*invocation.scopes);
+    if (!scope) {
+        return scope.error();
+    }
+    if (auto allowed = check_path(*scope, *path, *with); !allowed) {
+        return allowed.error();
+    }
+    if (auto launched = launch(*path, *with); !launched) {
+        return launched.error();
+    }
+    return nlohmann::json(nullptr);
+}
+
+Result<nlohmann::json> OpenerService::reveal_item_in_dir(const Invocation& invocation) {
+    auto paths = bridge::required<std::vector<std::string>>(invocation, "paths");
+    if (!paths) {
+        return paths.error();
+    }
+    std::vector<std::string> canonical;
+    for (const auto& path : *paths) {
+        std::error_code error;
+        auto resolved = std::filesystem::canonical(path, error);
+        if (error) {
+            return make_error(error.message() + " (os error " + std::to_string(error.value()) +
+                              ")");
+        }
+        canonical.push_back(resolved.string());
+    }
+    if (!m_system) {
+        return make_error("the opener has not been set up");
+    }
+    if (auto revealed = m_system->reveal(canonical); !revealed) {
+        return revealed.error();
+    }
+    return nlohmann::json(nullptr);
+}
+
+}  // namespace tallyhop::services::opener

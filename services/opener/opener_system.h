@@ -1,0 +1,25 @@
+// What the opener asks of the system: the default handler, the launcher with a named application,
+// and the file viewer. Injected so that tests record instead of launching.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+
+namespace tallyhop::services::opener {
+
+class OpenerSystem {
+public:
+    virtual ~OpenerSystem() = default;
+
+    // Starts the system opener with the target, detached; success once it runs.
+    virtual Result<void> open(const std::string& target) = 0;
+    // Runs the launcher with these arguments and waits; the value is its exit status.
+    virtual Result<int> run_launcher(const std::vector<std::string>& arguments) = 0;
+    virtual std::string launcher_path() const = 0;
+    // Shows the file viewer with these canonical paths selected.
+    virtual Result<void> reveal(const std::vector<std::string>& paths) = 0;
+};
+
+}  // namespace tallyhop::services::opener
