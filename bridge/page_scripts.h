@@ -1,0 +1,44 @@
+// The bridge's page scripts, injected at document start into the top frame of every page. The
+// sender script is filled once per process with the invoke key; the rest per web view.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "bridge/invoke_key.h"
+
+namespace tallyhop::bridge {
+
+struct PageScriptOptions {
+    std::string window_label;
+    std::string webview_label;
+    // Freezes the page's Object.prototype before the core defines anything.
+    bool freeze_prototype = false;
+    // The scripts the web view was created with, then the registered services' scripts.
+    std::vector<std::string> webview_scripts;
+    std::vector<std::string> service_scripts;
+};
+
+class PageScripts {
+public:
+    // Builds the sender script around `key`; kept for the life of the process.
+    explicit PageScripts(const InvokeKey& key);
+
+    // In order: the window.ipc binding, the bridge object, the sender, the metadata, the core,
+    // then the web view's and the services' scripts.
+    std::vector<std::string> document_start_scripts(const PageScriptOptions& options) const;
+
+    const std::string& sender() const { return m_sender; }
+
+private:
+    std::string m_sender;
+};
+
+// Replaces each placeholder, in the given order, at its first occurrence after the previous
+// insertion, so that inserted text is never searched again.
+std::string fill_placeholders(std::string_view text,
+                              const std::vector<std::pair<std::string_view, std::string>>& values);
+
+}  // namespace tallyhop::bridge
