@@ -1,0 +1,219 @@
+#include "app/application_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "app/default_menu.h"
+#include "config/shell_config.h"
+
+namespace tallyhop::app {
+namespace {
+
+TEST(MenuLabels, DisplayedLabelDropsMarkersAndKeepsDoubledAmpersands) {
+    struct Case {
+        const char* stored;
+        const char* displayed;
+        const char* gtk;
+    };
+    const Case cases[] = {
+        {"Select &All", "Select All", "Select _All"},
+        {"Cu&t", "Cut", "Cu_t"},
+        {"C&lose Window", "Close Window", "C_lose Window"},
+        {"Tom && Jerry", "Tom & Jerry", "Tom & Jerry"},
+        {"&&&Save", "&Save", "&_Save"},
+        {"A&&&&B", "A&&B", "A&&B"},
+        {"trailing&", "trailing", "trailing"},
+        {"snake_case", "snake_case", "snake__case"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(displayed_label(c.stored), c.displayed) << c.stored;
+        EXPECT_EQ(gtk_mnemonic_label(c.stored), c.gtk) << c.stored;
+    }
+}
+
+TEST(MenuLabels, ApplicationNameIsAddedAndTrimmed) {
+    EXPECT_EQ(role_label(MenuRole::Quit, "Tallyhop"), "Quit Tallyhop");
+    EXPECT_EQ(role_label(MenuRole::Hide, "Tallyhop"), "Hide Tallyhop");
+    EXPECT_EQ(role_label(MenuRole::About, "Tallyhop"), "About Tallyhop");
+    EXPECT_EQ(role_label(MenuRole::About, ""), "About");
+    EXPECT_EQ(role_label(MenuRole::Quit, ""), "Quit");
+    EXPECT_EQ(role_label(MenuRole::Hide, " "), "Hide");
+    EXPECT_EQ(role_label(MenuRole::Copy, "Tallyhop"), "&Copy");
+}
+
+TEST(MenuRoles, NamesRoundTripInDeclarationOrder) {
+    const char* names[] = {
+        "Separator", "Copy",        "Cut",      "Paste",      "SelectAll", "Undo",
+        "Redo",      "Minimize",    "Maximize", "Fullscreen", "Hide",      "HideOthers",
+        "ShowAll",   "CloseWindow", "Quit",     "About",      "Services",  "BringAllToFront"};
+    for (int i = 0; i < 18; ++i) {
+        auto role = role_from_name(names[i]);
+        ASSERT_TRUE(role.has_value()) << names[i];
+        EXPECT_EQ(static_cast<int>(*role), i);
+        EXPECT_EQ(role_name(*role), names[i]);
+    }
+    EXPECT_FALSE(role_from_name("copy").has_value());
+}
+
+TEST(MenuRoles, MetaMergesIntoCommand) {
+    Accelerator a("Q", modifier_meta | modifier_shift);
+    EXPECT_EQ(a.modifiers(), modifier_command | modifier_shift);
+    EXPECT_EQ(a, Accelerator("Q", modifier_command | modifier_shift));
+    EXPECT_EQ(a.key_equivalent(), "q");
+    EXPECT_EQ(gtk_accelerator(a), "<Shift><Control>q");
+    EXPECT_EQ(gtk_accelerator(Accelerator("F11", 0)), "F11");
+    EXPECT_EQ(gtk_accelerator(Accelerator("K", modifier_option | modifier_control)),
+              "<Control><Alt>k");
+}
+
+TEST(MenuRoles, LinuxBindings) {
+    EXPECT_EQ(linux_accelerator(MenuRole::CloseWindow), "<Control>w");
+    EXPECT_EQ(linux_accelerator(MenuRole::Quit), "<Control>q");
+    EXPECT_EQ(linux_accelerator(MenuRole::Copy), "<Control>c");
+    EXPECT_EQ(linux_accelerator(MenuRole::Redo), "<Shift><Control>z");
+    EXPECT_EQ(linux_accelerator(MenuRole::Fullscreen), "F11");
+    EXPECT_FALSE(linux_accelerator(MenuRole::Hide).has_value());
+    EXPECT_FALSE(linux_accelerator(MenuRole::HideOthers).has_value());
+    EXPECT_FALSE(linux_accelerator(MenuRole::Maximize).has_value());
+}
+
+TEST(MenuIds, CounterIsSharedAndUniqueAcrossThreads) {
+    std::uint32_t first = next_menu_id();
+    auto separator = make_separator();
+    auto item = make_role_item(MenuRole::Copy, "X");
+    auto submenu = make_submenu("S", {});
+    auto menu = make_menu({});
+    EXPECT_EQ(separator.id, std::to_string(first + 1));
+    EXPECT_EQ(item.id, std::to_string(first + 2));
+    EXPECT_EQ(submenu.id, std::to_string(first + 3));
+    EXPECT_EQ(menu.id, std::to_string(first + 4));
+    EXPECT_EQ(make_submenu("W", {}, std::string(window_menu_id)).id, window_menu_id);
+    EXPECT_EQ(next_menu_id(), first + 5);  // a fixed id takes no number
+
+    std::vector<std::uint32_t> seen[4];
+    std::vector<std::thread> threads;
+    for (auto& ids : seen) {
+        threads.emplace_back([&ids] {
+            for (int i = 0; i < 1000; ++i) {
+                ids.push_back(next_menu_id());
+            }
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    std::set<std::uint32_t> all;
+    for (const auto& ids : seen) {
+        all.insert(ids.begin(), ids.end());
+    }
+    EXPECT_EQ(all.size(), 4000u);
+}
+
+TEST(MenuIds, WindowAndHelpMenusAreFoundAtTopLevelOnly) {
+    auto nested =
+        make_submenu("Nested", {MenuEntry{make_submenu("Win", {}, std::string(window_menu_id))},
+                                MenuEntry{make_submenu("Hlp", {}, std::string(help_menu_id))}});
+    ApplicationMenu menu = make_menu({MenuEntry{std::move(nested)}});
+    EXPECT_EQ(find_window_menu(menu), nullptr);
+    EXPECT_EQ(find_help_menu(menu), nullptr);
+
+    // A top-level item carrying the id is not a submenu and is ignored.
+    MenuItem impostor = make_role_item(MenuRole::Copy, "");
+    impostor.id = std::string(window_menu_id);
+    menu.entries.push_back(MenuEntry{impostor});
+    EXPECT_EQ(find_window_menu(menu), nullptr);
+
+    menu.entries.push_back(MenuEntry{make_submenu("Window", {}, std::string(window_menu_id))});
+    menu.entries.push_back(MenuEntry{make_submenu("Help", {}, std::string(help_menu_id))});
+    ASSERT_NE(find_window_menu(menu), nullptr);
+    EXPECT_EQ(find_window_menu(menu)->title, "Window");
+    ASSERT_NE(find_help_menu(menu), nullptr);
+    EXPECT_EQ(find_help_menu(menu)->title, "Help");
+}
+
+// What a submenu's entries look like: role names, "-" for separators.
+std::vector<std::string> shape(const Submenu& submenu) {
+    std::vector<std::string> out;
+    for (const auto& e : submenu.entries) {
+        if (std::holds_alternative<MenuSeparator>(e.value)) {
+            out.push_back("-");
+        } else if (const auto* item = std::get_if<MenuItem>(&e.value)) {
+            std::string text(role_name(item->role));
+            text += "|" + displayed_label(item->label);
+            if (item->accelerator) {
+                text += "|" + item->accelerator->to_string();
+            }
+            out.push_back(text);
+        } else {
+            out.push_back("submenu");
+        }
+    }
+    return out;
+}
+
+TEST(DefaultMenu, HasTheSixStandardSubmenus) {
+    auto config = config::build_shell_config(config::EmbeddedFiles{});
+    ASSERT_TRUE(config.has_value()) << config.error().message;
+    auto menu = build_default_menu(*config, "Tallyhop");
+    ASSERT_TRUE(menu.has_value());
+    ASSERT_EQ(menu->entries.size(), 6u);
+    std::vector<const Submenu*> subs;
+    for (const auto& e : menu->entries) {
+        subs.push_back(std::get_if<Submenu>(&e.value));
+        ASSERT_NE(subs.back(), nullptr);
+        EXPECT_TRUE(subs.back()->enabled);
+    }
+    EXPECT_EQ(subs[0]->title, "Tallyhop");
+    EXPECT_EQ(
+        shape(*subs[0]),
+        (std::vector<std::string>{
+            "About|About Tallyhop", "-", "Services|Services", "-", "Hide|Hide Tallyhop|Command+H",
+            "HideOthers|Hide Others|Option+Command+H", "-", "Quit|Quit Tallyhop|Command+Q"}));
+    EXPECT_EQ(subs[1]->title, "File");
+    EXPECT_EQ(shape(*subs[1]), (std::vector<std::string>{"CloseWindow|Close Window|Command+W"}));
+    EXPECT_EQ(subs[2]->title, "Edit");
+    EXPECT_EQ(shape(*subs[2]), (std::vector<std::string>{
+                                   "Undo|Undo|Command+Z", "Redo|Redo|Shift+Command+Z", "-",
+                                   "Cut|Cut|Command+X", "Copy|Copy|Command+C",
+                                   "Paste|Paste|Command+V", "SelectAll|Select All|Command+A"}));
+    EXPECT_EQ(subs[3]->title, "View");
+    EXPECT_EQ(shape(*subs[3]),
+              (std::vector<std::string>{"Fullscreen|Toggle Full Screen|Control+Command+F"}));
+    EXPECT_EQ(subs[4]->title, "Window");
+    EXPECT_EQ(subs[4]->id, window_menu_id);
+    EXPECT_EQ(shape(*subs[4]),
+              (std::vector<std::string>{"Minimize|Minimize|Command+M", "Maximize|Zoom", "-",
+                                        "CloseWindow|Close Window|Command+W"}));
+    EXPECT_EQ(subs[5]->title, "Help");
+    EXPECT_EQ(subs[5]->id, help_menu_id);
+    EXPECT_TRUE(subs[5]->entries.empty());
+    EXPECT_EQ(find_window_menu(*menu), subs[4]);
+    EXPECT_EQ(find_help_menu(*menu), subs[5]);
+
+    const auto& about = std::get<MenuItem>(subs[0]->entries[0].value);
+    ASSERT_TRUE(about.about.has_value());
+    EXPECT_EQ(about.about->name, "Tallyhop");
+    EXPECT_EQ(about.about->version, "1.0.0");
+    EXPECT_FALSE(about.about->copyright.has_value());
+    EXPECT_FALSE(about.about->short_version.has_value());
+    EXPECT_FALSE(about.about->credits.has_value());
+    EXPECT_FALSE(about.about->icon.has_value());
+}
+
+TEST(DefaultMenu, WithoutADisplayNameTheLabelsHaveNoTrailingSpace) {
+    auto config = config::build_shell_config(config::EmbeddedFiles{});
+    ASSERT_TRUE(config.has_value());
+    auto menu = build_default_menu(*config, "");
+    ASSERT_TRUE(menu.has_value());
+    const auto& app = std::get<Submenu>(menu->entries[0].value);
+    EXPECT_EQ(app.title, "Tallyhop");
+    EXPECT_EQ(std::get<MenuItem>(app.entries[0].value).label, "About");
+    EXPECT_EQ(std::get<MenuItem>(app.entries[4].value).label, "Hide");
+    EXPECT_EQ(std::get<MenuItem>(app.entries[7].value).label, "Quit");
+}
+
+}  // namespace
+}  // namespace tallyhop::app
