@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/task_runner.h"
+#include "bridge/event_bus.h"
+#include "bridge/event_name.h"
+#include "bridge/event_scripts.h"
+#include "service_test_support.h"
+#include "services/core/event_service.h"
+
+namespace tallyhop::bridge {
+namespace {
+
+TEST(EventName, AcceptsLettersDigitsAndFourMarks) {
+    struct Case {
+        std::string name;
+        bool valid;
+    };
+    const std::vector<Case> cases{
+        {"my-app/state:changed_2", true},
+        {"\xC3\xA9v\xC3\xA9nement", true},  // "evenement" with accents
+        {"", true},
+        {"\xE4\xBA\x8B\xE4\xBB\xB6", true},  // CJK letters
+        {"\xD9\xA3", true},                  // Arabic-Indic digit three
+        {"has space", false},
+        {"full.stop", false},
+        {"quote'", false},
+        {"quote\"", false},
+        {"new\nline", false},
+        {"\xFF", false},  // not UTF-8
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_valid_event_name(c.name), c.valid) << c.name;
+    }
+    EXPECT_EQ(check_event_name("a b").error().message,
+              "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.");
+}
+
+TEST(EventTarget, ReadsAndWritesItsJsonForm) {
+    auto target = EventTarget::from_json({{"kind", "AnyLabel"}, {"label", "main"}});
+    ASSERT_TRUE(target);
+    EXPECT_EQ(*target, EventTarget::any_label("main"));
+    EXPECT_EQ(target->to_json(), (nlohmann::json{{"kind", "AnyLabel"}, {"label", "main"}}));
+    EXPECT_EQ(EventTarget::app().to_json(), (nlohmann::json{{"kind", "App"}}));
+    EXPECT_FALSE(EventTarget::from_json({{"kind", "Window"}}));
+    EXPECT_FALSE(EventTarget::from_json({{"kind", "Nowhere"}}));
+    EXPECT_FALSE(EventTarget::from_json({{"kind", "Window"}, {"label", 3}}));
+    EXPECT_FALSE(EventTarget::from_json("Any"));
+}
+
+// Which listener targets each emission reaches: the filter tables.
+TEST(EventFilter, FollowsTheTables) {
+    const auto any = EventTarget::any();
+    const auto any_label = EventTarget::any_label("main");
+    const auto window = EventTarget::window("main");
+    const auto webview = EventTarget::webview("main");
+    const auto webview_window = EventTarget::webview_window("main");
+    const auto app = EventTarget::app();
+    const auto other_window = EventTarget::window("other");
+    const std::vector<EventTarget> listeners{any, any_label,   window, webview, webview_window,
+                                             app, other_window};
+    struct Case {
+        EventFilter filter;
+        std::vector<bool> passes;  // in the order of `listeners`
+    };
+    const std::vector<Case> cases{
+        {EmitToAll{}, {true, true, true, true, true, true, true}},
+        {filter_for_target(EventTarget::any()), {true, true, true, true, true, true, true}},
+        {filter_for_target(any_label), {true, true, true, true, true, false, false}},
+        {filter_for_target(window), {true, true, true, false, false, false, false}},
+        {filter_for_target(webview), {true, true, false, true, false, false, false}},
+        {filter_for_target(webview_window), {true, true, false, false, true, false, false}},
+        {filter_for_target(app), {true, false, false, false, false, true, false}},
+        {EmitToWindow{"main"}, {true, false, true, false, true, false, false}},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        for (std::size_t l = 0; l < listeners.size(); ++l) {
+            EXPECT_EQ(passes(cases[c].filter, listeners[l]), cases[c].passes[l])
+                << "case " << c << ", listener " << listeners[l].to_json().dump();
+        }
+    }
+}
+
+// A bus over two web views whose evaluated scripts are captured.
+class EventBusTest : public ::testing::Test {
+protected:
+    struct Evaluated {
+        std::string webview;
+        std::string script;
+    };
+
+    EventBus bus{[] {
+                     return std::vector<std::string>{"main", "side"};
+                 },
+                 [this](const std::string& label, std::string script) {
+                     std::lock_guard lock(mutex);
+                     evaluated.push_back({label, std::move(script)});
+                 }};
+    std::mutex mutex;
+    std::vector<Evaluated> evaluated;
+
+    EventId add(const std::string& webview, std::string_view event, EventTarget target) {
+        EventId id = next_event_id();
+        bus.listeners().add(webview, event, {std::move(target), 7, id});
+        return id;
+    }
+    std::string expected(std::string_view event, std::string_view payload,
+                         std::vector<EventId> ids) {
+        return dispatch_script(event, payload, ids);
+    }
+};
+
+TEST_F(EventBusTest, AnyLabelHearsEmitToWindowButNotTheWindowsOwnEvents) {
+    const auto any_label = add("main", "tallyhop://resize", EventTarget::any_label("main"));
+    const auto any = add("main", "tallyhop://resize", EventTarget::any());
+
+    ASSERT_TRUE(bus.emit_to(EventTarget::window("main"), "tallyhop://resize", 1));
+    bus.on_window_event("main", {platform::WindowEventKind::resized, {640, 480}});
+
+    ASSERT_EQ(evaluated.size(), 2u);
+    EXPECT_EQ(evaluated[0].webview, "main");
+    EXPECT_EQ(evaluated[0].script, expected("tallyhop://resize", "1", {any_label, any}));
+    EXPECT_EQ(evaluated[1].script,
+              expected("tallyhop://resize", R"({"height":480,"width":640})", {any}));
+}
+
+TEST_F(EventBusTest, EmitReachesEveryListenerOfTheNameInEveryWebview) {
+    const auto a = add("main", "note", EventTarget::app());
+    const auto b = add("side", "note", EventTarget::webview("side"));
+    add("side", "other", EventTarget::any());
+
+    ASSERT_TRUE(bus.emit("note", {{"n", 1}}));
+
+    ASSERT_EQ(evaluated.size(), 2u);
+    EXPECT_EQ(evaluated[0].webview, "main");
+    EXPECT_EQ(evaluated[0].script, expected("note", R"({"n":1})", {a}));
+    EXPECT_EQ(evaluated[1].webview, "side");
+    EXPECT_EQ(evaluated[1].script, expected("note", R"({"n":1})", {b}));
+}
+
+TEST_F(EventBusTest, NoListenersMeansNoScript) {
+    bus.on_window_event("main", {platform::WindowEventKind::resized, {1, 1}});
+    EXPECT_TRUE(bus.on_close_requested("main"));
+    EXPECT_TRUE(evaluated.empty());
+}
+
+TEST_F(EventBusTest, BadNameOrPayloadDeliversNothing) {
+    add("main", "note", EventTarget::any());
+    EXPECT_FALSE(bus.emit("not valid", nullptr));
+    EXPECT_FALSE(bus.emit("note", std::string("\xFF")));
+    EXPECT_TRUE(evaluated.empty());
+}
+
+TEST_F(EventBusTest, CloseIsPreventedOnlyByAWindowListenerForThatLabel) {
+    const std::string_view close = "tallyhop://close-requested";
+    add("main", close, EventTarget::any());
+    add("main", close, EventTarget::any_label("main"));
+    add("main", close, EventTarget::window("other"));
+    add("main", "tallyhop://resize", EventTarget::window("main"));
+    EXPECT_FALSE(bus.close_prevented("main"));
+    EXPECT_TRUE(bus.on_close_requested("main"));
+    ASSERT_EQ(evaluated.size(), 1u);  // the Any and AnyLabel listeners still hear it
+
+    add("side", close, EventTarget::webview_window("main"));
+    EXPECT_TRUE(bus.close_prevented("main"));
+    EXPECT_FALSE(bus.on_close_requested("main"));
+    EXPECT_FALSE(bus.close_prevented("other-window"));
+}
+
+TEST_F(EventBusTest, DragEventsGoToAnyLabelWithTheirShapes) {
+    const auto drag = [&](std::string_view name) {
+        return add("main", name, EventTarget::any_label("main"));
+    };
+    const auto enter = drag("tallyhop://drag-enter");
+    const auto over = drag("tallyhop://drag-over");
+    const auto drop = drag("tallyhop://drag-drop");
+    const auto leave = drag("tallyhop://drag-leave");
+    using platform::DragStep;
+    bus.on_drag("main", {DragStep::enter, {"/a b"}, 1.5, 2});
+    bus.on_drag("main", {DragStep::over, {"/ignored"}, 3, 4.25});
+    bus.on_drag("main", {DragStep::drop, {}, 5, 6});
+    bus.on_drag("main", {DragStep::leave, {}, 0, 0});
+    ASSERT_EQ(evaluated.size(), 4u);
+    EXPECT_EQ(evaluated[0].script,
+              expected("tallyhop://drag-enter",
+                       R"({"paths":["/a b"],"position":{"x":1.5,"y":2.0}})", {enter}));
+    EXPECT_EQ(evaluated[1].script,
+              expected("tallyhop://drag-over", R"({"position":{"x":3.0,"y":4.25}})", {over}));
+    EXPECT_EQ(
+        evaluated[2].script,
+        expected("tallyhop://drag-drop", R"({"paths":[],"position":{"x":5.0,"y":6.0}})", {drop}));
+    EXPECT_EQ(evaluated[3].script, expected("tallyhop://drag-leave", "null", {leave}));
+}
+
+TEST(ShellEvents, PayloadShapes) {
+    using platform::WindowEventKind;
+    platform::WindowEvent scale{WindowEventKind::scale_changed, {200, 100}, {}, 2.0};
+    auto event = window_event(scale);
+    EXPECT_EQ(event.name, "tallyhop://scale-change");
+    EXPECT_EQ(event.payload.dump(), R"({"scaleFactor":2.0,"size":{"height":100,"width":200}})");
+    platform::WindowEvent moved{WindowEventKind::moved, {}, {-5, 7}};
+    EXPECT_EQ(window_event(moved).payload.dump(), R"({"x":-5,"y":7})");
+    platform::WindowEvent theme{WindowEventKind::theme_changed};
+    theme.theme = app::Theme::dark;
+    EXPECT_EQ(window_event(theme).payload, "dark");
+}
+
+TEST(DispatchScript, CallsTheDispatcherWithTheRecordAndIds) {
+    EXPECT_EQ(
+        dispatch_script("a:b", R"({"x":1})", {3, 9}),
+        "(function () { var dispatch = window[\"__internal_unstable_listeners_function_id__\"]; "
+        "if (dispatch) { dispatch({event: 'a:b', payload: {\"x\":1}}, [3,9]); } })();");
+}
+
+// The event service's commands against a bus with captured scripts.
+class EventServiceTest : public EventBusTest {
+protected:
+    TaskRunner tasks{2};
+    services::EventService service{tasks, bus};
+
+    services::test::Answer call(std::string command, nlohmann::json body,
+                                std::string webview = "main") {
+        services::test::TestCall c("event", std::move(command), std::move(body),
+                                   std::make_shared<services::test::JsonScopes>(), webview);
+        return c.run(service);
+    }
+};
+
+TEST_F(EventServiceTest, ListenRegistersInThePageAndTheTable) {
+    const nlohmann::json target{{"kind", "WebviewWindow"}, {"label", "main"}};
+    auto answer = call(
+        "listen",
+        {{"event", "tallyhop://close-requested"}, {"target", target}, {"handler", 4000000000u}});
+    ASSERT_FALSE(answer.error) << answer.json;
+    const EventId id = answer.value().get<EventId>();
+    ASSERT_EQ(evaluated.size(), 1u);
+    EXPECT_EQ(evaluated[0].webview, "main");
+    EXPECT_EQ(evaluated[0].script,
+              listener_registration_script("tallyhop://close-requested", id,
+                                           EventTarget::webview_window("main"), 4000000000u));
+    EXPECT_NE(evaluated[0].script.find("configurable: true"), std::string::npos);
+    EXPECT_TRUE(bus.close_prevented("main"));
+
+    auto second = call("listen", {{"event", "x"}, {"target", {{"kind", "Any"}}}, {"handler", 1}});
+    EXPECT_EQ(second.value().get<EventId>(), id + 1);
+
+    EXPECT_EQ(call("unlisten", {{"event", "tallyhop://close-requested"}, {"eventId", id}}).json,
+              "null");
+    EXPECT_FALSE(bus.close_prevented("main"));
+    // Unknown names and ids are no error.
+    EXPECT_FALSE(call("unlisten", {{"event", "nothing"}, {"eventId", 12345}}).error);
+}
+
+TEST_F(EventServiceTest, ArgumentErrorsChangeNothing) {
+    struct Case {
+        nlohmann::json body;
+        std::string message;
+    };
+    const nlohmann::json any{{"kind", "Any"}};
+    const std::vector<Case> cases{
+        {{{"event", "has space"}, {"target", any}, {"handler", 1}},
+         "invalid args `event` for command `listen`: Event name must include only alphanumeric "
+         "characters, `-`, `/`, `:` and `_`."},
+        {{{"event", "a"}, {"target", any}},
+         "invalid args `handler` for command `listen`: command "
+         "listen missing required key handler"},
+        {{{"event", "a"}, {"target", any}, {"handler", -1}}, ""},
+        {{{"event", "a"}, {"target", {{"kind", "Window"}}}, {"handler", 1}}, ""},
+    };
+    for (const auto& c : cases) {
+        auto answer = call("listen", c.body);
+        EXPECT_TRUE(answer.error) << c.body.dump();
+        if (!c.message.empty()) {
+            EXPECT_EQ(answer.value(), c.message);
+        }
+    }
+    EXPECT_TRUE(evaluated.empty());
+    EXPECT_TRUE(bus.listeners().empty());
+}
+
+TEST_F(EventServiceTest, EmitAndEmitToFilterByTarget) {
+    const auto any_label = add("side", "ping", EventTarget::any_label("main"));
+    const auto window = add("side", "ping", EventTarget::window("main"));
+    EXPECT_EQ(call("emit", {{"event", "ping"}}).json, "null");
+    EXPECT_EQ(call("emit_to", {{"event", "ping"},
+                               {"target", {{"kind", "Webview"}, {"label", "main"}}},
+                               {"payload", "hi"}})
+                  .json,
+              "null");
+    ASSERT_EQ(evaluated.size(), 2u);
+    EXPECT_EQ(evaluated[0].script, expected("ping", "null", {any_label, window}));
+    EXPECT_EQ(evaluated[1].script, expected("ping", "\"hi\"", {any_label}));
+}
+
+TEST_F(EventServiceTest, PageScriptDefinesTheServiceObject) {
+    auto script = service.page_script();
+    EXPECT_NE(script.find("\"__TALLYHOP_EVENT_PLUGIN_INTERNALS__\""), std::string::npos);
+    EXPECT_NE(script.find("unregisterListener"), std::string::npos);
+    EXPECT_EQ(script.find("__BRIDGE_OBJECT__"), std::string::npos);
+    EXPECT_EQ(call("listen_all", {}).value(), "Command listen_all not found");
+}
+
+}  // namespace
+}  // namespace tallyhop::bridge

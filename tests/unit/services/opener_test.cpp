@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/task_runner.h"
+#include "service_test_support.h"
+#include "services/opener/opener_service.h"
+#include "services/opener/path_scope.h"
+
+namespace tallyhop::services::opener {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Answer;
+using test::JsonScopes;
+using test::TestCall;
+
+// Records what the service asked of the system instead of launching anything.
+class RecordingSystem : public OpenerSystem {
+public:
+    Result<void> open(const std::string& target) override {
+        std::lock_guard lock(mutex);
+        opened.push_back(target);
+        return {};
+    }
+    Result<int> run_launcher(const std::vector<std::string>& arguments) override {
+        std::lock_guard lock(mutex);
+        launched.push_back(arguments);
+        return launcher_status;
+    }
+    std::string launcher_path() const override { return "/usr/bin/open"; }
+    Result<void> reveal(const std::vector<std::string>& paths) override {
+        std::lock_guard lock(mutex);
+        revealed.push_back(paths);
+        return {};
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> opened;
+    std::vector<std::vector<std::string>> launched;
+    std::vector<std::vector<std::string>> revealed;
+    int launcher_status = 0;
+};
+
+const nlohmann::json default_urls = nlohmann::json::array(
+    {{{"url", "mailto:*"}}, {{"url", "tel:*"}}, {{"url", "http://*"}}, {{"url", "https://*"}}});
+
+class OpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DirectoryEnvironment env;
+        env.getenv = [this](std::string_view name) -> std::optional<std::string> {
+            if (name == "HOME") {
+                return root.string();
+            }
+            return std::nullopt;
+        };
+        env.identifier = "app.tallyhop.desktop";
+        ASSERT_TRUE(service.setup_with(nullptr, tasks, system, env));
+        fs::create_directories(root / "docs");
+        std::ofstream(root / "docs" / "a.txt") << "a";
+        std::ofstream(root / "docs" / ".hidden") << "h";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    Answer call(std::string command, nlohmann::json body, nlohmann::json allow,
+                nlohmann::json deny = nlohmann::json::array()) {
+        auto scopes = std::make_shared<JsonScopes>();
+        scopes->command_allow = std::move(allow);
+        scopes->command_deny = std::move(deny);
+        TestCall c("opener", std::move(command), std::move(body), scopes);
+        return c.run(service);
+    }
+
+    fs::path root = fs::temp_directory_path() / ("opener-test-" + std::to_string(::getpid()));
+    TaskRunner tasks{2};
+    std::shared_ptr<RecordingSystem> system = std::make_shared<RecordingSystem>();
+    OpenerService service;
+};
+
+TEST_F(OpenerTest, OpenUrlUnderTheDefaultEntries) {
+    EXPECT_EQ(call("open_url", {{"url", "https://example.com/a b"}}, default_urls).json, "null");
+    EXPECT_EQ(call("open_url", {{"url", "ftp://example.com/file"}}, default_urls).value(),
+              "Not allowed to open url ftp://example.com/file");
+    EXPECT_EQ(call("open_url", {{"url", "https://x.test"}, {"with", "inAppBrowser"}}, default_urls)
+                  .value(),
+              "Not allowed to open url https://x.test with inAppBrowser");
+    EXPECT_EQ(system->opened, std::vector<std::string>{"https://example.com/a b"});
+    EXPECT_TRUE(system->launched.empty());
+}
+
+TEST_F(OpenerTest, AppRules) {
+    const nlohmann::json any_app = {{{"url", "https://*"}, {"app", true}}};
+    EXPECT_EQ(call("open_url", {{"url", "https://x.test"}, {"with", "inAppBrowser"}}, any_app).json,
+              "null");
+    EXPECT_EQ(system->opened, std::vector<std::string>{"https://x.test"});
+
+    EXPECT_EQ(call("open_url", {{"url", "https://x.test"}, {"with", "Safari"}}, any_app).json,
+              "null");
+    ASSERT_EQ(system->launched.size(), 1u);
+    EXPECT_EQ(system->launched[0],
+              (std::vector<std::string>{"-a", "Safari", "--", "https://x.test"}));
+
+    const nlohmann::json safari = {{{"url", "https://*"}, {"app", "Safari"}}};
+    EXPECT_TRUE(call("open_url", {{"url", "https://x.test"}, {"with", "safari"}}, safari).error);
+    EXPECT_TRUE(call("open_url", {{"url", "https://x.test"}}, safari).error);
+    const nlohmann::json none = {{{"url", "https://*"}, {"app", false}}};
+    EXPECT_TRUE(call("open_url", {{"url", "https://x.test"}}, none).error);
+
+    system->launcher_status = 3;
+    EXPECT_EQ(call("open_url", {{"url", "https://x.test"}, {"with", "Safari"}}, safari).value(),
+              "Launcher \"/usr/bin/open\" \"-a\" \"Safari\" \"--\" \"https://x.test\" failed with "
+              "exit status: 3");
+}
+
+TEST_F(OpenerTest, DenyBeatsAllowAndPluginScopeJoins) {
+    const nlohmann::json deny = {{{"url", "https://evil.test/*"}}};
+    EXPECT_EQ(call("open_url", {{"url", "https://evil.test/x"}}, default_urls, deny).value(),
+              "Not allowed to open url https://evil.test/x");
+
+    auto scopes = std::make_shared<JsonScopes>();
+    scopes->plugin_allow = default_urls;
+    TestCall plugin_wide("opener", "open_url", {{"url", "tel:123"}}, scopes);
+    EXPECT_EQ(plugin_wide.run(service).json, "null");
+    EXPECT_EQ(system->opened, std::vector<std::string>{"tel:123"});
+}
+
+TEST_F(OpenerTest, MalformedEntriesAndArguments) {
+    EXPECT_TRUE(call("open_url", {{"url", "https://x"}}, {{{"url", "https://[x"}}}).error);
+    EXPECT_TRUE(call("open_url", {{"url", "https://x"}}, {{{"nothing", 1}}}).error);
+    EXPECT_TRUE(call("open_url", {{"url", "https://x"}}, {{{"url", "*"}, {"app", 2}}}).error);
+    EXPECT_EQ(
+        call("open_url", nlohmann::json::object(), default_urls).value(),
+        "invalid args `url` for command `open_url`: command open_url missing required key url");
+    EXPECT_EQ(call("open_thing", {}, default_urls).value(), "Command open_thing not found");
+    EXPECT_TRUE(system->opened.empty());
+}
+
+TEST_F(OpenerTest, OpenPath) {
+    const std::string file = (root / "docs" / "a.txt").string();
+    // No path entries: refused even for a path that exists.
+    EXPECT_EQ(call("open_path", {{"path", file}}, default_urls).value(),
+              "Not allowed to open path " + file);
+
+    const nlohmann::json home_docs = {{{"path", "$HOME/docs/*"}}};
+    EXPECT_EQ(call("open_path", {{"path", file}}, home_docs).json, "null");
+    // Repeated separators and "." components are dropped before matching.
+    EXPECT_EQ(call("open_path", {{"path", root.string() + "//docs/./a.txt"}}, home_docs).json,
+              "null");
+    // A leading dot needs a literal dot in the pattern.
+    const std::string hidden = (root / "docs" / ".hidden").string();
+    EXPECT_TRUE(call("open_path", {{"path", hidden}}, home_docs).error);
+    EXPECT_EQ(call("open_path", {{"path", hidden}}, {{{"path", "$HOME/docs/.*"}}}).json, "null");
+    // "*" does not cross "/".
+    EXPECT_TRUE(call("open_path", {{"path", file}}, {{{"path", "$HOME/*"}}}).error);
+    EXPECT_EQ(call("open_path", {{"path", file}}, {{{"path", "$HOME/**"}}}).json, "null");
+    // Deny patterns win; "with" needs an allowed path entry whose rule accepts it.
+    EXPECT_TRUE(
+        call("open_path", {{"path", file}}, home_docs, {{{"path", "$HOME/**/a.txt"}}}).error);
+    EXPECT_EQ(call("open_path", {{"path", file}, {"with", "Preview"}}, home_docs).value(),
+              "Not allowed to open path " + file + " with Preview");
+    EXPECT_EQ(call("open_path", {{"path", file}, {"with", "Preview"}},
+                   {{{"path", "$HOME/docs/*"}}, {{"path", "/nowhere"}, {"app", "Preview"}}})
+                  .json,
+              "null");
+    EXPECT_EQ(system->opened.size(), 4u);
+    EXPECT_EQ(system->launched.size(), 1u);
+}
+
+TEST_F(OpenerTest, OpenPathFollowsSymlinks) {
+    const std::string link = (root / "link").string();
+    fs::create_symlink(root / "docs" / "a.txt", link);
+    EXPECT_TRUE(call("open_path", {{"path", link}}, {{{"path", "$HOME/link"}}}).error);
+    EXPECT_EQ(call("open_path", {{"path", link}}, {{{"path", "$HOME/docs/a.txt"}}}).json, "null");
+    EXPECT_EQ(system->opened, std::vector<std::string>{link});
+}
+
+TEST_F(OpenerTest, RevealStopsAtTheFirstMissingPath) {
+    const std::string file = (root / "docs" / "a.txt").string();
+    auto answer = call("reveal_item_in_dir", {{"paths", {file, (root / "missing").string()}}}, {});
+    EXPECT_EQ(answer.value(), "No such file or directory (os error 2)");
+    EXPECT_TRUE(system->revealed.empty());
+
+    EXPECT_EQ(
+        call("reveal_item_in_dir", {{"paths", {root.string() + "/docs/../docs/a.txt"}}}, {}).json,
+        "null");
+    ASSERT_EQ(system->revealed.size(), 1u);
+    EXPECT_EQ(system->revealed[0], std::vector<std::string>{fs::canonical(file).string()});
+    EXPECT_TRUE(call("reveal_item_in_dir", {{"paths", "not a list"}}, {}).error);
+}
+
+TEST(OpenerSettings, LeadingDotSetting) {
+    EXPECT_TRUE(read_opener_settings(nullptr)->require_literal_leading_dot);
+    const nlohmann::json null_section = nullptr;
+    EXPECT_TRUE(read_opener_settings(&null_section)->require_literal_leading_dot);
+    const nlohmann::json off = {{"requireLiteralLeadingDot", false}};
+    EXPECT_FALSE(read_opener_settings(&off)->require_literal_leading_dot);
+    const nlohmann::json empty = nlohmann::json::object();
+    EXPECT_TRUE(read_opener_settings(&empty)->require_literal_leading_dot);
+    for (const nlohmann::json bad :
+         {nlohmann::json(true), nlohmann::json("x"),
+          nlohmann::json{{"requireLiteralLeadingDot", "no"}}, nlohmann::json{{"other", true}}}) {
+        auto settings = read_opener_settings(&bad);
+        ASSERT_FALSE(settings) << bad.dump();
+        EXPECT_NE(settings.error().message.find("'plugins.opener'"), std::string::npos);
+    }
+}
+
+TEST(PathScope, RejoinsAndExpands) {
+    EXPECT_EQ(rejoin_components("/a//b/./c/"), "/a/b/c");
+    EXPECT_EQ(rejoin_components("a/./b"), "a/b");
+    EXPECT_EQ(rejoin_components("/"), "/");
+    DirectoryEnvironment env;
+    env.getenv = [](std::string_view name) -> std::optional<std::string> {
+        return name == "HOME" ? std::optional<std::string>("/home/u") : std::nullopt;
+    };
+    env.identifier = "app.id";
+    EXPECT_EQ(expand_directory_variable("$APPDATA/x", env), "/home/u/.local/share/app.id/x");
+    EXPECT_EQ(expand_directory_variable("$HOME", env), "/home/u");
+    EXPECT_EQ(expand_directory_variable("$home/x", env), "$home/x");
+    EXPECT_EQ(expand_directory_variable("$RUNTIME/x", env), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tallyhop::services::opener
