@@ -47,17 +47,6 @@ Result<const nlohmann::json*> argument_value(const services::Invocation& invocat
     return member;
 }
 
-std::string json_reader_message(const nlohmann::json::exception& error) {
-    std::string_view text = error.what();
-    if (text.starts_with("[json.exception.")) {
-        auto close = text.find("] ");
-        if (close != std::string_view::npos) {
-            text.remove_prefix(close + 2);
-        }
-    }
-    return std::string(text);
-}
-
 Result<Channel> channel_argument(const services::Invocation& invocation, std::string_view key,
                                  ScriptEvaluator evaluate, PendingChannelData& pending) {
     auto text = required_string(invocation, key);

@@ -15,6 +15,7 @@
 
 #include "base/result.h"
 #include "bridge/channel.h"
+#include "bridge/respond.h"
 #include "services/service.h"
 
 namespace tallyhop::bridge {
@@ -28,8 +29,6 @@ std::string state_not_managed_message(std::string_view field, std::string_view c
 // body, a missing required key and an empty key are worded here.
 Result<const nlohmann::json*> argument_value(const services::Invocation& invocation,
                                              std::string_view key, bool required);
-// The JSON reader's message for a member of the wrong type, without nlohmann's "[json...]" tag.
-std::string json_reader_message(const nlohmann::json::exception& error);
 
 // A required argument converted with nlohmann's from_json.
 template <typename T>

@@ -6,6 +6,17 @@ std::string json_text(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string json_reader_message(const nlohmann::json::exception& error) {
+    std::string_view text = error.what();
+    if (text.starts_with("[json.exception.")) {
+        auto close = text.find("] ");
+        if (close != std::string_view::npos) {
+            text.remove_prefix(close + 2);
+        }
+    }
+    return std::string(text);
+}
+
 void respond_json(const services::Invocation& invocation, const nlohmann::json& value) {
     invocation.respond(CallResult::json(json_text(value)));
 }

@@ -12,6 +12,9 @@ namespace tallyhop::bridge {
 // Serializes `value` compactly; invalid UTF-8 in strings is replaced rather than thrown on.
 std::string json_text(const nlohmann::json& value);
 
+// The JSON reader's message, without nlohmann's "[json.exception...]" tag.
+std::string json_reader_message(const nlohmann::json::exception& error);
+
 // Answers the call with `value` as its success JSON.
 void respond_json(const services::Invocation& invocation, const nlohmann::json& value);
 // Answers the call with an error whose value is the JSON string `message`.

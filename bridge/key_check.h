@@ -1,0 +1,32 @@
+// The gate both transports share: a call with the wrong invoke key is dropped unanswered (its
+// promise never settles) with one line on standard error; any other call goes on to
+// authorization and dispatch with the transport's responder.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "bridge/bridge_call.h"
+#include "bridge/invoke_key.h"
+#include "bridge/responder.h"
+
+namespace tallyhop::bridge {
+
+// Authorization and dispatch: answers the call through the responder exactly once.
+using CallHandoff =
+    std::function<void(BridgeCall call, std::string_view webview_label, Responder respond)>;
+
+class KeyCheck {
+public:
+    // `key` must outlive the check.
+    KeyCheck(const InvokeKey& key, CallHandoff handoff);
+
+    // Returns false when the call was dropped.
+    bool operator()(BridgeCall call, std::string_view webview_label, Responder respond) const;
+
+private:
+    const InvokeKey& m_key;
+    CallHandoff m_handoff;
+};
+
+}  // namespace tallyhop::bridge

@@ -1,0 +1,42 @@
+// The "ipc" script message handler: a JSON text in; zero or one script evaluated in the page (the
+// call's answer, or a console error when the text cannot be read).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "bridge/bridge_call.h"
+#include "bridge/key_check.h"
+#include "bridge/request_transport.h"
+
+namespace tallyhop::bridge {
+
+// Runs a script in the page of the web view with this label (in the application: on the main
+// thread, ignoring failures).
+using WebviewScriptEvaluator =
+    std::function<void(std::string_view webview_label, std::string script)>;
+
+// Reads the message text into a call without its origin. The error is the reader's message.
+Result<BridgeCall> parse_message(std::string_view text);
+
+// The script that runs the page callback for a call's result.
+std::string answer_script(std::uint32_t callback, std::uint32_t error, const CallResult& result);
+
+class MessageTransport {
+public:
+    MessageTransport(KeyCheck key_check, WebviewExists webview_exists,
+                     WebviewScriptEvaluator evaluate);
+
+    // `frame_url` is the URL of the frame that posted the message, as the web view reports it.
+    void handle(std::string_view webview_label, std::string_view frame_url,
+                std::string_view text) const;
+
+private:
+    KeyCheck m_key_check;
+    WebviewExists m_webview_exists;
+    WebviewScriptEvaluator m_evaluate;
+};
+
+}  // namespace tallyhop::bridge

@@ -1,0 +1,238 @@
+#include "bridge/request_transport.h"
+
+#include <optional>
+
+#include "bridge/header_text.h"
+#include "bridge/protocol_names.h"
+#include "bridge/respond.h"
+#include "url/percent_encoding.h"
+#include "url/url.h"
+
+namespace tallyhop::bridge {
+
+namespace {
+
+constexpr std::string_view octet_stream = "application/octet-stream";
+constexpr std::string_view json_type = "application/json";
+
+const std::string* find_header(const platform::SchemeRequest& request, std::string_view name) {
+    for (const auto& header : request.headers) {
+        if (ascii_lower(header.name) == ascii_lower(name)) {
+            return &header.value;
+        }
+    }
+    return nullptr;
+}
+
+bool is_http_whitespace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool is_token(std::string_view text) {
+    constexpr std::string_view extra = "!#$%&'*+-.^_`|~";
+    if (text.empty()) {
+        return false;
+    }
+    for (char c : text) {
+        bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum && extra.find(c) == std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A MIME type's essence ("type/subtype", lower-cased); parameters are read past and ignored, so
+// "application/json; charset=utf-8" counts as JSON.
+std::optional<std::string> mime_essence(std::string_view text) {
+    while (!text.empty() && is_http_whitespace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && is_http_whitespace(text.back())) {
+        text.remove_suffix(1);
+    }
+    auto slash = text.find('/');
+    if (slash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view type = text.substr(0, slash);
+    std::string_view subtype = text.substr(slash + 1);
+    subtype = subtype.substr(0, subtype.find(';'));
+    while (!subtype.empty() && is_http_whitespace(subtype.back())) {
+        subtype.remove_suffix(1);
+    }
+    if (!is_token(type) || !is_token(subtype)) {
+        return std::nullopt;
+    }
+    return ascii_lower(type) + "/" + ascii_lower(subtype);
+}
+
+std::string request_path(std::string_view url_text) {
+    auto url = url::parse(url_text);
+    if (!url) {
+        return {};
+    }
+    return std::string(url->pathname());
+}
+
+Result<std::string> header_value(const platform::SchemeRequest& request, std::string_view name) {
+    const std::string* value = find_header(request, name);
+    if (value == nullptr) {
+        return make_error("missing " + std::string(name) + " header");
+    }
+    if (!is_header_text(*value)) {
+        return make_error(std::string(name) + " header value must be a string");
+    }
+    return *value;
+}
+
+Result<std::uint32_t> callback_id(const platform::SchemeRequest& request, std::string_view name) {
+    auto value = header_value(request, name);
+    if (!value) {
+        return value.error();
+    }
+    auto id = parse_u32_decimal(*value);
+    if (!id) {
+        return make_error(std::string(name) + " header value must be a numeric string");
+    }
+    return *id;
+}
+
+platform::SchemeResponse base_response(int status) {
+    platform::SchemeResponse response;
+    response.status = status;
+    response.headers = {{"access-control-allow-origin", "*"},
+                        {"access-control-expose-headers", std::string(names::response_header)}};
+    return response;
+}
+
+platform::SchemeResponse text_response(int status, std::string body) {
+    auto response = base_response(status);
+    response.headers.push_back({"Content-Type", "text/plain"});
+    response.body = std::move(body);
+    return response;
+}
+
+}  // namespace
+
+Result<BridgeCall> parse_request(const platform::SchemeRequest& request) {
+    BridgeCall call;
+    std::string path = request_path(request.url);
+    call.command = utf8_lossy(url::percent_decode(path.empty() ? path : path.substr(1)));
+
+    std::string content_type(octet_stream);
+    if (const std::string* header = find_header(request, "Content-Type");
+        header != nullptr && is_header_text(*header)) {
+        content_type = *header;
+    }
+    auto essence = mime_essence(content_type);
+    if (!essence) {
+        return make_error("unknown content type");
+    }
+
+    auto key = header_value(request, names::invoke_key_header);
+    if (!key) {
+        return key.error();
+    }
+    call.invoke_key = std::move(*key);
+
+    const std::string* origin = find_header(request, "Origin");
+    if (origin == nullptr) {
+        return make_error("missing Origin header");
+    }
+    if (!is_header_text(*origin)) {
+        return make_error("Origin header value must be a string");
+    }
+    auto origin_url = url::parse(*origin);
+    if (!origin_url) {
+        return make_error("Origin header is not a valid URL");
+    }
+    call.origin = std::move(*origin_url);
+
+    auto callback = callback_id(request, names::callback_header);
+    if (!callback) {
+        return callback.error();
+    }
+    call.callback = *callback;
+    auto error = callback_id(request, names::error_header);
+    if (!error) {
+        return error.error();
+    }
+    call.error = *error;
+
+    if (*essence == octet_stream) {
+        call.body = Bytes(request.body.begin(), request.body.end());
+    } else if (*essence == json_type) {
+        if (request.body.empty()) {
+            call.body = nlohmann::json::object();
+        } else {
+            try {
+                call.body = nlohmann::json::parse(request.body);
+            } catch (const nlohmann::json::exception& e) {
+                return make_error(json_reader_message(e));
+            }
+        }
+    } else {
+        return make_error("content type " + content_type + " is not implemented");
+    }
+
+    for (const auto& header : request.headers) {
+        call.headers.insert_or_assign(ascii_lower(header.name), header.value);
+    }
+    return call;
+}
+
+platform::SchemeResponse response_for(const CallResult& result) {
+    auto response = base_response(200);
+    std::string_view content_type = json_type;
+    bool ok = true;
+    switch (result.kind()) {
+        case CallResult::Kind::success_json:
+            response.body = result.json_text();
+            break;
+        case CallResult::Kind::success_bytes:
+            content_type = octet_stream;
+            response.body.assign(result.byte_body().begin(), result.byte_body().end());
+            break;
+        case CallResult::Kind::error:
+            ok = false;
+            response.body = json_text(result.error_value());
+            break;
+    }
+    response.headers.push_back({"Content-Type", std::string(content_type)});
+    response.headers.push_back({std::string(names::response_header), ok ? "ok" : "error"});
+    return response;
+}
+
+RequestTransport::RequestTransport(KeyCheck key_check, WebviewExists webview_exists)
+    : m_key_check(std::move(key_check)), m_webview_exists(std::move(webview_exists)) {}
+
+void RequestTransport::handle(std::string_view webview_label,
+                              const platform::SchemeRequest& request,
+                              platform::SchemeResponder respond) const {
+    if (request.method == "OPTIONS") {
+        auto response = base_response(200);
+        response.headers.push_back({"access-control-allow-headers", "*"});
+        respond(std::move(response));
+        return;
+    }
+    if (request.method != "POST") {
+        respond(text_response(405, "only POST and OPTIONS are allowed"));
+        return;
+    }
+    if (!m_webview_exists(webview_label)) {
+        respond(text_response(500, "failed to acquire webview reference"));
+        return;
+    }
+    auto call = parse_request(request);
+    if (!call) {
+        respond(text_response(500, call.error().message));
+        return;
+    }
+    m_key_check(std::move(*call), webview_label,
+                Responder([respond = std::move(respond)](CallResult result) {
+                    respond(response_for(result));
+                }));
+}
+
+}  // namespace tallyhop::bridge

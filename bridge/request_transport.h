@@ -1,0 +1,35 @@
+// The "ipc" scheme: one HTTP-style request in, one response out (none for a wrong key).
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "base/result.h"
+#include "bridge/bridge_call.h"
+#include "bridge/key_check.h"
+#include "platform/platform.h"
+
+namespace tallyhop::bridge {
+
+// Whether the web view with this label still exists.
+using WebviewExists = std::function<bool(std::string_view webview_label)>;
+
+// Reads a POST into a call, step by step; the first failing step's message is the error.
+Result<BridgeCall> parse_request(const platform::SchemeRequest& request);
+
+// The response that carries a call's result to the page.
+platform::SchemeResponse response_for(const CallResult& result);
+
+class RequestTransport {
+public:
+    RequestTransport(KeyCheck key_check, WebviewExists webview_exists);
+
+    void handle(std::string_view webview_label, const platform::SchemeRequest& request,
+                platform::SchemeResponder respond) const;
+
+private:
+    KeyCheck m_key_check;
+    WebviewExists m_webview_exists;
+};
+
+}  // namespace tallyhop::bridge

@@ -1,0 +1,128 @@
+#include "bridge/message_transport.h"
+
+#include <gtest/gtest.h>
+
+#include "transport_fixture.h"
+
+namespace tallyhop::bridge {
+namespace {
+
+const char* good_message =
+    R"({"cmd":"plugin:opener|open_url","callback":1,"error":2,"payload":{"url":"x"},)"
+    R"("options":{"headers":{"X-A":"b"},"customProtocolIpcBlocked":true},)"
+    R"("__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij"})";
+
+TEST(MessageParse, GoodMessageAndDefaults) {
+    auto call = parse_message(good_message);
+    ASSERT_TRUE(call) << call.error().message;
+    EXPECT_EQ(call->command, "plugin:opener|open_url");
+    EXPECT_EQ(call->callback, 1u);
+    EXPECT_EQ(call->error, 2u);
+    EXPECT_EQ(std::get<nlohmann::json>(call->body), (nlohmann::json{{"url", "x"}}));
+    EXPECT_EQ(call->headers.at("x-a"), "b");
+    EXPECT_EQ(call->invoke_key, "0123456789abcdefghij");
+
+    auto bare =
+        parse_message(R"({"cmd":"c","callback":4294967295,"error":0,"payload":null,"extra":1,)"
+                      R"("__TALLYHOP_INVOKE_KEY__":"k"})");
+    ASSERT_TRUE(bare) << bare.error().message;
+    EXPECT_TRUE(bare->headers.empty());
+    EXPECT_EQ(bare->callback, 4294967295u);
+}
+
+TEST(MessageParse, Failures) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "syntax error"},
+        {"[1]", "expected a message object"},
+        {R"({"callback":1,"error":2,"payload":0,"__TALLYHOP_INVOKE_KEY__":"k"})",
+         "missing field `cmd`"},
+        {R"({"cmd":1,"callback":1,"error":2,"payload":0,"__TALLYHOP_INVOKE_KEY__":"k"})",
+         "field `cmd`"},
+        {R"({"cmd":"c","callback":-1,"error":2,"payload":0,"__TALLYHOP_INVOKE_KEY__":"k"})",
+         "field `callback`"},
+        {R"({"cmd":"c","callback":4294967296,"error":2,"payload":0,"__TALLYHOP_INVOKE_KEY__":"k"})",
+         "field `callback`"},
+        {R"({"cmd":"c","callback":1.5,"error":2,"payload":0,"__TALLYHOP_INVOKE_KEY__":"k"})",
+         "field `callback`"},
+        {R"({"cmd":"c","callback":1,"payload":0,"__TALLYHOP_INVOKE_KEY__":"k"})",
+         "missing field `error`"},
+        {R"({"cmd":"c","callback":1,"error":2,"__TALLYHOP_INVOKE_KEY__":"k"})",
+         "missing field `payload`"},
+        {R"({"cmd":"c","callback":1,"error":2,"payload":0})",
+         "missing field `__TALLYHOP_INVOKE_KEY__`"},
+        {R"({"cmd":"c","callback":1,"error":2,"payload":0,"options":{"headers":{"a":1}},)"
+         R"("__TALLYHOP_INVOKE_KEY__":"k"})",
+         "header `a`"},
+        {R"({"cmd":"c","callback":1,"error":2,"payload":0,"options":{"customProtocolIpcBlocked":1},)"
+         R"("__TALLYHOP_INVOKE_KEY__":"k"})",
+         "customProtocolIpcBlocked"},
+    };
+    for (const auto& [text, fragment] : cases) {
+        auto call = parse_message(text);
+        ASSERT_FALSE(call) << text;
+        EXPECT_NE(call.error().message.find(fragment), std::string::npos) << call.error().message;
+    }
+}
+
+TEST(MessageAnswer, Scripts) {
+    EXPECT_EQ(answer_script(1, 2, CallResult::json("true")),
+              "window['__TALLYHOP__'].runCallback(1, true)");
+    EXPECT_EQ(answer_script(1, 2, CallResult::bytes({0, 7, 255})),
+              "window['__TALLYHOP__'].runCallback(1, [0,7,255])");
+    EXPECT_EQ(answer_script(1, 2, CallResult::error_message("no")),
+              "window['__TALLYHOP__'].runCallback(2, \"no\")");
+}
+
+class MessageTransportTest : public ::testing::Test {
+protected:
+    test::RecordingHandoff handoff;
+    bool webview_exists = true;
+    std::vector<std::pair<std::string, std::string>> scripts;
+    MessageTransport transport{handoff.key_check(),
+                               [this](std::string_view) { return webview_exists; },
+                               [this](std::string_view label, std::string script) {
+                                   scripts.emplace_back(std::string(label), std::move(script));
+                               }};
+};
+
+TEST_F(MessageTransportTest, CallGoesOnWithFrameOriginAndIsAnsweredBySCript) {
+    transport.handle("main", "https://tallyhop.app/page?q#f", good_message);
+    ASSERT_EQ(handoff.calls->size(), 1u);
+    EXPECT_EQ((*handoff.calls)[0].call.origin.href(), "https://tallyhop.app/page?q#f");
+    (*handoff.calls)[0].respond(CallResult::error_message("Command x not allowed by ACL"));
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_EQ(scripts[0].first, "main");
+    EXPECT_EQ(scripts[0].second,
+              "window['__TALLYHOP__'].runCallback(2, \"Command x not allowed by ACL\")");
+}
+
+TEST_F(MessageTransportTest, UnreadableTextIsAConsoleError) {
+    transport.handle("main", "https://tallyhop.app/", R"({"cmd":"c"})");
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_EQ(scripts[0].second, R"(console.error("missing field `callback`"))");
+    EXPECT_TRUE(handoff.calls->empty());
+}
+
+TEST_F(MessageTransportTest, DroppedQuietly) {
+    transport.handle("main", "not a url", good_message);
+    webview_exists = false;
+    transport.handle("main", "https://tallyhop.app/", good_message);
+    transport.handle("main", "https://tallyhop.app/", "garbage");
+    EXPECT_TRUE(scripts.empty());
+    EXPECT_TRUE(handoff.calls->empty());
+}
+
+TEST_F(MessageTransportTest, WrongKeyGetsNothingAndOneLine) {
+    std::string text = good_message;
+    text.replace(text.find("0123456789abcdefghij"), 20, "0123456789abcdefghiX");
+    ::testing::internal::CaptureStderr();
+    transport.handle("main", "https://tallyhop.app/", text);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(scripts.empty());
+    EXPECT_TRUE(handoff.calls->empty());
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    EXPECT_EQ(err.find("0123456789abcdefghi"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tallyhop::bridge

@@ -1,0 +1,36 @@
+// A key check whose hand-off records the calls that passed it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bridge/key_check.h"
+
+namespace tallyhop::test {
+
+inline const bridge::InvokeKey& test_key() {
+    static const bridge::InvokeKey key = bridge::InvokeKey::from_text("0123456789abcdefghij");
+    return key;
+}
+
+struct HandedOff {
+    bridge::BridgeCall call;
+    std::string webview_label;
+    bridge::Responder respond;
+};
+
+struct RecordingHandoff {
+    std::shared_ptr<std::vector<HandedOff>> calls = std::make_shared<std::vector<HandedOff>>();
+
+    bridge::KeyCheck key_check() const {
+        auto calls_ = calls;
+        return bridge::KeyCheck(
+            test_key(),
+            [calls_](bridge::BridgeCall call, std::string_view label, bridge::Responder respond) {
+                calls_->push_back({std::move(call), std::string(label), std::move(respond)});
+            });
+    }
+};
+
+}  // namespace tallyhop::test
