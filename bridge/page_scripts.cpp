@@ -39,8 +39,7 @@ PageScripts::PageScripts(const InvokeKey& key)
 std::vector<std::string> PageScripts::document_start_scripts(
     const PageScriptOptions& options) const {
     std::vector<std::string> scripts;
-    scripts.reserve(5 + options.webview_scripts.size() + options.service_scripts.size());
-    scripts.emplace_back(embedded::bridge_ipc_binding_js);
+    scripts.reserve(4 + options.webview_scripts.size() + options.service_scripts.size());
     scripts.emplace_back(embedded::bridge_object_js);
     scripts.push_back(m_sender);
     scripts.push_back(fill_placeholders(embedded::bridge_metadata_js,

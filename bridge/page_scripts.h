@@ -26,8 +26,9 @@ public:
     // Builds the sender script around `key`; kept for the life of the process.
     explicit PageScripts(const InvokeKey& key);
 
-    // In order: the window.ipc binding, the bridge object, the sender, the metadata, the core,
-    // then the web view's and the services' scripts.
+    // In order: the bridge object, the sender, the metadata, the core, then the web view's and
+    // the services' scripts. window.ipc itself is the platform web view's: it alone knows which
+    // frame may reach its message handler.
     std::vector<std::string> document_start_scripts(const PageScriptOptions& options) const;
 
     const std::string& sender() const { return m_sender; }

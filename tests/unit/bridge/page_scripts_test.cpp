@@ -34,20 +34,19 @@ TEST(PageScripts, SenderHoldsKeyAsJsonStringInItsOwnScope) {
 TEST(PageScripts, OrderAndPerWebviewParts) {
     PageScripts scripts(InvokeKey::from_text("0123456789abcdefghij"));
     auto list = scripts.document_start_scripts(main_window());
-    ASSERT_EQ(list.size(), 8u);
-    EXPECT_EQ(list[0], embedded::bridge_ipc_binding_js);
-    EXPECT_EQ(list[1], embedded::bridge_object_js);
-    EXPECT_EQ(list[2], scripts.sender());
-    EXPECT_NE(list[3].find("currentWindow: { label: \"main\" }"), std::string::npos);
-    EXPECT_NE(list[3].find("currentWebview: { label: \"main\" }"), std::string::npos);
-    EXPECT_EQ(list[4].find("Object.freeze(Object.prototype)"), std::string::npos);
-    EXPECT_EQ(list[5], "/* webview */");
-    EXPECT_EQ(list[6], "/* service a */");
-    EXPECT_EQ(list[7], "/* service b */");
+    ASSERT_EQ(list.size(), 7u);
+    EXPECT_EQ(list[0], embedded::bridge_object_js);
+    EXPECT_EQ(list[1], scripts.sender());
+    EXPECT_NE(list[2].find("currentWindow: { label: \"main\" }"), std::string::npos);
+    EXPECT_NE(list[2].find("currentWebview: { label: \"main\" }"), std::string::npos);
+    EXPECT_EQ(list[3].find("Object.freeze(Object.prototype)"), std::string::npos);
+    EXPECT_EQ(list[4], "/* webview */");
+    EXPECT_EQ(list[5], "/* service a */");
+    EXPECT_EQ(list[6], "/* service b */");
 
     auto frozen = main_window();
     frozen.freeze_prototype = true;
-    EXPECT_NE(scripts.document_start_scripts(frozen)[4].find("Object.freeze(Object.prototype);"),
+    EXPECT_NE(scripts.document_start_scripts(frozen)[3].find("Object.freeze(Object.prototype);"),
               std::string::npos);
 }
 
@@ -55,7 +54,7 @@ TEST(PageScripts, LabelsAreJsonEscaped) {
     PageScripts scripts(InvokeKey::from_text("0123456789abcdefghij"));
     auto options = main_window();
     options.window_label = "a\"b";
-    EXPECT_NE(scripts.document_start_scripts(options)[3].find(R"(label: "a\"b")"),
+    EXPECT_NE(scripts.document_start_scripts(options)[2].find(R"(label: "a\"b")"),
               std::string::npos);
 }
 
