@@ -5,7 +5,9 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -16,20 +18,24 @@ class ShellConfig;
 }
 namespace app {
 class WindowRegistry;
-}
+class MenuRegistry;
+class RunCycle;
+}  // namespace app
 namespace bridge {
 class EventBus;
 class PendingChannelData;
 class InvokeKey;
+class PageScripts;
 }  // namespace bridge
 namespace services {
+class Service;
 class ServiceRegistry;
 class ResourceTable;
 }  // namespace services
 
 class Application {
 public:
-    struct Parts;  // defined in application.cpp's world; owns everything below
+    struct Parts;  // defined in app/application_parts.h; owns everything below
     explicit Application(std::unique_ptr<Parts> parts);
     ~Application();
     Application(const Application&) = delete;
@@ -38,11 +44,21 @@ public:
     const config::ShellConfig& config() const;
     platform::Platform& platform();
     app::WindowRegistry& windows();
+    app::MenuRegistry& menus();
+    app::RunCycle& run_cycle();
     TaskRunner& tasks();
     bridge::EventBus& events();
     bridge::PendingChannelData& pending_channel_data();
     services::ServiceRegistry& services();
     services::ResourceTable& resources();
+    const bridge::InvokeKey& invoke_key() const;
+    const bridge::PageScripts& page_scripts() const;
+    // The registered services in registration order (the opener, the core services, channel data).
+    const std::vector<std::unique_ptr<services::Service>>& registered_services() const;
+
+    // Records the calling thread as the main thread (start-up does so just before the loop runs).
+    void record_main_thread();
+    std::thread::id main_thread() const;
 
     // Runs `task` on the main thread and waits for its result. On the main thread it runs at once.
     template <typename Task>
@@ -63,6 +79,8 @@ public:
         });
         return future.get();
     }
+
+    Parts& parts() { return *m_parts; }
 
 private:
     std::unique_ptr<Parts> m_parts;

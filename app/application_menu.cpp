@@ -22,6 +22,20 @@ const Submenu* find_top_level(const ApplicationMenu& menu, std::string_view id) 
     return nullptr;
 }
 
+const MenuItem* find_item_in(const std::vector<MenuEntry>& entries, std::string_view id) {
+    for (const auto& entry : entries) {
+        if (const auto* item = std::get_if<MenuItem>(&entry.value); item && item->id == id) {
+            return item;
+        }
+        if (const auto* submenu = std::get_if<Submenu>(&entry.value)) {
+            if (const auto* found = find_item_in(submenu->entries, id)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::uint32_t next_menu_id() {
@@ -90,6 +104,10 @@ std::string gtk_mnemonic_label(std::string_view stored) {
         }
     }
     return label;
+}
+
+const MenuItem* find_menu_item(const ApplicationMenu& menu, std::string_view id) {
+    return find_item_in(menu.entries, id);
 }
 
 const Submenu* find_window_menu(const ApplicationMenu& menu) {

@@ -83,6 +83,9 @@ std::string displayed_label(std::string_view stored);
 // The label with GTK mnemonics: "&" marks become "_", "&&" shows as "&", a literal "_" is doubled.
 std::string gtk_mnemonic_label(std::string_view stored);
 
+// The item with this identifier anywhere in the menu; null when none.
+const MenuItem* find_menu_item(const ApplicationMenu& menu, std::string_view id);
+
 // The Window and Help submenus, looked for among the top-level entries only.
 const Submenu* find_window_menu(const ApplicationMenu& menu);
 const Submenu* find_help_menu(const ApplicationMenu& menu);

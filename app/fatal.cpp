@@ -1,0 +1,34 @@
+#include "app/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/thread_name.h"
+
+namespace tallyhop::app {
+
+std::string fatal_report(std::string_view thread_name, std::string_view message,
+                         const std::source_location& where) {
+    std::string report = "thread '";
+    report += thread_name.empty() ? "<unnamed>" : thread_name;
+    report += "' panicked at ";
+    report += where.file_name();
+    report += ":" + std::to_string(where.line()) + ":\n";
+    report += message;
+    report += "\n";
+    return report;
+}
+
+void report_fatal(std::string_view message, std::source_location where) {
+    std::string report = fatal_report(current_thread_name(), message, where);
+    std::fwrite(report.data(), 1, report.size(), stderr);
+    std::fflush(stderr);
+}
+
+void fatal(std::string_view message, std::source_location where) {
+    report_fatal(message, where);
+    std::fflush(nullptr);
+    std::_Exit(fatal_exit_status);
+}
+
+}  // namespace tallyhop::app

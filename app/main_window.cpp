@@ -1,0 +1,93 @@
+#include "app/main_window.h"
+
+#include "app/application.h"
+#include "app/fatal.h"
+#include "app/run_cycle.h"
+#include "app/system_opener.h"
+#include "app/window_registry.h"
+#include "bridge/event_bus.h"
+#include "bridge/page_scripts.h"
+#include "config/build_settings.h"
+#include "config/shell_config.h"
+#include "services/service.h"
+
+namespace tallyhop::app {
+namespace {
+
+std::vector<std::string> document_start_scripts(Application& app, const MainWindowSpec& spec) {
+    bridge::PageScriptOptions options;
+    options.window_label = spec.label;
+    options.webview_label = spec.label;
+    options.freeze_prototype = app.config().freeze_prototype();
+    for (const auto& service : app.registered_services()) {
+        if (std::string script = service->page_script(); !script.empty()) {
+            options.service_scripts.push_back(std::move(script));
+        }
+    }
+    return app.page_scripts().document_start_scripts(options);
+}
+
+platform::WebViewHooks webview_hooks(Application& app, const MainWindowSpec& spec) {
+    platform::WebViewHooks hooks;
+    hooks.user_agent = spec.user_agent;
+    hooks.document_start_scripts = document_start_scripts(app, spec);
+    // Services are asked after the policy allows; none of this shell's services refuses a
+    // navigation, so the policy alone decides.
+    hooks.decide_navigation = spec.navigation_handler;
+    // TODO(bridge): the request and message transports of the page bridge go here
+    // (ipc_request, ipc_message); until then page calls stay unanswered.
+    std::string label = spec.label;
+    hooks.drag = [&app, label](const platform::DragEvent& event) {
+        app.events().on_drag(label, event);
+    };
+    return hooks;
+}
+
+}  // namespace
+
+MainWindowSpec main_window_spec(const url::Url& site, NavigationPolicy policy) {
+    MainWindowSpec spec;
+    spec.label = std::string(main_window_label);
+    spec.url = site.href();
+    spec.title = "Tallyhop";
+    spec.width = 1280;
+    spec.height = 860;
+    spec.min_width = 760;
+    spec.min_height = 560;
+    spec.user_agent = build::user_agent;
+    spec.navigation_handler = [policy = std::move(policy)](std::string_view url_text) {
+        return decide_navigation_text(policy, url_text);
+    };
+    return spec;
+}
+
+Result<void> create_main_window(Application& app, std::string_view site_url,
+                                NavigationPolicy::Opener opener) {
+    auto site = url::parse(site_url);
+    if (!site) {
+        fatal("valid app url: " + site.error().message);
+    }
+    auto hosts = config::AllowedHosts::for_site(*site);
+    if (!hosts) {
+        fatal("valid app url: " + hosts.error().message);
+    }
+    MainWindowSpec spec =
+        main_window_spec(*site, NavigationPolicy(std::move(hosts).value(), std::move(opener)));
+
+    auto window = app.platform().create_window(spec, webview_hooks(app, spec),
+                                               app.run_cycle().window_hooks(spec.label));
+    if (!window) {
+        return window.error();
+    }
+    app.windows().add(**window);
+    app.events().on_window_created(spec.label);
+    app.events().on_webview_created((*window)->webview().label());
+    return {};
+}
+
+Result<void> create_main_window(Application& app) {
+    return create_main_window(app, build::site_url,
+                              [](std::string_view target) { return SystemOpener().open(target); });
+}
+
+}  // namespace tallyhop::app

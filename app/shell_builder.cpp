@@ -1,0 +1,35 @@
+#include "app/shell_builder.h"
+
+#include <algorithm>
+
+namespace tallyhop::app {
+
+Result<ShellBuilder> ShellBuilder::create() {
+    auto key = bridge::InvokeKey::generate();
+    if (!key) {
+        return key.error();
+    }
+    return ShellBuilder(std::move(key).value());
+}
+
+ShellBuilder::ShellBuilder(bridge::InvokeKey key)
+    : m_invoke_key(std::move(key)),
+      m_page_scripts(m_invoke_key),
+      m_setup_step([](Application&) { return Result<void>{}; }),
+      m_run_callback([](Application&, const LifecycleEvent&) {}) {}
+
+void ShellBuilder::register_service(std::unique_ptr<services::Service> service) {
+    std::erase_if(m_services,
+                  [&](const auto& registered) { return registered->name() == service->name(); });
+    m_services.push_back(std::move(service));
+}
+
+std::vector<std::unique_ptr<services::Service>> ShellBuilder::take_services() {
+    return std::exchange(m_services, {});
+}
+
+SetupStep ShellBuilder::take_setup_step() {
+    return std::exchange(m_setup_step, [](Application&) { return Result<void>{}; });
+}
+
+}  // namespace tallyhop::app
