@@ -115,8 +115,9 @@ bool in_ranges(const std::vector<CharRange>& ranges, char c) {
     });
 }
 
-// Backtracking matcher. A "*" that runs off the end of the text reports that no later split can
-// succeed either, which keeps the search polynomial.
+// Runs the pattern as a small automaton over the text: state i means "token i is next". Each
+// text character advances the whole set of states at once, so matching takes time proportional
+// to pattern length times text length, whatever the pattern (no backtracking blow-up).
 class Matcher {
 public:
     Matcher(const std::vector<Token>& tokens, std::string_view text, Flavour flavour,
@@ -126,15 +127,70 @@ public:
           m_path(flavour == Flavour::path),
           m_leading_dot(m_path && literal_leading_dot) {}
 
-    bool run() { return match_from(0, 0) == Outcome::match; }
+    bool run() const {
+        const std::size_t count = m_tokens.size();
+        std::vector<char> current(count + 1, 0);
+        std::vector<char> next(count + 1, 0);
+        current[0] = 1;
+        close(current, 0);
+        for (std::size_t pos = 0; pos < m_text.size(); ++pos) {
+            std::fill(next.begin(), next.end(), 0);
+            bool alive = false;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!current[i]) {
+                    continue;
+                }
+                const Token& token = m_tokens[i];
+                if (is_run(token)) {
+                    if (run_consumes(token, pos)) {
+                        next[i] = 1;
+                        alive = true;
+                    }
+                } else if (matches_one(token, pos)) {
+                    next[i + 1] = 1;
+                    alive = true;
+                }
+            }
+            if (!alive) {
+                return false;
+            }
+            close(next, pos + 1);
+            current.swap(next);
+        }
+        return current[count] != 0;
+    }
 
 private:
-    enum class Outcome { match, sub_mismatch, entire_mismatch };
+    static bool is_run(const Token& token) {
+        return token.kind == Kind::any_run || token.kind == Kind::any_directories;
+    }
 
     bool starts_name(std::size_t pos) const { return pos == 0 || m_text[pos - 1] == '/'; }
 
     bool hidden_start(std::size_t pos) const {
         return m_leading_dot && m_text[pos] == '.' && starts_name(pos);
+    }
+
+    // Adds the states reachable without consuming text: past a "*" at any position, past a "**"
+    // only where a name begins (or at the end, so a trailing "**" can stop inside a name).
+    void close(std::vector<char>& states, std::size_t pos) const {
+        for (std::size_t i = 0; i < m_tokens.size(); ++i) {
+            if (!states[i]) {
+                continue;
+            }
+            const Token& token = m_tokens[i];
+            if (token.kind == Kind::any_run || (token.kind == Kind::any_directories &&
+                                                (starts_name(pos) || pos == m_text.size()))) {
+                states[i + 1] = 1;
+            }
+        }
+    }
+
+    bool run_consumes(const Token& token, std::size_t pos) const {
+        if (hidden_start(pos)) {
+            return false;
+        }
+        return token.kind == Kind::any_directories || !(m_path && m_text[pos] == '/');
     }
 
     bool equal(char a, char b) const { return m_path ? to_lower(a) == to_lower(b) : a == b; }
@@ -163,43 +219,6 @@ private:
             default:
                 return false;
         }
-    }
-
-    Outcome match_run(std::size_t ti, std::size_t pos) {
-        const bool directories = m_tokens[ti].kind == Kind::any_directories;
-        while (true) {
-            // A trailing "**" must also be able to end inside a name it has spanned.
-            if (!directories || starts_name(pos) || pos == m_text.size()) {
-                const Outcome rest = match_from(ti + 1, pos);
-                if (rest != Outcome::sub_mismatch) {
-                    return rest;
-                }
-            }
-            if (pos == m_text.size()) {
-                return Outcome::entire_mismatch;
-            }
-            if ((m_path && !directories && m_text[pos] == '/') || hidden_start(pos)) {
-                return Outcome::sub_mismatch;
-            }
-            ++pos;
-        }
-    }
-
-    Outcome match_from(std::size_t ti, std::size_t pos) {
-        for (; ti < m_tokens.size(); ++ti) {
-            const Token& token = m_tokens[ti];
-            if (token.kind == Kind::any_run || token.kind == Kind::any_directories) {
-                return match_run(ti, pos);
-            }
-            if (pos == m_text.size()) {
-                return Outcome::entire_mismatch;
-            }
-            if (!matches_one(token, pos)) {
-                return Outcome::sub_mismatch;
-            }
-            ++pos;
-        }
-        return pos == m_text.size() ? Outcome::match : Outcome::sub_mismatch;
     }
 
     const std::vector<Token>& m_tokens;

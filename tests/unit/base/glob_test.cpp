@@ -87,6 +87,11 @@ TEST(PathGlob, MatchesByComponents) {
         {"/home/u/[a-c].txt", "/home/u/B.txt", true},
         {"/home/u/[!a-c].txt", "/home/u/B.txt", false},
         {"/home/u/*.TXT", "/home/u/notes.txt", true},
+        // Many stars over a long name used to be exponential for a backtracking matcher.
+        {"/*a*a*a*a*a*a*a*a*a*a*a*b", "/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/b",
+         false},
+        {"**/*a*a*a*a*a*a*a*a*a*a*b",
+         "/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/aaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.text);
