@@ -1,0 +1,380 @@
+#include "platform/gtk/gtk_platform.h"
+
+#include <algorithm>
+#include <set>
+
+#include "app/system_opener.h"
+
+namespace tallyhop::platform::gtk {
+namespace {
+
+constexpr const char* application_id = "app.tallyhop.Tallyhop";
+constexpr const char* display_name = "Tallyhop";
+
+void invoke_on_main(std::function<void()> task, bool defer) {
+    auto* heap = new std::function<void()>(std::move(task));
+    auto run = [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+    };
+    auto release = [](gpointer data) { delete static_cast<std::function<void()>*>(data); };
+    if (defer) {
+        g_idle_add_full(G_PRIORITY_DEFAULT, run, heap, release);
+    } else {
+        g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run, heap, release);
+    }
+}
+
+std::vector<std::string> file_uris(const std::vector<std::string>& paths) {
+    std::vector<std::string> uris;
+    for (const std::string& path : paths) {
+        g_autofree char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+        if (uri != nullptr) {
+            uris.emplace_back(uri);
+        }
+    }
+    return uris;
+}
+
+Result<void> show_items_over_dbus(const std::vector<std::string>& uris) {
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (bus == nullptr) {
+        return make_error(error->message);
+    }
+    GVariantBuilder items;
+    g_variant_builder_init(&items, G_VARIANT_TYPE("as"));
+    for (const std::string& uri : uris) {
+        g_variant_builder_add(&items, "s", uri.c_str());
+    }
+    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+        "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &items, ""), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+    if (reply == nullptr) {
+        return make_error(error->message);
+    }
+    return {};
+}
+
+}  // namespace
+
+GtkPlatform::GtkPlatform() : m_main_thread(std::this_thread::get_id()) {
+    g_set_application_name(display_name);
+    // Several instances may run side by side (and must, for a restart while the old one ends).
+    m_application = GObjectPtr<GtkApplication>::adopt(
+        gtk_application_new(application_id, G_APPLICATION_NON_UNIQUE));
+    g_signal_connect(m_application.get(), "startup", G_CALLBACK(startup_cb), this);
+    g_signal_connect(m_application.get(), "activate", G_CALLBACK(activate_cb), this);
+}
+
+GtkPlatform::~GtkPlatform() {
+    m_windows.clear();
+    m_menu_bar.reset();
+    g_signal_handlers_disconnect_by_data(m_application.get(), this);
+}
+
+int GtkPlatform::run(LifecycleHooks hooks) {
+    m_hooks = std::move(hooks);
+    // The loop ends only when the core says so, not when the last window goes.
+    g_application_hold(G_APPLICATION(m_application.get()));
+    g_application_run(G_APPLICATION(m_application.get()), 0, nullptr);
+    m_windows.clear();
+    return m_exit_code;
+}
+
+// Desktops that draw the menu bar themselves take it from the application; windows draw it
+// otherwise. It can only be set once the application is registered.
+void GtkPlatform::startup_cb(GApplication*, gpointer self) {
+    auto* platform = static_cast<GtkPlatform*>(self);
+    if (platform->m_menu_bar) {
+        gtk_application_set_menubar(platform->m_application.get(), platform->m_menu_bar->model());
+    }
+}
+
+void GtkPlatform::activate_cb(GApplication*, gpointer self) {
+    auto* platform = static_cast<GtkPlatform*>(self);
+    if (platform->m_launched) {
+        return;
+    }
+    platform->m_launched = true;
+    if (platform->m_hooks.launch_finished) {
+        platform->m_hooks.launch_finished();
+    }
+}
+
+void GtkPlatform::exit(int code) {
+    m_exit_code = code;
+    auto stop = [this] { g_application_quit(G_APPLICATION(m_application.get())); };
+    if (is_main_thread()) {
+        stop();
+    } else {
+        invoke_on_main(stop, false);
+    }
+}
+
+bool GtkPlatform::is_main_thread() const {
+    return std::this_thread::get_id() == m_main_thread;
+}
+
+void GtkPlatform::post_to_main(std::function<void()> task) {
+    // On the main thread the task still waits for the loop, so a caller never re-enters itself.
+    invoke_on_main(std::move(task), is_main_thread());
+}
+
+void GtkPlatform::set_activation_policy_regular() {
+    // Every GTK application is a regular one with its own window-list entry.
+}
+
+void GtkPlatform::activate_application() {
+    if (GtkShellWindow* window = active_window()) {
+        window->present();
+    }
+}
+
+void GtkPlatform::hide_application() {
+    for (const auto& window : m_windows) {
+        if (!window->destroyed()) {
+            window->minimize();
+        }
+    }
+}
+
+void GtkPlatform::show_application() {
+    for (const auto& window : m_windows) {
+        if (!window->destroyed()) {
+            gtk_window_deiconify(window->native());
+            window->present();
+        }
+    }
+}
+
+Result<WebContext*> GtkPlatform::web_context() {
+    if (!m_web_context) {
+        auto created = WebContext::create(
+            [this](WebKitURISchemeRequest* request) { handle_ipc_request(request); });
+        if (!created) {
+            return created.error();
+        }
+        m_web_context = std::move(*created);
+    }
+    return m_web_context.get();
+}
+
+void GtkPlatform::handle_ipc_request(WebKitURISchemeRequest* request) {
+    GtkShellWebView* view = GtkShellWebView::from(webkit_uri_scheme_request_get_web_view(request));
+    if (view == nullptr) {
+        g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND,
+                                                      "failed to acquire webview reference");
+        webkit_uri_scheme_request_finish_error(request, error);
+        return;
+    }
+    view->handle_ipc_request(request);
+}
+
+Result<Window*> GtkPlatform::create_window(const app::MainWindowSpec& spec,
+                                           WebViewHooks webview_hooks, WindowHooks window_hooks) {
+    release_destroyed_windows();
+    auto context = web_context();
+    if (!context) {
+        return context.error();
+    }
+    GMenuModel* menubar = m_menu_bar ? m_menu_bar->model() : nullptr;
+    auto window =
+        std::make_unique<GtkShellWindow>(m_application.get(), menubar, (*context)->get(), spec,
+                                         std::move(webview_hooks), std::move(window_hooks));
+    window->load(spec.url);
+    m_windows.push_back(std::move(window));
+    return static_cast<Window*>(m_windows.back().get());
+}
+
+void GtkPlatform::release_destroyed_windows() {
+    std::erase_if(m_windows, [](const auto& window) { return window->destroyed(); });
+}
+
+GtkShellWindow* GtkPlatform::active_window() const {
+    GtkShellWindow* active =
+        GtkShellWindow::from(gtk_application_get_active_window(m_application.get()));
+    if (active != nullptr && !active->destroyed()) {
+        return active;
+    }
+    for (const auto& window : m_windows) {
+        if (!window->destroyed()) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+Result<void> GtkPlatform::install_menu(const app::ApplicationMenu& menu) {
+    m_menu_bar.reset();
+    auto built =
+        MenuBar::build(m_application.get(), menu,
+                       [this](app::MenuRole role, std::string_view id) { perform_role(role, id); });
+    if (!built) {
+        return built.error();
+    }
+    m_menu_bar = std::move(*built);
+    if (g_application_get_is_registered(G_APPLICATION(m_application.get()))) {
+        gtk_application_set_menubar(m_application.get(), m_menu_bar->model());
+    }
+    return {};
+}
+
+// What each role means on a Linux desktop. About and Quit go through the core, which shows the
+// About panel and runs the terminate path.
+void GtkPlatform::perform_role(app::MenuRole role, std::string_view item_id) {
+    using app::MenuRole;
+    GtkShellWindow* window = active_window();
+    switch (role) {
+        case MenuRole::About:
+        case MenuRole::Quit:
+            if (m_hooks.menu_item_activated) {
+                m_hooks.menu_item_activated(item_id);
+            }
+            return;
+        case MenuRole::Hide:
+            hide_application();
+            return;
+        case MenuRole::ShowAll:
+        case MenuRole::BringAllToFront:
+            show_application();
+            return;
+        default:
+            break;
+    }
+    if (window == nullptr) {
+        return;
+    }
+    switch (role) {
+        case MenuRole::Copy:
+            window->webview().copy();
+            break;
+        case MenuRole::Cut:
+            window->webview().cut();
+            break;
+        case MenuRole::Paste:
+            window->webview().paste();
+            break;
+        case MenuRole::SelectAll:
+            window->webview().select_all();
+            break;
+        case MenuRole::Undo:
+            window->webview().undo();
+            break;
+        case MenuRole::Redo:
+            window->webview().redo();
+            break;
+        case MenuRole::Minimize:
+            window->minimize();
+            break;
+        case MenuRole::Maximize:
+            window->toggle_maximize();
+            break;
+        case MenuRole::Fullscreen:
+            window->toggle_fullscreen();
+            break;
+        case MenuRole::CloseWindow:
+            window->request_close();
+            break;
+        default:
+            break;
+    }
+}
+
+void GtkPlatform::show_about_panel(const app::AboutInfo* info) {
+    GtkWidget* dialog = gtk_about_dialog_new();
+    GtkAboutDialog* about = GTK_ABOUT_DIALOG(dialog);
+    // Only the values present are shown; GTK adds nothing of its own but the icon.
+    gtk_about_dialog_set_program_name(
+        about, info != nullptr && info->name ? info->name->c_str() : display_name);
+    if (info != nullptr) {
+        if (info->version) {
+            gtk_about_dialog_set_version(about, info->version->c_str());
+        }
+        if (info->copyright) {
+            gtk_about_dialog_set_copyright(about, info->copyright->c_str());
+        }
+        if (info->credits) {
+            gtk_about_dialog_set_comments(about, info->credits->c_str());
+        }
+        if (info->icon && info->icon->width > 0 && info->icon->height > 0 &&
+            info->icon->rgba.size() >= std::size_t{info->icon->width} * info->icon->height * 4) {
+            g_autoptr(GBytes) pixels =
+                g_bytes_new(info->icon->rgba.data(), info->icon->rgba.size());
+            g_autoptr(GdkPixbuf) icon = gdk_pixbuf_new_from_bytes(
+                pixels, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(info->icon->width),
+                static_cast<int>(info->icon->height), static_cast<int>(info->icon->width * 4));
+            gtk_about_dialog_set_logo(about, icon);
+        }
+    }
+    if (GtkShellWindow* window = active_window()) {
+        gtk_window_set_transient_for(GTK_WINDOW(dialog), window->native());
+    }
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    gtk_widget_show(dialog);
+}
+
+std::string GtkPlatform::application_display_name() const {
+    const char* name = g_get_application_name();
+    return name != nullptr ? name : "";
+}
+
+std::vector<Monitor> GtkPlatform::monitors() const {
+    std::vector<Monitor> result;
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) {
+        return result;
+    }
+    for (int index = 0; index < gdk_display_get_n_monitors(display); ++index) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, index);
+        GdkRectangle area{};
+        gdk_monitor_get_geometry(monitor, &area);
+        const double scale = gdk_monitor_get_scale_factor(monitor);
+        const char* model = gdk_monitor_get_model(monitor);
+        result.push_back(Monitor{
+            model != nullptr ? model : "",
+            {static_cast<std::uint32_t>(area.width * scale),
+             static_cast<std::uint32_t>(area.height * scale)},
+            {static_cast<std::int32_t>(area.x * scale), static_cast<std::int32_t>(area.y * scale)},
+            scale});
+    }
+    return result;
+}
+
+std::optional<PhysicalPosition> GtkPlatform::cursor_position() const {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) {
+        return std::nullopt;
+    }
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    int x = 0;
+    int y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    return PhysicalPosition{x, y};
+}
+
+// The desktop's file manager selects the items; without one, the launcher opens their folders.
+Result<void> GtkPlatform::reveal_in_file_viewer(const std::vector<std::string>& paths) {
+    if (paths.empty()) {
+        return {};
+    }
+    if (show_items_over_dbus(file_uris(paths))) {
+        return {};
+    }
+    std::set<std::string> folders;
+    for (const std::string& path : paths) {
+        g_autofree char* folder = g_path_get_dirname(path.c_str());
+        folders.insert(folder);
+    }
+    const app::SystemOpener opener;
+    for (const std::string& folder : folders) {
+        if (auto opened = opener.open(folder); !opened) {
+            return opened.error();
+        }
+    }
+    return {};
+}
+
+}  // namespace tallyhop::platform::gtk

@@ -1,0 +1,72 @@
+// The Linux platform: a GtkApplication on the main thread, shell windows with WebKitGTK web views,
+// the menu bar, the About dialog and the file viewer.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_window.h"
+#include "platform/gtk/menu_bar.h"
+#include "platform/gtk/web_context.h"
+#include "platform/platform.h"
+
+namespace tallyhop::platform::gtk {
+
+class GtkPlatform final : public Platform {
+public:
+    // Must be created on the main thread.
+    GtkPlatform();
+    ~GtkPlatform() override;
+    GtkPlatform(const GtkPlatform&) = delete;
+    GtkPlatform& operator=(const GtkPlatform&) = delete;
+
+    int run(LifecycleHooks hooks) override;
+    void exit(int code) override;
+    bool is_main_thread() const override;
+    void post_to_main(std::function<void()> task) override;
+
+    void set_activation_policy_regular() override;
+    void activate_application() override;
+    void hide_application() override;
+    void show_application() override;
+
+    Result<Window*> create_window(const app::MainWindowSpec& spec, WebViewHooks webview_hooks,
+                                  WindowHooks window_hooks) override;
+
+    Result<void> install_menu(const app::ApplicationMenu& menu) override;
+    void show_about_panel(const app::AboutInfo* info) override;
+    std::string application_display_name() const override;
+
+    std::vector<Monitor> monitors() const override;
+    std::optional<PhysicalPosition> cursor_position() const override;
+
+    Result<void> reveal_in_file_viewer(const std::vector<std::string>& paths) override;
+
+private:
+    Result<WebContext*> web_context();
+    void handle_ipc_request(WebKitURISchemeRequest* request);
+    GtkShellWindow* active_window() const;
+    void perform_role(app::MenuRole role, std::string_view item_id);
+    void quit();
+    void release_destroyed_windows();
+
+    static void startup_cb(GApplication*, gpointer self);
+    static void activate_cb(GApplication*, gpointer self);
+
+    std::thread::id m_main_thread;
+    GObjectPtr<GtkApplication> m_application;
+    LifecycleHooks m_hooks;
+    bool m_launched = false;
+    bool m_terminating = false;
+    int m_exit_code = 0;
+    std::unique_ptr<WebContext> m_web_context;
+    std::unique_ptr<MenuBar> m_menu_bar;
+    std::vector<std::unique_ptr<GtkShellWindow>> m_windows;
+};
+
+}  // namespace tallyhop::platform::gtk

@@ -1,0 +1,422 @@
+#include "platform/gtk/gtk_webview.h"
+
+#include <libsoup/soup.h>
+
+#include <embedded_scripts.h>
+#include <atomic>
+#include <memory>
+
+namespace tallyhop::platform::gtk {
+namespace {
+
+constexpr const char* owner_key = "tallyhop-webview";
+constexpr const char* ipc_handler_name = "ipc";
+// The private world where the "ipc" message handler lives. Page scripts never run in it.
+constexpr const char* ipc_world = "tallyhop-ipc";
+
+std::string read_all(GInputStream* stream) {
+    std::string body;
+    if (stream == nullptr) {
+        return body;
+    }
+    char buffer[16384];
+    while (true) {
+        gssize count = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
+        if (count <= 0) {
+            break;
+        }
+        body.append(buffer, static_cast<std::size_t>(count));
+    }
+    return body;
+}
+
+SchemeRequest to_scheme_request(WebKitURISchemeRequest* request) {
+    SchemeRequest converted;
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    converted.method = method != nullptr ? method : "GET";
+    converted.url = webkit_uri_scheme_request_get_uri(request);
+    if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+        soup_message_headers_foreach(
+            headers,
+            [](const char* name, const char* value, gpointer out) {
+                static_cast<std::vector<HttpHeader>*>(out)->push_back({name, value});
+            },
+            &converted.headers);
+    }
+    g_autoptr(GInputStream) body = webkit_uri_scheme_request_get_http_body(request);
+    converted.body = read_all(body);
+    return converted;
+}
+
+void finish_request(WebKitURISchemeRequest* request, const SchemeResponse& response) {
+    g_autoptr(GBytes) bytes = g_bytes_new(response.body.data(), response.body.size());
+    g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+    g_autoptr(WebKitURISchemeResponse) answer =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(response.body.size()));
+    webkit_uri_scheme_response_set_status(
+        answer, static_cast<guint>(response.status),
+        soup_status_get_phrase(static_cast<guint>(response.status)));
+    // Only headers inside the response's own header set reach the page, Content-Type included.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const HttpHeader& header : response.headers) {
+        soup_message_headers_append(headers, header.name.c_str(), header.value.c_str());
+        if (g_ascii_strcasecmp(header.name.c_str(), "Content-Type") == 0) {
+            webkit_uri_scheme_response_set_content_type(answer, header.value.c_str());
+        }
+    }
+    webkit_uri_scheme_response_set_http_headers(answer, headers);
+    webkit_uri_scheme_request_finish_with_response(request, answer);
+}
+
+// The core may answer later and from any thread; the answer is delivered on the main thread.
+SchemeResponder make_responder(WebKitURISchemeRequest* request) {
+    struct Pending {
+        GObjectPtr<WebKitURISchemeRequest> request;
+        std::atomic<bool> answered{false};
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->request = GObjectPtr<WebKitURISchemeRequest>::retain(request);
+    return [pending](SchemeResponse response) {
+        if (pending->answered.exchange(true)) {
+            return;
+        }
+        struct Delivery {
+            std::shared_ptr<Pending> pending;
+            SchemeResponse response;
+        };
+        g_main_context_invoke_full(
+            nullptr, G_PRIORITY_DEFAULT,
+            [](gpointer data) -> gboolean {
+                auto* delivery = static_cast<Delivery*>(data);
+                finish_request(delivery->pending->request.get(), delivery->response);
+                return G_SOURCE_REMOVE;
+            },
+            new Delivery{pending, std::move(response)},
+            [](gpointer data) { delete static_cast<Delivery*>(data); });
+    };
+}
+
+std::vector<std::string> paths_from_selection(GtkSelectionData* data) {
+    std::vector<std::string> paths;
+    g_auto(GStrv) uris = gtk_selection_data_get_uris(data);
+    for (char** uri = uris; uri != nullptr && *uri != nullptr; ++uri) {
+        g_autofree char* path = g_filename_from_uri(*uri, nullptr, nullptr);
+        if (path != nullptr) {
+            paths.emplace_back(path);
+        }
+    }
+    return paths;
+}
+
+GdkAtom uri_list_target(GdkDragContext* context) {
+    GdkAtom uri_list = gdk_atom_intern_static_string("text/uri-list");
+    for (GList* target = gdk_drag_context_list_targets(context); target != nullptr;
+         target = target->next) {
+        if (GDK_POINTER_TO_ATOM(target->data) == uri_list) {
+            return uri_list;
+        }
+    }
+    return GDK_NONE;
+}
+
+}  // namespace
+
+GtkShellWebView::GtkShellWebView(WebKitWebContext* context, std::string label,
+                                 std::string window_label, WebViewHooks hooks,
+                                 bool developer_extras)
+    : m_label(std::move(label)),
+      m_window_label(std::move(window_label)),
+      m_hooks(std::move(hooks)) {
+    g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
+    install_user_content(content);
+
+    g_autoptr(WebKitSettings) settings = webkit_settings_new();
+    webkit_settings_set_user_agent(settings, m_hooks.user_agent.c_str());
+    webkit_settings_set_enable_developer_extras(settings, developer_extras);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_enable_media_stream(settings, TRUE);
+
+    m_view = GObjectPtr<WebKitWebView>::retain(WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                     "settings", settings, nullptr)));
+    g_object_set_data(G_OBJECT(m_view.get()), owner_key, this);
+    connect_signals();
+}
+
+GtkShellWebView::~GtkShellWebView() {
+    if (m_drag_leave_source != 0) {
+        g_source_remove(m_drag_leave_source);
+    }
+    g_object_set_data(G_OBJECT(m_view.get()), owner_key, nullptr);
+    g_signal_handlers_disconnect_by_data(m_view.get(), this);
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(m_view.get());
+    g_signal_handlers_disconnect_by_data(content, this);
+}
+
+GtkShellWebView* GtkShellWebView::from(WebKitWebView* view) {
+    return view != nullptr
+               ? static_cast<GtkShellWebView*>(g_object_get_data(G_OBJECT(view), owner_key))
+               : nullptr;
+}
+
+// Threat model of the message handler: WebKitGTK does not say which frame posted a message, and a
+// handler registered in the page world is visible in every frame, cross-origin iframes included.
+// So the handler lives in a private world, and only the top frame gets the two scripts that connect
+// it to window.ipc; the isolated script adds its own document's address, which page scripts
+// cannot forge. A sub-frame has no way to post.
+void GtkShellWebView::install_user_content(WebKitUserContentManager* content) {
+    auto add = [content](std::string_view source, const char* world) {
+        std::string text(source);
+        WebKitUserScript* script =
+            world == nullptr
+                ? webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+                                         nullptr)
+                : webkit_user_script_new_for_world(
+                      text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    };
+    g_signal_connect(content, "script-message-received::ipc", G_CALLBACK(script_message_cb), this);
+    webkit_user_content_manager_register_script_message_handler_in_world(content, ipc_handler_name,
+                                                                         ipc_world);
+    add(embedded::ipc_port_isolated_js, ipc_world);
+    add(embedded::ipc_port_page_js, nullptr);
+    for (const std::string& script : m_hooks.document_start_scripts) {
+        add(script, nullptr);
+    }
+}
+
+void GtkShellWebView::connect_signals() {
+    WebKitWebView* view = m_view.get();
+    g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy_cb), this);
+    g_signal_connect(view, "create", G_CALLBACK(create_cb), this);
+    g_signal_connect(view, "context-menu", G_CALLBACK(context_menu_cb), this);
+    g_signal_connect(view, "permission-request", G_CALLBACK(permission_request_cb), this);
+    // Connected before WebKit's own class handlers, which therefore never see a drag.
+    g_signal_connect(view, "drag-motion", G_CALLBACK(drag_motion_cb), this);
+    g_signal_connect(view, "drag-drop", G_CALLBACK(drag_drop_cb), this);
+    g_signal_connect(view, "drag-leave", G_CALLBACK(drag_leave_cb), this);
+    g_signal_connect(view, "drag-data-received", G_CALLBACK(drag_data_received_cb), this);
+}
+
+void GtkShellWebView::load(const std::string& url) {
+    webkit_web_view_load_uri(m_view.get(), url.c_str());
+}
+
+void GtkShellWebView::handle_ipc_request(WebKitURISchemeRequest* request) {
+    SchemeResponder responder = make_responder(request);
+    if (!m_hooks.ipc_request) {
+        responder(SchemeResponse{500, {{"Content-Type", "text/plain"}}, "no handler"});
+        return;
+    }
+    m_hooks.ipc_request(m_label, to_scheme_request(request), std::move(responder));
+}
+
+std::string GtkShellWebView::url() const {
+    const char* uri = webkit_web_view_get_uri(m_view.get());
+    return uri != nullptr ? uri : "";
+}
+
+void GtkShellWebView::evaluate_script(std::string script) {
+    webkit_web_view_evaluate_javascript(m_view.get(), script.data(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+}
+
+void GtkShellWebView::print() {
+    g_autoptr(WebKitPrintOperation) operation = webkit_print_operation_new(m_view.get());
+    GtkWidget* toplevel = gtk_widget_get_toplevel(widget());
+    webkit_print_operation_run_dialog(operation,
+                                      GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
+}
+
+void GtkShellWebView::set_zoom(double factor) {
+    webkit_web_view_set_zoom_level(m_view.get(), factor);
+}
+
+void GtkShellWebView::set_focus() {
+    gtk_widget_grab_focus(widget());
+}
+
+void GtkShellWebView::editing_command(const char* command) {
+    webkit_web_view_execute_editing_command(m_view.get(), command);
+}
+
+void GtkShellWebView::copy() {
+    editing_command(WEBKIT_EDITING_COMMAND_COPY);
+}
+void GtkShellWebView::cut() {
+    editing_command(WEBKIT_EDITING_COMMAND_CUT);
+}
+void GtkShellWebView::paste() {
+    editing_command(WEBKIT_EDITING_COMMAND_PASTE);
+}
+void GtkShellWebView::select_all() {
+    editing_command(WEBKIT_EDITING_COMMAND_SELECT_ALL);
+}
+void GtkShellWebView::undo() {
+    editing_command(WEBKIT_EDITING_COMMAND_UNDO);
+}
+void GtkShellWebView::redo() {
+    editing_command(WEBKIT_EDITING_COMMAND_REDO);
+}
+
+// The isolated script posts [the posting document's address, the message text].
+void GtkShellWebView::script_message_cb(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                        gpointer self) {
+    auto* view = static_cast<GtkShellWebView*>(self);
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!view->m_hooks.ipc_message || !jsc_value_is_array(value)) {
+        return;
+    }
+    g_autoptr(JSCValue) frame_url = jsc_value_object_get_property_at_index(value, 0);
+    g_autoptr(JSCValue) text = jsc_value_object_get_property_at_index(value, 1);
+    if (!jsc_value_is_string(frame_url) || !jsc_value_is_string(text)) {
+        return;
+    }
+    g_autofree char* frame_url_text = jsc_value_to_string(frame_url);
+    g_autofree char* message = jsc_value_to_string(text);
+    view->m_hooks.ipc_message(view->m_label, frame_url_text, message);
+}
+
+gboolean GtkShellWebView::decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision,
+                                           WebKitPolicyDecisionType type, gpointer self) {
+    auto* view = static_cast<GtkShellWebView*>(self);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        return FALSE;  // downloads and displayable responses: WebKit's own handling
+    }
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    bool allow = !view->m_hooks.decide_navigation ||
+                 view->m_hooks.decide_navigation(uri != nullptr ? uri : "");
+    // A new window is never created; the policy is still asked so an external link reaches the
+    // launcher.
+    if (allow && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        webkit_policy_decision_use(decision);
+    } else {
+        webkit_policy_decision_ignore(decision);
+    }
+    return TRUE;
+}
+
+GtkWidget* GtkShellWebView::create_cb(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+    return nullptr;
+}
+
+gboolean GtkShellWebView::context_menu_cb(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                          WebKitHitTestResult*, gpointer) {
+    for (GList* item = webkit_context_menu_get_items(menu); item != nullptr;) {
+        GList* next = item->next;
+        auto* menu_item = static_cast<WebKitContextMenuItem*>(item->data);
+        if (webkit_context_menu_item_get_stock_action(menu_item) ==
+            WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT) {
+            webkit_context_menu_remove(menu, menu_item);
+        }
+        item = next;
+    }
+    return FALSE;
+}
+
+gboolean GtkShellWebView::permission_request_cb(WebKitWebView*, WebKitPermissionRequest* request,
+                                                gpointer) {
+    if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request) ||
+        WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request)) {
+        webkit_permission_request_allow(request);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void GtkShellWebView::report_drag(DragStep step, double x, double y) {
+    if (!m_hooks.drag) {
+        return;
+    }
+    const double scale = gtk_widget_get_scale_factor(widget());
+    m_hooks.drag(DragEvent{step, m_drag_paths, x * scale, y * scale});
+}
+
+gboolean GtkShellWebView::drag_motion_cb(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                                         guint time, gpointer self) {
+    auto* view = static_cast<GtkShellWebView*>(self);
+    if (view->m_drag_leave_source != 0) {
+        g_source_remove(std::exchange(view->m_drag_leave_source, 0));
+    }
+    view->m_drag_x = x;
+    view->m_drag_y = y;
+    if (!view->m_drag_active) {
+        view->m_drag_active = true;
+        view->m_drag_dropping = false;
+        view->m_drag_paths.clear();
+        if (GdkAtom target = uri_list_target(context); target != GDK_NONE) {
+            // "enter" waits for the file list.
+            view->m_drag_data_requested = true;
+            gtk_drag_get_data(widget, context, target, time);
+        } else {
+            view->report_drag(DragStep::enter, x, y);
+        }
+    } else if (!view->m_drag_data_requested) {
+        view->report_drag(DragStep::over, x, y);
+    }
+    gdk_drag_status(context, GDK_ACTION_COPY, time);
+    return TRUE;
+}
+
+gboolean GtkShellWebView::drag_drop_cb(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                                       guint time, gpointer self) {
+    auto* view = static_cast<GtkShellWebView*>(self);
+    if (view->m_drag_leave_source != 0) {
+        g_source_remove(std::exchange(view->m_drag_leave_source, 0));
+    }
+    view->m_drag_dropping = true;
+    view->m_drag_x = x;
+    view->m_drag_y = y;
+    if (GdkAtom target = uri_list_target(context); target != GDK_NONE) {
+        gtk_drag_get_data(widget, context, target, time);
+    } else {
+        view->report_drag(DragStep::drop, x, y);
+        view->m_drag_active = false;
+        gtk_drag_finish(context, TRUE, FALSE, time);
+    }
+    return TRUE;
+}
+
+// GTK sends "leave" just before "drop" too, so the leave is reported only when no drop follows.
+void GtkShellWebView::drag_leave_cb(GtkWidget* widget, GdkDragContext*, guint, gpointer self) {
+    auto* view = static_cast<GtkShellWebView*>(self);
+    g_signal_stop_emission_by_name(widget, "drag-leave");
+    if (view->m_drag_active && view->m_drag_leave_source == 0) {
+        view->m_drag_leave_source = g_idle_add(drag_leave_idle_cb, view);
+    }
+}
+
+gboolean GtkShellWebView::drag_leave_idle_cb(gpointer self) {
+    auto* view = static_cast<GtkShellWebView*>(self);
+    view->m_drag_leave_source = 0;
+    if (view->m_drag_active && !view->m_drag_dropping) {
+        view->m_drag_active = false;
+        view->report_drag(DragStep::leave, view->m_drag_x, view->m_drag_y);
+    }
+    return G_SOURCE_REMOVE;
+}
+
+void GtkShellWebView::drag_data_received_cb(GtkWidget* widget, GdkDragContext* context, gint, gint,
+                                            GtkSelectionData* data, guint, guint time,
+                                            gpointer self) {
+    auto* view = static_cast<GtkShellWebView*>(self);
+    g_signal_stop_emission_by_name(widget, "drag-data-received");
+    view->m_drag_paths = paths_from_selection(data);
+    if (view->m_drag_dropping) {
+        view->report_drag(DragStep::drop, view->m_drag_x, view->m_drag_y);
+        view->m_drag_active = false;
+        view->m_drag_dropping = false;
+        gtk_drag_finish(context, TRUE, FALSE, time);
+    } else if (view->m_drag_data_requested) {
+        view->m_drag_data_requested = false;
+        view->report_drag(DragStep::enter, view->m_drag_x, view->m_drag_y);
+    }
+}
+
+}  // namespace tallyhop::platform::gtk

@@ -1,0 +1,85 @@
+// The web view of a shell window: a WebKitWebView configured from the core's hooks, with the "ipc"
+// message handler, the page-world window.ipc binding, navigation decisions, media permission,
+// and every drag taken by the shell.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/platform.h"
+
+namespace tallyhop::platform::gtk {
+
+class GtkShellWebView final : public WebView {
+public:
+    GtkShellWebView(WebKitWebContext* context, std::string label, std::string window_label,
+                    WebViewHooks hooks, bool developer_extras);
+    ~GtkShellWebView() override;
+    GtkShellWebView(const GtkShellWebView&) = delete;
+    GtkShellWebView& operator=(const GtkShellWebView&) = delete;
+
+    // The shell web view that owns `view`, or null when it is not one of ours or already gone.
+    static GtkShellWebView* from(WebKitWebView* view);
+
+    GtkWidget* widget() const { return GTK_WIDGET(m_view.get()); }
+    void load(const std::string& url);
+    // Answers one request to the "ipc" scheme through the core.
+    void handle_ipc_request(WebKitURISchemeRequest* request);
+
+    std::string label() const override { return m_label; }
+    std::string window_label() const override { return m_window_label; }
+    std::string url() const override;
+    void evaluate_script(std::string script) override;
+    void print() override;
+    void set_zoom(double factor) override;
+    void set_focus() override;
+    void copy() override;
+    void cut() override;
+    void paste() override;
+    void select_all() override;
+    void undo() override;
+    void redo() override;
+
+private:
+    void install_user_content(WebKitUserContentManager* content);
+    void connect_signals();
+    void report_drag(DragStep step, double x, double y);
+    void editing_command(const char* command);
+
+    static void script_message_cb(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                  gpointer self);
+    static gboolean decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self);
+    static GtkWidget* create_cb(WebKitWebView*, WebKitNavigationAction*, gpointer);
+    static gboolean context_menu_cb(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                    WebKitHitTestResult*, gpointer);
+    static gboolean permission_request_cb(WebKitWebView*, WebKitPermissionRequest* request,
+                                          gpointer);
+    static gboolean drag_motion_cb(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
+                                   gpointer self);
+    static gboolean drag_drop_cb(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
+                                 gpointer self);
+    static void drag_leave_cb(GtkWidget*, GdkDragContext*, guint, gpointer self);
+    static void drag_data_received_cb(GtkWidget*, GdkDragContext* context, gint x, gint y,
+                                      GtkSelectionData* data, guint info, guint time,
+                                      gpointer self);
+    static gboolean drag_leave_idle_cb(gpointer self);
+
+    std::string m_label;
+    std::string m_window_label;
+    WebViewHooks m_hooks;
+    GObjectPtr<WebKitWebView> m_view;
+
+    // The drag in progress over the view.
+    bool m_drag_active = false;
+    bool m_drag_dropping = false;
+    bool m_drag_data_requested = false;
+    std::vector<std::string> m_drag_paths;
+    double m_drag_x = 0;
+    double m_drag_y = 0;
+    guint m_drag_leave_source = 0;
+};
+
+}  // namespace tallyhop::platform::gtk

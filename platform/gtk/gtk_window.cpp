@@ -1,0 +1,342 @@
+#include "platform/gtk/gtk_window.h"
+
+#include <cmath>
+
+namespace tallyhop::platform::gtk {
+namespace {
+
+constexpr const char* owner_key = "tallyhop-window";
+
+std::uint32_t to_physical(double logical, double scale) {
+    return static_cast<std::uint32_t>(std::lround(std::max(0.0, logical) * scale));
+}
+
+WindowEvent event_of(WindowEventKind kind) {
+    WindowEvent event;
+    event.kind = kind;
+    return event;
+}
+
+bool desktop_shows_menubar() {
+    gboolean shows = FALSE;
+    g_object_get(gtk_settings_get_default(), "gtk-shell-shows-menubar", &shows, nullptr);
+    return shows != FALSE;
+}
+
+}  // namespace
+
+GtkShellWindow::GtkShellWindow(GtkApplication* application, GMenuModel* menubar,
+                               WebKitWebContext* context, const app::MainWindowSpec& spec,
+                               WebViewHooks webview_hooks, WindowHooks window_hooks)
+    : m_label(spec.label), m_hooks(std::move(window_hooks)) {
+    m_webview = std::make_unique<GtkShellWebView>(context, spec.label, spec.label,
+                                                  std::move(webview_hooks), spec.devtools);
+    m_window = GObjectPtr<GtkWidget>::retain(gtk_application_window_new(application));
+    g_object_set_data(G_OBJECT(m_window.get()), owner_key, this);
+    build(menubar, spec);
+    m_theme = current_theme();
+    connect_signals();
+}
+
+GtkShellWindow::~GtkShellWindow() {
+    GtkWidget* window = m_window.get();
+    g_signal_handlers_disconnect_by_data(window, this);
+    g_object_set_data(G_OBJECT(window), owner_key, nullptr);
+    if (!m_destroyed) {
+        gtk_widget_destroy(window);
+    }
+}
+
+GtkShellWindow* GtkShellWindow::from(::GtkWindow* window) {
+    return window != nullptr
+               ? static_cast<GtkShellWindow*>(g_object_get_data(G_OBJECT(window), owner_key))
+               : nullptr;
+}
+
+void GtkShellWindow::build(GMenuModel* menubar, const app::MainWindowSpec& spec) {
+    ::GtkWindow* window = native();
+    // The menu bar is packed by hand rather than by GtkApplicationWindow so that its height is
+    // known and the web view's area gets exactly the requested content size.
+    gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), FALSE);
+    gtk_window_set_title(window, spec.title.c_str());
+
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    int menubar_height = 0;
+    if (menubar != nullptr && !desktop_shows_menubar()) {
+        GtkWidget* bar = gtk_menu_bar_new_from_model(menubar);
+        gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
+        gtk_widget_show_all(bar);
+        gtk_widget_get_preferred_height(bar, nullptr, &menubar_height);
+    }
+    GtkWidget* view = m_webview->widget();
+    gtk_widget_set_hexpand(view, TRUE);
+    gtk_widget_set_vexpand(view, TRUE);
+    // The minimum applies to the content (the web view), not to the window with its menu bar.
+    gtk_widget_set_size_request(view, static_cast<int>(spec.min_width.value_or(1)),
+                                static_cast<int>(spec.min_height.value_or(1)));
+    gtk_box_pack_start(GTK_BOX(box), view, TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window), box);
+
+    gtk_window_set_default_size(window, static_cast<int>(spec.width),
+                                static_cast<int>(spec.height) + menubar_height);
+    if (spec.max_width || spec.max_height) {
+        GdkGeometry geometry{};
+        geometry.max_width = spec.max_width ? static_cast<int>(*spec.max_width) : G_MAXINT16;
+        geometry.max_height =
+            spec.max_height ? static_cast<int>(*spec.max_height) + menubar_height : G_MAXINT16;
+        gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MAX_SIZE);
+    }
+    if (spec.position) {
+        gtk_window_move(window, static_cast<int>(spec.position->x),
+                        static_cast<int>(spec.position->y));
+    } else {
+        gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    }
+    gtk_window_set_resizable(window, spec.resizable);
+    gtk_window_set_decorated(window, spec.decorations);
+    gtk_window_set_deletable(window, spec.closable);
+    gtk_window_set_keep_above(window, spec.always_on_top);
+    gtk_window_set_keep_below(window, spec.always_on_bottom);
+    gtk_window_set_focus_on_map(window, spec.focus);
+    if (spec.maximized) {
+        gtk_window_maximize(window);
+    }
+    if (spec.fullscreen) {
+        gtk_window_fullscreen(window);
+    }
+    gtk_widget_show_all(box);
+    if (spec.visible) {
+        gtk_window_present(window);
+        gtk_widget_grab_focus(view);
+    }
+}
+
+void GtkShellWindow::connect_signals() {
+    GtkWidget* window = m_window.get();
+    g_signal_connect(window, "delete-event", G_CALLBACK(delete_event_cb), this);
+    g_signal_connect(window, "destroy", G_CALLBACK(destroy_cb), this);
+    g_signal_connect(window, "configure-event", G_CALLBACK(configure_event_cb), this);
+    g_signal_connect(window, "focus-in-event", G_CALLBACK(focus_in_cb), this);
+    g_signal_connect(window, "focus-out-event", G_CALLBACK(focus_out_cb), this);
+    g_signal_connect(window, "window-state-event", G_CALLBACK(window_state_cb), this);
+    g_signal_connect(window, "notify::scale-factor", G_CALLBACK(scale_factor_cb), this);
+    // Tied to the window widget, so the settings object never calls into a destroyed window.
+    GtkSettings* settings = gtk_settings_get_default();
+    g_signal_connect_object(settings, "notify::gtk-application-prefer-dark-theme",
+                            G_CALLBACK(theme_cb), window, G_CONNECT_DEFAULT);
+    g_signal_connect_object(settings, "notify::gtk-theme-name", G_CALLBACK(theme_cb), window,
+                            G_CONNECT_DEFAULT);
+}
+
+app::Theme GtkShellWindow::current_theme() const {
+    gboolean prefer_dark = FALSE;
+    g_autofree char* name = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &prefer_dark,
+                 "gtk-theme-name", &name, nullptr);
+    g_autofree char* lower = name != nullptr ? g_ascii_strdown(name, -1) : nullptr;
+    const bool dark_name = lower != nullptr && g_str_has_suffix(lower, "-dark");
+    return prefer_dark || dark_name ? app::Theme::dark : app::Theme::light;
+}
+
+void GtkShellWindow::emit(const WindowEvent& event) {
+    if (m_hooks.event && !m_destroyed) {
+        m_hooks.event(event);
+    }
+}
+
+WindowState GtkShellWindow::state() const {
+    WindowState state;
+    ::GtkWindow* window = native();
+    GtkWidget* view = m_webview->widget();
+    const double scale = gtk_widget_get_scale_factor(m_window.get());
+    state.title = gtk_window_get_title(window) != nullptr ? gtk_window_get_title(window) : "";
+    state.scale_factor = scale;
+    GtkAllocation content{};
+    gtk_widget_get_allocation(view, &content);
+    state.inner_size = {to_physical(content.width, scale), to_physical(content.height, scale)};
+    int x = 0;
+    int y = 0;
+    gtk_window_get_position(window, &x, &y);
+    state.outer_position = {static_cast<std::int32_t>(x * scale),
+                            static_cast<std::int32_t>(y * scale)};
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(window, &width, &height);
+    state.outer_size = {to_physical(width, scale), to_physical(height, scale)};
+    state.inner_position = state.outer_position;
+    if (GdkWindow* gdk_window = gtk_widget_get_window(view); gdk_window != nullptr) {
+        int origin_x = 0;
+        int origin_y = 0;
+        gdk_window_get_origin(gdk_window, &origin_x, &origin_y);
+        state.inner_position = {static_cast<std::int32_t>((origin_x + content.x) * scale),
+                                static_cast<std::int32_t>((origin_y + content.y) * scale)};
+        GdkRectangle frame{};
+        gdk_window_get_frame_extents(gtk_widget_get_window(m_window.get()), &frame);
+        state.outer_position = {static_cast<std::int32_t>(frame.x * scale),
+                                static_cast<std::int32_t>(frame.y * scale)};
+        state.outer_size = {to_physical(frame.width, scale), to_physical(frame.height, scale)};
+    }
+    state.fullscreen = m_fullscreen;
+    state.minimized = m_minimized;
+    state.maximized = m_maximized;
+    state.focused = gtk_window_is_active(window);
+    state.decorated = gtk_window_get_decorated(window);
+    state.resizable = gtk_window_get_resizable(window);
+    state.closable = gtk_window_get_deletable(window);
+    state.visible = gtk_widget_get_visible(m_window.get());
+    state.enabled = gtk_widget_get_sensitive(m_window.get());
+    state.theme = m_theme;
+    return state;
+}
+
+void GtkShellWindow::request_close() {
+    if (!m_destroyed && m_hooks.close_requested) {
+        m_hooks.close_requested();
+    }
+}
+
+void GtkShellWindow::destroy() {
+    if (!m_destroyed) {
+        gtk_widget_destroy(m_window.get());
+    }
+}
+
+void GtkShellWindow::minimize() {
+    gtk_window_iconify(native());
+}
+
+void GtkShellWindow::toggle_maximize() {
+    if (m_maximized) {
+        gtk_window_unmaximize(native());
+    } else {
+        gtk_window_maximize(native());
+    }
+}
+
+void GtkShellWindow::toggle_fullscreen() {
+    if (m_fullscreen) {
+        gtk_window_unfullscreen(native());
+    } else {
+        gtk_window_fullscreen(native());
+    }
+}
+
+void GtkShellWindow::start_dragging() {
+    GdkDisplay* display = gtk_widget_get_display(m_window.get());
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    int x = 0;
+    int y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_move_drag(native(), GDK_BUTTON_PRIMARY, x, y, GDK_CURRENT_TIME);
+}
+
+void GtkShellWindow::present() {
+    gtk_window_present(native());
+}
+
+std::optional<Monitor> GtkShellWindow::current_monitor() const {
+    GdkWindow* gdk_window = gtk_widget_get_window(m_window.get());
+    if (gdk_window == nullptr) {
+        return std::nullopt;
+    }
+    GdkMonitor* monitor =
+        gdk_display_get_monitor_at_window(gtk_widget_get_display(m_window.get()), gdk_window);
+    if (monitor == nullptr) {
+        return std::nullopt;
+    }
+    GdkRectangle area{};
+    gdk_monitor_get_geometry(monitor, &area);
+    const double scale = gdk_monitor_get_scale_factor(monitor);
+    const char* model = gdk_monitor_get_model(monitor);
+    return Monitor{
+        model != nullptr ? model : "",
+        {to_physical(area.width, scale), to_physical(area.height, scale)},
+        {static_cast<std::int32_t>(area.x * scale), static_cast<std::int32_t>(area.y * scale)},
+        scale};
+}
+
+// The close button asks; the core decides and calls destroy() when the close proceeds.
+gboolean GtkShellWindow::delete_event_cb(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<GtkShellWindow*>(self)->request_close();
+    return TRUE;
+}
+
+void GtkShellWindow::destroy_cb(GtkWidget*, gpointer self) {
+    auto* window = static_cast<GtkShellWindow*>(self);
+    if (window->m_destroyed) {
+        return;
+    }
+    window->m_destroyed = true;
+    if (window->m_hooks.destroyed) {
+        window->m_hooks.destroyed();
+    }
+}
+
+gboolean GtkShellWindow::configure_event_cb(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+    auto* window = static_cast<GtkShellWindow*>(self);
+    const double scale = gtk_widget_get_scale_factor(window->m_window.get());
+    const PhysicalSize size{to_physical(event->width, scale), to_physical(event->height, scale)};
+    const PhysicalPosition position{static_cast<std::int32_t>(event->x * scale),
+                                    static_cast<std::int32_t>(event->y * scale)};
+    if (size.width != window->m_last_size.width || size.height != window->m_last_size.height) {
+        window->m_last_size = size;
+        WindowEvent resized = event_of(WindowEventKind::resized);
+        resized.size = size;
+        resized.scale_factor = scale;
+        window->emit(resized);
+    }
+    if (position.x != window->m_last_position.x || position.y != window->m_last_position.y) {
+        window->m_last_position = position;
+        WindowEvent moved = event_of(WindowEventKind::moved);
+        moved.position = position;
+        window->emit(moved);
+    }
+    return FALSE;
+}
+
+gboolean GtkShellWindow::focus_in_cb(GtkWidget*, GdkEventFocus*, gpointer self) {
+    static_cast<GtkShellWindow*>(self)->emit(event_of(WindowEventKind::focused));
+    return FALSE;
+}
+
+gboolean GtkShellWindow::focus_out_cb(GtkWidget*, GdkEventFocus*, gpointer self) {
+    static_cast<GtkShellWindow*>(self)->emit(event_of(WindowEventKind::blurred));
+    return FALSE;
+}
+
+gboolean GtkShellWindow::window_state_cb(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+    auto* window = static_cast<GtkShellWindow*>(self);
+    const GdkWindowState state = event->new_window_state;
+    window->m_fullscreen = (state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    window->m_maximized = (state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    window->m_minimized = (state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    return FALSE;
+}
+
+void GtkShellWindow::scale_factor_cb(GObject*, GParamSpec*, gpointer self) {
+    auto* window = static_cast<GtkShellWindow*>(self);
+    const double scale = gtk_widget_get_scale_factor(window->m_window.get());
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(window->native(), &width, &height);
+    WindowEvent changed = event_of(WindowEventKind::scale_changed);
+    changed.scale_factor = scale;
+    changed.size = {to_physical(width, scale), to_physical(height, scale)};
+    window->emit(changed);
+}
+
+void GtkShellWindow::theme_cb(GObject*, GParamSpec*, gpointer native_window) {
+    GtkShellWindow* window = from(GTK_WINDOW(native_window));
+    if (window == nullptr) {
+        return;
+    }
+    const app::Theme theme = window->current_theme();
+    if (theme != window->m_theme) {
+        window->m_theme = theme;
+        WindowEvent changed = event_of(WindowEventKind::theme_changed);
+        changed.theme = theme;
+        window->emit(changed);
+    }
+}
+
+}  // namespace tallyhop::platform::gtk

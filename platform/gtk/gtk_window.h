@@ -1,0 +1,74 @@
+// A shell window: a GtkApplicationWindow with the menu bar (unless the desktop shows it) above one
+// web view whose area is the window's content size.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+
+#include "app/main_window_spec.h"
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_webview.h"
+#include "platform/platform.h"
+
+namespace tallyhop::platform::gtk {
+
+class GtkShellWindow final : public Window {
+public:
+    // `menubar` may be null: no menu bar in the window.
+    GtkShellWindow(GtkApplication* application, GMenuModel* menubar, WebKitWebContext* context,
+                   const app::MainWindowSpec& spec, WebViewHooks webview_hooks,
+                   WindowHooks window_hooks);
+    ~GtkShellWindow() override;
+    GtkShellWindow(const GtkShellWindow&) = delete;
+    GtkShellWindow& operator=(const GtkShellWindow&) = delete;
+
+    // The shell window that owns `window`, or null.
+    static GtkShellWindow* from(::GtkWindow* window);
+
+    ::GtkWindow* native() const { return GTK_WINDOW(m_window.get()); }
+    bool destroyed() const { return m_destroyed; }
+    void load(const std::string& url) { m_webview->load(url); }
+
+    std::string label() const override { return m_label; }
+    WebView& webview() override { return *m_webview; }
+    WindowState state() const override;
+    void request_close() override;
+    void destroy() override;
+    void minimize() override;
+    void toggle_maximize() override;
+    void toggle_fullscreen() override;
+    void start_dragging() override;
+    void present() override;
+    std::optional<Monitor> current_monitor() const override;
+
+private:
+    void build(GMenuModel* menubar, const app::MainWindowSpec& spec);
+    void connect_signals();
+    void emit(const WindowEvent& event);
+    app::Theme current_theme() const;
+
+    static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
+    static void destroy_cb(GtkWidget*, gpointer self);
+    static gboolean configure_event_cb(GtkWidget*, GdkEventConfigure* event, gpointer self);
+    static gboolean focus_in_cb(GtkWidget*, GdkEventFocus*, gpointer self);
+    static gboolean focus_out_cb(GtkWidget*, GdkEventFocus*, gpointer self);
+    static gboolean window_state_cb(GtkWidget*, GdkEventWindowState* event, gpointer self);
+    static void scale_factor_cb(GObject*, GParamSpec*, gpointer self);
+    static void theme_cb(GObject*, GParamSpec*, gpointer window);
+
+    std::string m_label;
+    WindowHooks m_hooks;
+    std::unique_ptr<GtkShellWebView> m_webview;
+    GObjectPtr<GtkWidget> m_window;
+    bool m_destroyed = false;
+    bool m_fullscreen = false;
+    bool m_maximized = false;
+    bool m_minimized = false;
+    PhysicalSize m_last_size;
+    PhysicalPosition m_last_position;
+    app::Theme m_theme = app::Theme::light;
+};
+
+}  // namespace tallyhop::platform::gtk

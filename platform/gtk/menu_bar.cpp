@@ -1,0 +1,107 @@
+#include "platform/gtk/menu_bar.h"
+
+namespace tallyhop::platform::gtk {
+namespace {
+
+// Roles that mean nothing on a Linux desktop: there is no Services menu and no hiding of other
+// applications, so they get no item.
+bool has_linux_item(app::MenuRole role) {
+    return role != app::MenuRole::Services && role != app::MenuRole::HideOthers;
+}
+
+std::optional<std::string> binding_of(const app::MenuItem& item) {
+    if (!item.accelerator) {
+        return std::nullopt;
+    }
+    // The role's standard key becomes the desktop's own binding for the role; a key the caller
+    // chose is kept, with Command read as Control.
+    if (item.accelerator == app::role_accelerator(item.role)) {
+        return app::linux_accelerator(item.role);
+    }
+    return app::gtk_accelerator(*item.accelerator);
+}
+
+}  // namespace
+
+MenuBar::MenuBar(GtkApplication* application, Activate activate)
+    : m_application(application), m_activate(std::move(activate)) {}
+
+MenuBar::~MenuBar() {
+    for (const auto& action : m_actions) {
+        g_action_map_remove_action(G_ACTION_MAP(m_application), action->name.c_str());
+    }
+}
+
+Result<std::unique_ptr<MenuBar>> MenuBar::build(GtkApplication* application,
+                                                const app::ApplicationMenu& menu,
+                                                Activate activate) {
+    std::unique_ptr<MenuBar> bar(new MenuBar(application, std::move(activate)));
+    bar->m_model = GObjectPtr<GMenu>::adopt(g_menu_new());
+    for (const app::MenuEntry& entry : menu.entries) {
+        // Only submenus make sense in a menu bar; anything else at the top is left out.
+        if (const auto* submenu = std::get_if<app::Submenu>(&entry.value)) {
+            g_autoptr(GMenu) built = bar->build_submenu(*submenu);
+            const std::string title = app::gtk_mnemonic_label(submenu->title);
+            g_menu_append_submenu(bar->m_model.get(), title.c_str(), G_MENU_MODEL(built));
+        }
+    }
+    return bar;
+}
+
+// GMenu draws separators between sections, so each separator starts a new section.
+GMenu* MenuBar::build_submenu(const app::Submenu& submenu) {
+    GMenu* menu = g_menu_new();
+    g_autoptr(GMenu) section = g_menu_new();
+    auto close_section = [&] {
+        if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0) {
+            g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
+            g_object_unref(section);
+            section = g_menu_new();
+        }
+    };
+    for (const app::MenuEntry& entry : submenu.entries) {
+        if (std::holds_alternative<app::MenuSeparator>(entry.value)) {
+            close_section();
+        } else if (const auto* item = std::get_if<app::MenuItem>(&entry.value)) {
+            if (item->role == app::MenuRole::Separator) {
+                close_section();
+            } else {
+                add_item(section, *item);
+            }
+        } else if (const auto* nested = std::get_if<app::Submenu>(&entry.value)) {
+            g_autoptr(GMenu) built = build_submenu(*nested);
+            const std::string title = app::gtk_mnemonic_label(nested->title);
+            g_menu_append_submenu(section, title.c_str(), G_MENU_MODEL(built));
+        }
+    }
+    close_section();
+    return menu;
+}
+
+void MenuBar::add_item(GMenu* section, const app::MenuItem& item) {
+    if (!has_linux_item(item.role)) {
+        return;
+    }
+    auto action = std::make_unique<Action>(
+        Action{this, item.role, item.id, "menu-item-" + std::to_string(m_actions.size() + 1)});
+    g_autoptr(GSimpleAction) simple = g_simple_action_new(action->name.c_str(), nullptr);
+    g_simple_action_set_enabled(simple, item.enabled);
+    g_signal_connect(simple, "activate", G_CALLBACK(activate_cb), action.get());
+    g_action_map_add_action(G_ACTION_MAP(m_application), G_ACTION(simple));
+
+    const std::string detailed = "app." + action->name;
+    const std::string label = app::gtk_mnemonic_label(item.label);
+    g_menu_append(section, label.c_str(), detailed.c_str());
+    if (auto binding = binding_of(item)) {
+        const char* accels[] = {binding->c_str(), nullptr};
+        gtk_application_set_accels_for_action(m_application, detailed.c_str(), accels);
+    }
+    m_actions.push_back(std::move(action));
+}
+
+void MenuBar::activate_cb(GSimpleAction*, GVariant*, gpointer data) {
+    auto* action = static_cast<Action*>(data);
+    action->owner->m_activate(action->role, action->item_id);
+}
+
+}  // namespace tallyhop::platform::gtk

@@ -1,0 +1,52 @@
+// The application menu as a GMenuModel menu bar: one application action per role item, with the
+// item's Linux key binding.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/application_menu.h"
+#include "base/result.h"
+#include "platform/gtk/gobject_ptr.h"
+
+namespace tallyhop::platform::gtk {
+
+class MenuBar {
+public:
+    using Activate = std::function<void(app::MenuRole role, std::string_view item_id)>;
+
+    // Registers the actions on `application`; `activate` runs when an item is chosen.
+    static Result<std::unique_ptr<MenuBar>> build(GtkApplication* application,
+                                                  const app::ApplicationMenu& menu,
+                                                  Activate activate);
+    ~MenuBar();
+    MenuBar(const MenuBar&) = delete;
+    MenuBar& operator=(const MenuBar&) = delete;
+
+    GMenuModel* model() const { return G_MENU_MODEL(m_model.get()); }
+
+private:
+    struct Action {
+        MenuBar* owner;
+        app::MenuRole role;
+        std::string item_id;
+        std::string name;
+    };
+
+    MenuBar(GtkApplication* application, Activate activate);
+    GMenu* build_submenu(const app::Submenu& submenu);
+    void add_item(GMenu* section, const app::MenuItem& item);
+    static void activate_cb(GSimpleAction*, GVariant*, gpointer action);
+
+    GtkApplication* m_application;
+    Activate m_activate;
+    GObjectPtr<GMenu> m_model;
+    std::vector<std::unique_ptr<Action>> m_actions;
+};
+
+}  // namespace tallyhop::platform::gtk

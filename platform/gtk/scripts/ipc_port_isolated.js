@@ -1,0 +1,25 @@
+// Runs in the shell's isolated script world of the top frame, the only world and frame where the
+// "ipc" message handler exists. It forwards what window.ipc.postMessage hands over (see
+// ipc_port_page.js) together with this document's own address, which page scripts cannot alter.
+(function () {
+  'use strict';
+  const marker = 'tallyhop-ipc-port';
+  const handler = window.webkit.messageHandlers.ipc;
+
+  function takePort() {
+    for (const node of Array.from(document.childNodes)) {
+      if (node.nodeType === Node.COMMENT_NODE && node.data === marker) {
+        node.remove();
+        return node;
+      }
+    }
+    const node = document.createComment(marker);
+    document.appendChild(node);
+    return node;
+  }
+
+  const port = takePort();
+  port.addEventListener('message', () => {
+    handler.postMessage([window.location.href, port.data]);
+  });
+})();

@@ -1,0 +1,34 @@
+#include "platform/gtk/test_settings.h"
+
+#include <cstdlib>
+
+namespace tallyhop::platform::gtk {
+namespace {
+
+[[maybe_unused]] std::optional<std::string> read_setting(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+}  // namespace
+
+std::optional<std::string> test_proxy() {
+#ifdef TALLYHOP_TEST_BUILD
+    return read_setting("TALLYHOP_TEST_PROXY");
+#else
+    return std::nullopt;
+#endif
+}
+
+std::optional<std::string> test_certificate() {
+#ifdef TALLYHOP_TEST_BUILD
+    return read_setting("TALLYHOP_TEST_CERT");
+#else
+    return std::nullopt;
+#endif
+}
+
+}  // namespace tallyhop::platform::gtk

@@ -1,0 +1,24 @@
+// The test build's three environment settings. The shipped build reads none: there every function
+// here reports "not set".
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tallyhop::platform::gtk {
+
+// The host names a test certificate is trusted for: the site's two hosts and the others the
+// end-to-end tests reach. The test site's certificate names the same hosts.
+inline constexpr std::array<std::string_view, 6> test_certificate_hosts = {
+    "tallyhop.app",  "www.tallyhop.app",  "sub.tallyhop.app",
+    "other.example", "www.other.example", "localhost",
+};
+
+// TALLYHOP_TEST_PROXY: an http proxy URL for all web traffic.
+std::optional<std::string> test_proxy();
+// TALLYHOP_TEST_CERT: a PEM server certificate file to trust for test_certificate_hosts.
+std::optional<std::string> test_certificate();
+
+}  // namespace tallyhop::platform::gtk

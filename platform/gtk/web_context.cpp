@@ -1,0 +1,86 @@
+#include "platform/gtk/web_context.h"
+
+#include <string>
+
+#include "platform/gtk/test_settings.h"
+
+namespace tallyhop::platform::gtk {
+namespace {
+
+constexpr const char* ipc_scheme = "ipc";
+
+std::string program_name() {
+    const char* name = g_get_prgname();
+    return name != nullptr && *name != '\0' ? name : "tallyhop";
+}
+
+}  // namespace
+
+WebContext::WebContext(SchemeHandler ipc_handler) : m_ipc_handler(std::move(ipc_handler)) {}
+
+WebContext::~WebContext() = default;
+
+Result<std::unique_ptr<WebContext>> WebContext::create(SchemeHandler ipc_handler) {
+    std::unique_ptr<WebContext> context(new WebContext(std::move(ipc_handler)));
+
+    // The default persistent store: $XDG_DATA_HOME/<program> and $XDG_CACHE_HOME/<program>.
+    const std::string name = program_name();
+    g_autofree char* data_dir = g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr);
+    g_autofree char* cache_dir = g_build_filename(g_get_user_cache_dir(), name.c_str(), nullptr);
+    context->m_data_manager =
+        GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+            "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr));
+    // Cookies stay in memory unless given a file of their own.
+    g_autofree char* cookie_file = g_build_filename(data_dir, "cookies.sqlite", nullptr);
+    webkit_cookie_manager_set_persistent_storage(
+        webkit_website_data_manager_get_cookie_manager(context->m_data_manager.get()), cookie_file,
+        WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+
+    context->m_context = GObjectPtr<WebKitWebContext>::adopt(
+        webkit_web_context_new_with_website_data_manager(context->m_data_manager.get()));
+    WebKitWebContext* web_context = context->m_context.get();
+
+    // Without "secure" the page's fetch to the scheme is blocked as mixed content before it reaches
+    // the handler; "CORS enabled" lets an https page read the answer.
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, ipc_scheme);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, ipc_scheme);
+    webkit_web_context_register_uri_scheme(web_context, ipc_scheme, ipc_request_cb, context.get(),
+                                           nullptr);
+
+    if (auto applied = context->apply_test_settings(); !applied) {
+        return applied.error();
+    }
+    return context;
+}
+
+Result<void> WebContext::apply_test_settings() {
+    if (auto proxy = test_proxy()) {
+        WebKitNetworkProxySettings* settings =
+            webkit_network_proxy_settings_new(proxy->c_str(), nullptr);
+        webkit_website_data_manager_set_network_proxy_settings(
+            m_data_manager.get(), WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
+        webkit_network_proxy_settings_free(settings);
+    }
+    if (auto certificate_file = test_certificate()) {
+        g_autoptr(GError) error = nullptr;
+        g_autoptr(GTlsCertificate) certificate =
+            g_tls_certificate_new_from_file(certificate_file->c_str(), &error);
+        if (certificate == nullptr) {
+            return make_error("cannot read the test certificate " + *certificate_file + ": " +
+                              error->message);
+        }
+        // This pins exactly this server certificate for these hosts; nothing else is trusted.
+        for (std::string_view host : test_certificate_hosts) {
+            webkit_web_context_allow_tls_certificate_for_host(m_context.get(), certificate,
+                                                              std::string(host).c_str());
+        }
+    }
+    return {};
+}
+
+void WebContext::ipc_request_cb(WebKitURISchemeRequest* request, gpointer self) {
+    static_cast<WebContext*>(self)->m_ipc_handler(request);
+}
+
+}  // namespace tallyhop::platform::gtk

@@ -1,0 +1,38 @@
+// The web context every web view of the shell shares: the default persistent data store under the
+// program's name, the private "ipc" URL scheme and, in a test build, the test proxy and
+// certificate.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+
+#include "base/result.h"
+#include "platform/gtk/gobject_ptr.h"
+
+namespace tallyhop::platform::gtk {
+
+class WebContext {
+public:
+    // Called on the main thread for every request to the "ipc" scheme.
+    using SchemeHandler = std::function<void(WebKitURISchemeRequest*)>;
+
+    static Result<std::unique_ptr<WebContext>> create(SchemeHandler ipc_handler);
+    ~WebContext();
+    WebContext(const WebContext&) = delete;
+    WebContext& operator=(const WebContext&) = delete;
+
+    WebKitWebContext* get() const { return m_context.get(); }
+
+private:
+    explicit WebContext(SchemeHandler ipc_handler);
+    Result<void> apply_test_settings();
+    static void ipc_request_cb(WebKitURISchemeRequest* request, gpointer self);
+
+    SchemeHandler m_ipc_handler;
+    GObjectPtr<WebKitWebsiteDataManager> m_data_manager;
+    GObjectPtr<WebKitWebContext> m_context;
+};
+
+}  // namespace tallyhop::platform::gtk
