@@ -1,0 +1,558 @@
+"""End-to-end test harness: the real shell binary (test build) under the running X display,
+reaching its shipped host names on a local HTTPS test site through a local proxy.
+
+Stdlib only. See README.md in this folder for the API.
+"""
+
+import http.server
+import json
+import os
+import select
+import shutil
+import signal
+import socket
+import socketserver
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.parse
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SITE_DIR = os.path.join(HERE, "site")
+
+# The host names the test certificate names. The test build trusts the certificate for the same
+# hosts (platform/gtk/test_settings.h); keep the two lists equal.
+CERT_HOSTS = ["tallyhop.app", "www.tallyhop.app", "sub.tallyhop.app",
+              "other.example", "www.other.example", "localhost"]
+
+USER_AGENT = ("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 "
+              "(KHTML, like Gecko) TallyhopDesktop/1.0")
+SITE_URL = "https://tallyhop.app/"
+
+# Served at /harness.js: `report(kind, data)` posts one report to the site.
+HARNESS_JS = """
+window.report = function (kind, data) {
+  return fetch('/report', {method: 'POST', headers: {'Content-Type': 'application/json'},
+                           body: JSON.stringify({kind: kind, data: data === undefined ? null : data})});
+};
+"""
+
+DEFAULT_TIMEOUT = 20
+
+
+def binary_path():
+    path = os.environ.get("TALLYHOP_BINARY")
+    if not path:
+        sys.exit("TALLYHOP_BINARY is not set: the path of the test build's tallyhop binary")
+    return path
+
+
+def wait_until(predicate, timeout=DEFAULT_TIMEOUT, interval=0.05, what="condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out after %ss waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+# ---- Certificate -------------------------------------------------------------------------------
+
+def make_certificate(directory):
+    """A self-signed server certificate for CERT_HOSTS; returns (cert_path, key_path)."""
+    cert = os.path.join(directory, "cert.pem")
+    key = os.path.join(directory, "key.pem")
+    san = ",".join("DNS:" + host for host in CERT_HOSTS) + ",IP:127.0.0.1"
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
+                    "-out", cert, "-days", "2", "-subj", "/CN=tallyhop.app",
+                    "-addext", "subjectAltName=" + san],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return cert, key
+
+
+# ---- Test site ---------------------------------------------------------------------------------
+
+class Page:
+    """A response of the test site: body (str or bytes), content type, extra headers, status."""
+
+    def __init__(self, body, content_type="text/html; charset=utf-8", headers=None, status=200):
+        self.body = body.encode() if isinstance(body, str) else body
+        self.content_type = content_type
+        self.headers = dict(headers or {})
+        self.status = status
+
+
+class _SiteHandler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def _host(self):
+        return (self.headers.get("Host") or "").split(":")[0].lower()
+
+    def _record(self, body):
+        entry = {"method": self.command, "host": self._host(), "path": self.path,
+                 "headers": {k: v for k, v in self.headers.items()}, "body": body,
+                 "time": time.time()}
+        self.server.site._log_request(entry)
+        return entry
+
+    def _read_body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        return self.rfile.read(length) if length else b""
+
+    def _send(self, page):
+        self.send_response(page.status)
+        self.send_header("Content-Type", page.content_type)
+        self.send_header("Content-Length", str(len(page.body)))
+        self.send_header("Cache-Control", "no-store")
+        for name, value in page.headers.items():
+            self.send_header(name, value)
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(page.body)
+
+    def do_GET(self):
+        self._record(None)
+        self._send(self.server.site._page_for(self._host(), self.path))
+
+    do_HEAD = do_GET
+
+    def do_POST(self):
+        body = self._read_body()
+        self._record(body.decode("utf-8", "replace"))
+        path = urllib.parse.urlsplit(self.path).path
+        if path == "/report":
+            try:
+                report = json.loads(body or b"{}")
+            except ValueError:
+                report = {"kind": "invalid", "data": body.decode("utf-8", "replace")}
+            report["host"] = self._host()
+            report["referer"] = self.headers.get("Referer")
+            self.server.site._add_report(report)
+            self._send(Page("ok", "text/plain"))
+            return
+        self._send(self.server.site._page_for(self._host(), self.path))
+
+
+class _ThreadingHTTPServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+class TestSite:
+    """The local site, HTTPS (and plain HTTP for proxied http:// requests), any host name.
+
+    pages: {path: Page | str} for every host; host_pages: {(host, path): Page | str}. A path not
+    found there is served from tests/e2e/site/, else 404. "/harness.js" serves `report()`.
+    """
+
+    def __init__(self, cert, key):
+        self.pages = {}
+        self.host_pages = {}
+        self.requests = []
+        self.reports = []
+        self._lock = threading.Condition()
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        self._https = _ThreadingHTTPServer(("127.0.0.1", 0), _SiteHandler)
+        self._https.socket = context.wrap_socket(self._https.socket, server_side=True)
+        self._https.site = self
+        self._http = _ThreadingHTTPServer(("127.0.0.1", 0), _SiteHandler)
+        self._http.site = self
+        for server in (self._https, self._http):
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+
+    @property
+    def https_port(self):
+        return self._https.server_address[1]
+
+    @property
+    def http_port(self):
+        return self._http.server_address[1]
+
+    def close(self):
+        for server in (self._https, self._http):
+            server.shutdown()
+            server.server_close()
+
+    def _page_for(self, host, raw_path):
+        path = urllib.parse.urlsplit(raw_path).path
+        with self._lock:
+            page = self.host_pages.get((host, path), self.pages.get(path))
+        if page is None and path == "/harness.js":
+            page = Page(HARNESS_JS, "text/javascript")
+        if page is None:
+            file_path = os.path.normpath(os.path.join(SITE_DIR, path.lstrip("/") or "index.html"))
+            if file_path.startswith(SITE_DIR) and os.path.isfile(file_path):
+                with open(file_path, "rb") as handle:
+                    page = Page(handle.read(), _content_type(file_path))
+        if page is None:
+            page = Page("not found", "text/plain", status=404)
+        return Page(page) if isinstance(page, str) else page
+
+    def _log_request(self, entry):
+        with self._lock:
+            self.requests.append(entry)
+            self._lock.notify_all()
+
+    def _add_report(self, report):
+        with self._lock:
+            self.reports.append(report)
+            self._lock.notify_all()
+
+    def wait_report(self, kind, timeout=DEFAULT_TIMEOUT, count=1):
+        """Waits until `count` reports of `kind` arrived; returns the data of the last one."""
+        return self.wait_reports(kind, timeout, count)[count - 1]["data"]
+
+    def wait_reports(self, kind, timeout=DEFAULT_TIMEOUT, count=1):
+        deadline = time.monotonic() + timeout
+        with self._lock:
+            while True:
+                found = [r for r in self.reports if r.get("kind") == kind]
+                if len(found) >= count:
+                    return found
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise AssertionError("no report %r within %ss (reports: %r)"
+                                         % (kind, timeout, [r.get("kind") for r in self.reports]))
+                self._lock.wait(left)
+
+    def reports_of(self, kind):
+        with self._lock:
+            return [r["data"] for r in self.reports if r.get("kind") == kind]
+
+    def requests_to(self, host=None, path=None):
+        with self._lock:
+            return [r for r in self.requests
+                    if (host is None or r["host"] == host)
+                    and (path is None or urllib.parse.urlsplit(r["path"]).path == path)]
+
+    def wait_request(self, host=None, path=None, timeout=DEFAULT_TIMEOUT):
+        return wait_until(lambda: self.requests_to(host, path), timeout,
+                          what="a request to %s%s" % (host or "*", path or ""))[0]
+
+
+def _content_type(path):
+    return {".html": "text/html; charset=utf-8", ".js": "text/javascript",
+            ".css": "text/css", ".json": "application/json", ".png": "image/png"}.get(
+        os.path.splitext(path)[1], "application/octet-stream")
+
+
+# ---- Proxy -------------------------------------------------------------------------------------
+
+class Proxy:
+    """An HTTP proxy on 127.0.0.1 that sends every CONNECT tunnel to the site's HTTPS port and
+    every plain http request to its HTTP port, whatever the host. `connects` lists the host:port
+    of every tunnel asked for."""
+
+    def __init__(self, site):
+        self.site = site
+        self.connects = []
+        self._listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self._listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self._listener.bind(("127.0.0.1", 0))
+        self._listener.listen(64)
+        self._closed = False
+        threading.Thread(target=self._accept_loop, daemon=True).start()
+
+    @property
+    def url(self):
+        return "http://127.0.0.1:%d" % self._listener.getsockname()[1]
+
+    def close(self):
+        self._closed = True
+        self._listener.close()
+
+    def _accept_loop(self):
+        while not self._closed:
+            try:
+                client, _ = self._listener.accept()
+            except OSError:
+                return
+            threading.Thread(target=self._serve, args=(client,), daemon=True).start()
+
+    def _serve(self, client):
+        try:
+            head = b""
+            while b"\r\n\r\n" not in head:
+                chunk = client.recv(65536)
+                if not chunk:
+                    client.close()
+                    return
+                head += chunk
+            request_line = head.split(b"\r\n", 1)[0].decode("latin-1")
+            method, target = request_line.split(" ")[:2]
+            if method == "CONNECT":
+                self.connects.append(target)
+                upstream = socket.create_connection(("127.0.0.1", self.site.https_port))
+                client.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
+                rest = head.split(b"\r\n\r\n", 1)[1]
+                if rest:
+                    upstream.sendall(rest)
+            else:
+                upstream = socket.create_connection(("127.0.0.1", self.site.http_port))
+                parts = urllib.parse.urlsplit(target)
+                origin_form = (parts.path or "/") + ("?" + parts.query if parts.query else "")
+                head = head.replace(target.encode("latin-1"), origin_form.encode("latin-1"), 1)
+                upstream.sendall(head)
+            _splice(client, upstream)
+        except OSError:
+            client.close()
+
+
+def _splice(a, b):
+    sockets = [a, b]
+    try:
+        while True:
+            readable, _, _ = select.select(sockets, [], [], 60)
+            if not readable:
+                return
+            for source in readable:
+                data = source.recv(65536)
+                if not data:
+                    return
+                (b if source is a else a).sendall(data)
+    except OSError:
+        pass
+    finally:
+        a.close()
+        b.close()
+
+
+# ---- Recording launcher ------------------------------------------------------------------------
+
+LAUNCHER_SCRIPT = """#!/usr/bin/env python3
+import json, os, sys
+def target(fd):
+    try:
+        return os.readlink("/proc/self/fd/%d" % fd)
+    except OSError:
+        return None
+record = {"argv": sys.argv[1:], "pid": os.getpid(), "ppid": os.getppid(), "sid": os.getsid(0),
+          "pgid": os.getpgid(0), "fds": {str(fd): target(fd) for fd in (0, 1, 2)}}
+with open(__RECORD__, "a") as out:
+    out.write(json.dumps(record) + "\\n")
+"""
+
+
+class Launcher:
+    """A program standing in for the system launcher. Every start appends one JSON line:
+    {"argv": [arguments after the program], "pid", "ppid", "sid", "pgid",
+     "fds": {"0": target, "1": target, "2": target}}."""
+
+    def __init__(self, directory):
+        self.record_path = os.path.join(directory, "launcher.jsonl")
+        self.path = os.path.join(directory, "launcher")
+        with open(self.path, "w") as handle:
+            handle.write(LAUNCHER_SCRIPT.replace("__RECORD__", repr(self.record_path)))
+        os.chmod(self.path, 0o755)
+
+    def records(self):
+        try:
+            with open(self.record_path) as handle:
+                return [json.loads(line) for line in handle if line.strip()]
+        except FileNotFoundError:
+            return []
+
+    def targets(self):
+        """The last argument of every start: the URL or path handed over."""
+        return [r["argv"][-1] for r in self.records() if r["argv"]]
+
+    def wait_records(self, count=1, timeout=DEFAULT_TIMEOUT):
+        return wait_until(lambda: self.records() if len(self.records()) >= count else None,
+                          timeout, what="%d launcher start(s)" % count)
+
+
+# ---- The shell ---------------------------------------------------------------------------------
+
+class Shell:
+    """One run of the shell binary under $DISPLAY, with its XDG folders and HOME in `home`."""
+
+    def __init__(self, env, home, binary=None):
+        self.env = env
+        self.home = home
+        self.binary = binary or binary_path()
+        self.process = None
+        self.window = None
+        self.stdout_path = os.path.join(home, "stdout.log")
+        self.stderr_path = os.path.join(home, "stderr.log")
+
+    def start(self, extra_env=None, close_stdio=False):
+        env = dict(self.env)
+        env.update(extra_env or {})
+        if close_stdio:
+            # The shell starts with descriptors 0, 1 and 2 closed.
+            command = ["/bin/sh", "-c", 'exec 0<&- 1>&- 2>&- "$0"', self.binary]
+            self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        else:
+            with open(self.stdout_path, "ab") as out, open(self.stderr_path, "ab") as err:
+                self.process = subprocess.Popen([self.binary], env=env, stdin=subprocess.DEVNULL,
+                                                stdout=out, stderr=err)
+        self.window = None
+        return self
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        """The exit status; fails when the process does not end in time."""
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the shell did not exit within %ss" % timeout)
+
+    def stop(self):
+        if self.running():
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+    def stderr(self):
+        try:
+            with open(self.stderr_path, encoding="utf-8", errors="replace") as handle:
+                return handle.read()
+        except FileNotFoundError:
+            return ""
+
+    def stdout(self):
+        try:
+            with open(self.stdout_path, encoding="utf-8", errors="replace") as handle:
+                return handle.read()
+        except FileNotFoundError:
+            return ""
+
+    # X helpers (xdotool). The main window is the visible window named "Tallyhop" of this process.
+    def wait_window(self, timeout=DEFAULT_TIMEOUT):
+        def find():
+            if not self.running():
+                raise AssertionError("the shell ended (status %s) before showing a window"
+                                     % self.process.returncode)
+            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid),
+                                     "--name", "."], capture_output=True, text=True)
+            ids = result.stdout.split()
+            return ids[-1] if ids else None
+        self.window = wait_until(find, timeout, 0.1, "the shell's window")
+        return self.window
+
+    def window_name(self):
+        return _xdotool("getwindowname", self.wait_window_id()).strip()
+
+    def wait_window_id(self):
+        return self.window or self.wait_window()
+
+    def geometry(self):
+        """{"X", "Y", "WIDTH", "HEIGHT"} of the window, in pixels."""
+        out = _xdotool("getwindowgeometry", "--shell", self.wait_window_id())
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return {k: int(v) for k, v in values.items() if k in ("X", "Y", "WIDTH", "HEIGHT")}
+
+    def focus(self):
+        window = self.wait_window_id()
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], capture_output=True, timeout=10)
+        return window
+
+    def key(self, combo):
+        """Presses a key combination in the window, e.g. "ctrl+w"."""
+        window = self.focus()
+        _xdotool("key", "--window", window, "--clearmodifiers", combo)
+
+    def click(self, x, y):
+        """Clicks at window coordinates (x, y), in pixels from the window's top-left corner."""
+        window = self.focus()
+        _xdotool("mousemove", "--window", window, str(x), str(y))
+        _xdotool("click", "1")
+
+
+def _xdotool(*args):
+    result = subprocess.run(["xdotool"] + list(args), capture_output=True, text=True, timeout=15)
+    return result.stdout
+
+
+def screenshot(path):
+    """The whole X screen as an image file (ImageMagick's import)."""
+    subprocess.run(["import", "-window", "root", path], check=True, timeout=30)
+
+
+# ---- Test cases --------------------------------------------------------------------------------
+
+class ShellTestCase(unittest.TestCase):
+    """A test case with a fresh site, proxy, launcher and home folder per test.
+
+    self.site, self.proxy, self.launcher, self.home; self.shell() makes a Shell that uses them
+    (same home each call, so state persists across restarts within one test)."""
+
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="tallyhop-e2e-")
+        self.cert, self.key = make_certificate(self.home)
+        self.site = TestSite(self.cert, self.key)
+        self.proxy = Proxy(self.site)
+        self.launcher = Launcher(self.home)
+        self._shells = []
+
+    def tearDown(self):
+        for shell in self._shells:
+            shell.stop()
+        self.proxy.close()
+        self.site.close()
+        if os.environ.get("TALLYHOP_E2E_KEEP"):
+            print("kept", self.home, file=sys.stderr)
+        else:
+            shutil.rmtree(self.home, ignore_errors=True)
+
+    def shell_env(self):
+        env = {k: v for k, v in os.environ.items() if not k.startswith("TALLYHOP_TEST_")}
+        for name in ("data", "cache", "config"):
+            os.makedirs(os.path.join(self.home, name), exist_ok=True)
+        env.update({
+            "HOME": self.home,
+            "XDG_DATA_HOME": os.path.join(self.home, "data"),
+            "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
+            "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+            "TALLYHOP_TEST_PROXY": self.proxy.url,
+            "TALLYHOP_TEST_CERT": self.cert,
+            "TALLYHOP_TEST_LAUNCHER": self.launcher.path,
+            # No session bus: nothing outside the test is reached, and no bus is started for it.
+            "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.home, "no-bus"),
+            "NO_AT_BRIDGE": "1",
+        })
+        return env
+
+    def shell(self, **extra_env):
+        shell = Shell(self.shell_env(), self.home)
+        shell.env.update(extra_env)
+        self._shells.append(shell)
+        return shell
+
+    def start_shell(self, page=None, **extra_env):
+        """Serves `page` at "/" (when given), starts the shell and waits for its window."""
+        if page is not None:
+            self.site.pages["/"] = page
+        shell = self.shell(**extra_env).start()
+        shell.wait_window()
+        return shell
+
+
+def page(body_html, head=""):
+    """An HTML page that loads the report helper before its own content."""
+    return Page("<!doctype html><html><head><meta charset='utf-8'><script src='/harness.js'></script>"
+                + head + "</head><body>" + body_html + "</body></html>")
+
+
+def main():
+    unittest.main(verbosity=2)
