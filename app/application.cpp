@@ -46,8 +46,23 @@ const bridge::InvokeKey& Application::invoke_key() const {
 const bridge::PageScripts& Application::page_scripts() const {
     return m_parts->page_scripts;
 }
-const std::vector<std::unique_ptr<services::Service>>& Application::registered_services() const {
+services::ServiceRegistry& Application::services() {
     return m_parts->services;
+}
+
+void Application::handle_ipc_request(std::string_view webview_label,
+                                     platform::SchemeRequest request,
+                                     platform::SchemeResponder respond) {
+    if (m_parts->request_transport) {
+        m_parts->request_transport->handle(webview_label, request, std::move(respond));
+    }
+}
+
+void Application::handle_ipc_message(std::string_view webview_label, std::string_view frame_url,
+                                     std::string_view text) {
+    if (m_parts->message_transport) {
+        m_parts->message_transport->handle(webview_label, frame_url, text);
+    }
 }
 
 void Application::record_main_thread() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -53,8 +54,11 @@ public:
     services::ResourceTable& resources();
     const bridge::InvokeKey& invoke_key() const;
     const bridge::PageScripts& page_scripts() const;
-    // The registered services in registration order (the opener, the core services, channel data).
-    const std::vector<std::unique_ptr<services::Service>>& registered_services() const;
+    // The page bridge's entry points, for the web view hooks.
+    void handle_ipc_request(std::string_view webview_label, platform::SchemeRequest request,
+                            platform::SchemeResponder respond);
+    void handle_ipc_message(std::string_view webview_label, std::string_view frame_url,
+                            std::string_view text);
 
     // Records the calling thread as the main thread (start-up does so just before the loop runs).
     void record_main_thread();

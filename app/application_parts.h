@@ -13,11 +13,15 @@
 #include "base/task_runner.h"
 #include "bridge/event_bus.h"
 #include "bridge/invoke_key.h"
+#include "bridge/message_transport.h"
 #include "bridge/page_scripts.h"
 #include "bridge/pending_channel_data.h"
+#include "bridge/request_transport.h"
+#include "config/command_authorization.h"
 #include "config/shell_config.h"
 #include "services/resource_table.h"
 #include "services/service.h"
+#include "services/service_registry.h"
 
 namespace tallyhop {
 
@@ -38,8 +42,11 @@ struct Application::Parts {
     bridge::PendingChannelData pending_channel_data;
     services::ResourceTable resources;
     std::unique_ptr<bridge::EventBus> events;
-    // TODO(bridge): hand these to services::ServiceRegistry once it exists.
-    std::vector<std::unique_ptr<services::Service>> services;
+    services::ServiceRegistry services;
+    // The page bridge: both transports check the key and hand calls to authorization.
+    std::unique_ptr<config::CommandAuthorization> authorization;
+    std::unique_ptr<bridge::RequestTransport> request_transport;
+    std::unique_ptr<bridge::MessageTransport> message_transport;
     std::unique_ptr<app::RunCycle> run_cycle;
     std::thread::id main_thread;
     // Last, so that it is destroyed first: its workers may still use everything above.

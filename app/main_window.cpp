@@ -9,7 +9,7 @@
 #include "bridge/page_scripts.h"
 #include "config/build_settings.h"
 #include "config/shell_config.h"
-#include "services/service.h"
+#include "services/service_registry.h"
 
 namespace tallyhop::app {
 namespace {
@@ -19,11 +19,7 @@ std::vector<std::string> document_start_scripts(Application& app, const MainWind
     options.window_label = spec.label;
     options.webview_label = spec.label;
     options.freeze_prototype = app.config().freeze_prototype();
-    for (const auto& service : app.registered_services()) {
-        if (std::string script = service->page_script(); !script.empty()) {
-            options.service_scripts.push_back(std::move(script));
-        }
-    }
+    options.service_scripts = app.services().page_scripts();
     return app.page_scripts().document_start_scripts(options);
 }
 
@@ -34,8 +30,14 @@ platform::WebViewHooks webview_hooks(Application& app, const MainWindowSpec& spe
     // Services are asked after the policy allows; none of this shell's services refuses a
     // navigation, so the policy alone decides.
     hooks.decide_navigation = spec.navigation_handler;
-    // TODO(bridge): the request and message transports of the page bridge go here
-    // (ipc_request, ipc_message); until then page calls stay unanswered.
+    hooks.ipc_request = [&app](std::string_view webview_label, platform::SchemeRequest request,
+                               platform::SchemeResponder respond) {
+        app.handle_ipc_request(webview_label, std::move(request), std::move(respond));
+    };
+    hooks.ipc_message = [&app](std::string_view webview_label, std::string_view frame_url,
+                               std::string_view text) {
+        app.handle_ipc_message(webview_label, frame_url, text);
+    };
     std::string label = spec.label;
     hooks.drag = [&app, label](const platform::DragEvent& event) {
         app.events().on_drag(label, event);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -15,7 +16,8 @@
 #include "app/main_window.h"
 #include "app/menu_registry.h"
 #include "base/thread_name.h"
-#include "services/core/event_service.h"
+#include "bridge/channel_data_service.h"
+#include "services/core/core_services.h"
 #include "services/opener/opener_service.h"
 
 #if defined(__APPLE__)
@@ -52,21 +54,63 @@ bool on_process_main_thread() {
 #endif
 }
 
-Result<void> register_core_services(Application& app) {
-    auto& parts = app.parts();
-    // TODO(services): the full core list from the services' factory, in the order path, event,
-    // window, webview, app, resources, image, menu; then the bridge's ChannelDataService.
-    parts.services.push_back(std::make_unique<services::EventService>(app.tasks(), app.events()));
-    return {};
+void register_core_services(Application& app) {
+    for (auto& service : services::make_core_services(app)) {
+        app.services().register_service(std::move(service));
+    }
+    app.services().register_service(std::make_unique<bridge::ChannelDataService>());
 }
 
 Result<void> set_up_services(Application& app) {
-    for (const auto& service : app.registered_services()) {
-        if (auto done = service->setup(app); !done) {
-            return done;
+    Result<void> outcome;
+    app.services().for_each([&](services::Service& service) {
+        if (outcome) {
+            outcome = service.setup(app);
         }
+    });
+    return outcome;
+}
+
+url::Url application_url(const config::ShellConfig& config) {
+    if (const auto& address = config.front_end_address()) {
+        return *address;
     }
-    return {};
+    auto own = url::parse(config::own_content_address);
+    assert(own.has_value());
+    return *own;
+}
+
+// Both transports: the key check, then authorization, which answers or dispatches the call.
+void connect_page_bridge(Application& app) {
+    auto& parts = app.parts();
+    parts.authorization = std::make_unique<config::CommandAuthorization>(
+        app.config().permissions(), application_url(app.config()), parts.services);
+    auto handoff = [&app](bridge::BridgeCall call, std::string_view webview_label,
+                          bridge::Responder respond) {
+        std::string label(webview_label);
+        std::string window_label = app.run_on_main([&app, &label] {
+            platform::Window* window = app.windows().find(label);
+            return window ? window->label() : label;
+        });
+        app.parts().authorization->authorize(std::move(call), label, window_label,
+                                             std::move(respond));
+    };
+    auto webview_exists = [&app](std::string_view label) {
+        return app.run_on_main(
+            [&app, label] { return app.windows().find_webview(label) != nullptr; });
+    };
+    auto evaluate = [&app](std::string_view webview_label, std::string script) {
+        app.platform().post_to_main(
+            [&app, label = std::string(webview_label), script = std::move(script)]() mutable {
+                if (platform::WebView* webview = app.windows().find_webview(label)) {
+                    webview->evaluate_script(std::move(script));
+                }
+            });
+    };
+    parts.request_transport = std::make_unique<bridge::RequestTransport>(
+        bridge::KeyCheck(parts.invoke_key, handoff), webview_exists);
+    parts.message_transport = std::make_unique<bridge::MessageTransport>(
+        bridge::KeyCheck(parts.invoke_key, handoff), webview_exists, evaluate);
 }
 
 std::unique_ptr<bridge::EventBus> make_event_bus(Application& app) {
@@ -146,7 +190,9 @@ Result<std::unique_ptr<Application>> build_application(ShellBuilder builder,
     own.events = make_event_bus(*app);
     own.run_cycle =
         std::make_unique<RunCycle>(*app, builder.take_setup_step(), builder.run_callback());
-    own.services = builder.take_services();
+    for (auto& service : builder.take_services()) {
+        own.services.register_service(std::move(service));
+    }
 
     if (builder.default_menu()) {
         auto menu = build_default_menu(app->config(), app->platform().application_display_name());
@@ -159,12 +205,11 @@ Result<std::unique_ptr<Application>> build_application(ShellBuilder builder,
             return installed.error();
         }
     }
-    if (auto registered = register_core_services(*app); !registered) {
-        return registered.error();
-    }
+    register_core_services(*app);
     if (auto set_up = set_up_services(*app); !set_up) {
         return set_up.error();
     }
+    connect_page_bridge(*app);
     return app;
 }
 

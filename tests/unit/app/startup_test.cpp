@@ -15,6 +15,7 @@
 #include "app/window_registry.h"
 #include "base/thread_name.h"
 #include "bridge/event_bus.h"
+#include "bridge/protocol_names.h"
 #include "bridge/shell_events.h"
 #include "config/build_settings.h"
 #include "platform/fake/fake_platform.h"
@@ -104,9 +105,12 @@ TEST_F(StartupTest, RunsInOrderAndEndsWithTheLastWindow) {
     EXPECT_TRUE(m_platform->window("main")->destroyed);
     EXPECT_TRUE(m_app->windows().empty());
     EXPECT_EQ(m_service_names_before_build, (std::vector<std::string>{"opener"}));
-    ASSERT_GE(m_app->registered_services().size(), 2u);
-    EXPECT_EQ(m_app->registered_services()[0]->name(), "opener");
-    EXPECT_EQ(m_app->registered_services()[1]->name(), "event");
+    std::vector<std::string> names;
+    m_app->services().for_each(
+        [&names](services::Service& service) { names.emplace_back(service.name()); });
+    EXPECT_EQ(names, (std::vector<std::string>{"opener", "path", "event", "window", "webview",
+                                               "app", "resources", "image", "menu",
+                                               std::string(bridge::names::channel_data_service)}));
     EXPECT_EQ(m_app->main_thread(), std::this_thread::get_id());
 }
 
@@ -134,10 +138,11 @@ TEST_F(StartupTest, CreatesTheMainWindowWithItsSettings) {
     EXPECT_EQ(window->webview_hooks.user_agent, spec.user_agent);
     EXPECT_FALSE(window->webview_hooks.document_start_scripts.empty());
     // The opener's link-click script is among them.
-    auto opener_script = m_app->registered_services()[0]->page_script();
-    EXPECT_NE(std::find(window->webview_hooks.document_start_scripts.begin(),
-                        window->webview_hooks.document_start_scripts.end(), opener_script),
-              window->webview_hooks.document_start_scripts.end());
+    for (const auto& script : m_app->services().page_scripts()) {
+        EXPECT_NE(std::find(window->webview_hooks.document_start_scripts.begin(),
+                            window->webview_hooks.document_start_scripts.end(), script),
+                  window->webview_hooks.document_start_scripts.end());
+    }
 
     auto& decide = window->webview_hooks.decide_navigation;
     ASSERT_TRUE(decide);
@@ -262,6 +267,38 @@ TEST_F(StartupTest, WorkerThreadsReachTheMainThread) {
         });
     });
     EXPECT_EQ(m_exit_code, 0);
+}
+
+// Exits the loop once `done` holds, checking again after every other queued task.
+void exit_when(Application& app, std::function<bool()> done, int tries = 2000) {
+    app.platform().post_to_main([&app, done, tries] {
+        if (done() || tries == 0) {
+            app.platform().exit(0);
+        } else {
+            exit_when(app, done, tries - 1);
+        }
+    });
+}
+
+TEST_F(StartupTest, PageCallsPassTheKeyCheckAndAuthorization) {
+    run([](Application& app) {
+        auto& platform = static_cast<FakePlatform&>(app.platform());
+        auto* window = platform.window("main");
+        nlohmann::json message = {{"cmd", "plugin:opener|open_url"},
+                                  {"callback", 11},
+                                  {"error", 12},
+                                  {"payload", {{"url", "https://example.com/"}}}};
+        message[std::string(bridge::names::invoke_key_field)] = "wrong key, dropped unanswered";
+        window->webview_hooks.ipc_message("main", "https://tallyhop.app/", message.dump());
+        message[std::string(bridge::names::invoke_key_field)] = app.invoke_key().reveal();
+        window->webview_hooks.ipc_message("main", "https://tallyhop.app/", message.dump());
+        exit_when(app, [window] { return !window->fake_webview().scripts.empty(); });
+    });
+    const auto& scripts = m_platform->window("main")->fake_webview().scripts;
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_NE(scripts[0].find("12"), std::string::npos) << scripts[0];
+    EXPECT_NE(scripts[0].find("not allowed by ACL"), std::string::npos) << scripts[0];
+    EXPECT_TRUE(m_opened.empty());
 }
 
 // ---- Process preparation and the configuration context ------------------------------------
