@@ -1,0 +1,261 @@
+#include "config/command_authorization.h"
+
+#include "base/glob.h"
+#include "bridge/protocol_names.h"
+#include "url/url_pattern.h"
+
+namespace tallyhop::config {
+
+namespace {
+
+bool same_host(const url::Url& a, const url::Url& b) {
+    return a.has_host() == b.has_host() && a.hostname() == b.hostname();
+}
+
+// U is relative to `base`: after its scheme and colon it begins with "/", and scheme, host and
+// port agree (default ports are already dropped by the URL parser).
+bool is_relative_to(const url::Url& u, const url::Url& base) {
+    std::string_view after_scheme = std::string_view(u.href()).substr(u.scheme().size() + 1);
+    return after_scheme.starts_with("/") && u.scheme() == base.scheme() && same_host(u, base) &&
+           u.port_number() == base.port_number();
+}
+
+bool any_glob_matches(const std::vector<std::string>& patterns, std::string_view label) {
+    for (const auto& pattern : patterns) {
+        if (match_label_glob(pattern, label)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+CommandName split_command(std::string_view full_name) {
+    constexpr std::string_view prefix = "plugin:";
+    if (full_name.size() < prefix.size() || !full_name.starts_with(prefix)) {
+        return {std::nullopt, std::string(full_name)};
+    }
+    std::string_view rest = full_name.substr(prefix.size());
+    auto bar = rest.find('|');
+    if (bar == std::string_view::npos) {
+        return {std::string(rest), ""};
+    }
+    std::string_view command = rest.substr(bar + 1);
+    return {std::string(rest.substr(0, bar)), std::string(command.substr(0, command.find('|')))};
+}
+
+bool context_matches(const ExecutionContext& context, bool local, const url::Url& page) {
+    if (context.is_local() || local) {
+        return context.is_local() && local;
+    }
+    if (context.compiled_pattern) {
+        return context.compiled_pattern->test(page);
+    }
+    auto pattern = url::UrlPattern::create(context.url_pattern);
+    return pattern && pattern->test(page);
+}
+
+struct ScopeConversionCache {
+    using Erased = std::shared_ptr<const void>;
+    struct Lists {
+        std::vector<Erased> allow;
+        std::vector<Erased> deny;
+    };
+    std::mutex mutex;
+    std::map<std::pair<std::uint64_t, std::type_index>, std::shared_ptr<const Lists>> entries;
+};
+
+namespace {
+
+using Erased = std::shared_ptr<const void>;
+
+template <typename Convert>
+Result<void> convert_into(const std::vector<nlohmann::json>& entries, const Convert& convert,
+                          std::vector<Erased>& out) {
+    for (const auto& entry : entries) {
+        auto converted = convert(entry);
+        if (!converted) {
+            return converted.error();
+        }
+        out.push_back(std::move(*converted));
+    }
+    return {};
+}
+
+// The scopes of one call: the admitted grants' scope references and the plugin-wide entries.
+class GrantScopes : public services::CallScopes {
+public:
+    struct Reference {
+        std::uint64_t id;
+        const ScopeEntries* entries;  // null when the table has no such entry
+    };
+
+    GrantScopes(std::shared_ptr<ScopeConversionCache> cache, std::vector<Reference> command,
+                const ScopeEntries* plugin)
+        : m_cache(std::move(cache)), m_command(std::move(command)), m_plugin(plugin) {}
+
+protected:
+    Result<ErasedLists> command_scope_erased(std::type_index type,
+                                             const Convert& convert) const override {
+        ErasedLists lists;
+        for (const auto& reference : m_command) {
+            auto converted = cached(reference, type, convert);
+            if (!converted) {
+                return converted.error();
+            }
+            const auto& entry = **converted;
+            lists.allow.insert(lists.allow.end(), entry.allow.begin(), entry.allow.end());
+            lists.deny.insert(lists.deny.end(), entry.deny.begin(), entry.deny.end());
+        }
+        return lists;
+    }
+
+    Result<ErasedLists> plugin_scope_erased(std::type_index,
+                                            const Convert& convert) const override {
+        ErasedLists lists;
+        if (m_plugin == nullptr) {
+            return lists;
+        }
+        if (auto r = convert_into(m_plugin->allow, convert, lists.allow); !r) {
+            return r.error();
+        }
+        if (auto r = convert_into(m_plugin->deny, convert, lists.deny); !r) {
+            return r.error();
+        }
+        return lists;
+    }
+
+private:
+    using Lists = ScopeConversionCache::Lists;
+
+    // The lock is not held while converting: two threads may convert the same entry at once, and
+    // the first to store it wins, so every caller sees one shared result.
+    Result<std::shared_ptr<const Lists>> cached(const Reference& reference, std::type_index type,
+                                                const Convert& convert) const {
+        {
+            std::lock_guard lock(m_cache->mutex);
+            auto found = m_cache->entries.find({reference.id, type});
+            if (found != m_cache->entries.end()) {
+                return found->second;
+            }
+        }
+        auto fresh = std::make_shared<Lists>();
+        if (reference.entries != nullptr) {
+            if (auto r = convert_into(reference.entries->allow, convert, fresh->allow); !r) {
+                return r.error();
+            }
+            if (auto r = convert_into(reference.entries->deny, convert, fresh->deny); !r) {
+                return r.error();
+            }
+        }
+        std::lock_guard lock(m_cache->mutex);
+        return m_cache->entries.try_emplace({reference.id, type}, std::move(fresh)).first->second;
+    }
+
+    std::shared_ptr<ScopeConversionCache> m_cache;
+    std::vector<Reference> m_command;
+    const ScopeEntries* m_plugin;
+};
+
+}  // namespace
+
+CommandAuthorization::CommandAuthorization(const CapabilityData& data, url::Url application_url,
+                                           const services::ServiceRegistry& services,
+                                           AppCommandHandler app,
+                                           std::set<std::string, std::less<>> custom_schemes)
+    : m_data(data),
+      m_application_url(std::move(application_url)),
+      m_services(services),
+      m_app(std::move(app)),
+      m_custom_schemes(std::move(custom_schemes)),
+      m_scope_cache(std::make_shared<ScopeConversionCache>()) {}
+
+bool CommandAuthorization::is_local(const url::Url& origin) const {
+    static const url::Url own_content = *url::parse(own_content_address);
+    if (origin.scheme() == own_content.scheme() && same_host(origin, own_content)) {
+        return true;
+    }
+    if (is_relative_to(origin, m_application_url)) {
+        return true;
+    }
+    return m_custom_schemes.contains(origin.scheme());
+}
+
+CommandAuthorization::Grants CommandAuthorization::resolve_grants(
+    std::string_view full_name, bool local, const url::Url& origin, std::string_view webview_label,
+    std::string_view window_label) const {
+    std::lock_guard lock(m_grant_mutex);
+    Grants grants;
+    grants.has_app_manifest = m_data.has_app_manifest();
+    GrantLookup lookup = m_data.grants_for(full_name);
+    for (const auto& denied : lookup.denied) {
+        if (context_matches(denied.context, local, origin)) {
+            return grants;
+        }
+    }
+    for (const auto& grant : lookup.allowed) {
+        if (context_matches(grant.context, local, origin) &&
+            (any_glob_matches(grant.webviews, webview_label) ||
+             any_glob_matches(grant.windows, window_label))) {
+            grants.admitted.push_back(grant);
+        }
+    }
+    return grants;
+}
+
+void CommandAuthorization::authorize(bridge::BridgeCall call, std::string webview_label,
+                                     std::string window_label, bridge::Responder respond) const {
+    bool local = is_local(call.origin);
+    Grants grants = resolve_grants(call.command, local, call.origin, webview_label, window_label);
+    CommandName name = split_command(call.command);
+
+    bool exempt = call.command == bridge::names::channel_data_fetch_command ||
+                  (!name.service && local && !grants.has_app_manifest);
+    if (!exempt && grants.admitted.empty()) {
+        respond(
+            bridge::CallResult::error_message("Command " + call.command + " not allowed by ACL"));
+        return;
+    }
+
+    // Scope tables are immutable once built; they are read here without the grant-data lock so
+    // that commands can read their scopes while the service-registry lock is held.
+    std::vector<GrantScopes::Reference> references;
+    for (const auto& grant : grants.admitted) {
+        if (grant.scope_id) {
+            references.push_back({*grant.scope_id, m_data.grant_scope(*grant.scope_id)});
+        }
+    }
+    auto scopes = std::make_shared<GrantScopes>(
+        m_scope_cache, std::move(references),
+        m_data.plugin_scope(name.service ? std::string_view(*name.service) : app_scope_key));
+
+    services::Invocation invocation;
+    invocation.command = name.command;
+    invocation.call = std::move(call);
+    invocation.webview_label = std::move(webview_label);
+    invocation.window_label = std::move(window_label);
+    invocation.scopes = std::move(scopes);
+    invocation.respond = respond;
+
+    if (name.service) {
+        switch (m_services.dispatch(*name.service, invocation)) {
+            case services::ServiceRegistry::Dispatch::taken:
+                return;
+            case services::ServiceRegistry::Dispatch::no_service:
+                respond(
+                    bridge::CallResult::error_message("plugin " + *name.service + " not found"));
+                return;
+            case services::ServiceRegistry::Dispatch::unknown_command:
+                respond(
+                    bridge::CallResult::error_message("Command " + name.command + " not found"));
+                return;
+        }
+    }
+    std::string full_name = invocation.call.command;
+    if (!m_app || !m_app(invocation)) {
+        respond(bridge::CallResult::error_message("Command " + full_name + " not found"));
+    }
+}
+
+}  // namespace tallyhop::config

@@ -1,0 +1,55 @@
+#include "services/service_registry.h"
+
+namespace tallyhop::services {
+
+void ServiceRegistry::register_service(std::unique_ptr<Service> service) {
+    std::lock_guard lock(m_mutex);
+    for (auto& existing : m_services) {
+        if (existing->name() == service->name()) {
+            existing = std::move(service);
+            return;
+        }
+    }
+    m_services.push_back(std::move(service));
+}
+
+ServiceRegistry::Dispatch ServiceRegistry::dispatch(std::string_view name,
+                                                    Invocation& invocation) const {
+    std::lock_guard lock(m_mutex);
+    for (const auto& service : m_services) {
+        if (service->name() == name) {
+            return service->handle(invocation) ? Dispatch::taken : Dispatch::unknown_command;
+        }
+    }
+    return Dispatch::no_service;
+}
+
+bool ServiceRegistry::contains(std::string_view name) const {
+    std::lock_guard lock(m_mutex);
+    for (const auto& service : m_services) {
+        if (service->name() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> ServiceRegistry::page_scripts() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> scripts;
+    for (const auto& service : m_services) {
+        if (auto script = service->page_script(); !script.empty()) {
+            scripts.push_back(std::move(script));
+        }
+    }
+    return scripts;
+}
+
+void ServiceRegistry::for_each(const std::function<void(Service&)>& visit) const {
+    std::lock_guard lock(m_mutex);
+    for (const auto& service : m_services) {
+        visit(*service);
+    }
+}
+
+}  // namespace tallyhop::services
