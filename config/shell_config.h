@@ -119,7 +119,7 @@ ConfigSources default_config_sources();
 class ShellConfig {
 public:
     ShellConfig(ShellConfig&&) = default;
-    ShellConfig& operator=(ShellConfig&&) = delete;
+    ShellConfig& operator=(ShellConfig&&) = default;
     ShellConfig(const ShellConfig&) = delete;
     ShellConfig& operator=(const ShellConfig&) = delete;
 
