@@ -8,7 +8,7 @@ namespace {
 
 Result<std::uint32_t> to_u32(const Invocation& invocation, std::string_view key,
                              const nlohmann::json& value) {
-    if (value.is_number_unsigned() &&
+    if (value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
         value.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()) {
         return static_cast<std::uint32_t>(value.get<std::uint64_t>());
     }

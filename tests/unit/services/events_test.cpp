@@ -84,6 +84,13 @@ TEST(EventFilter, FollowsTheTables) {
     }
 }
 
+platform::WindowEvent resized(std::uint32_t width, std::uint32_t height) {
+    platform::WindowEvent event;
+    event.kind = platform::WindowEventKind::resized;
+    event.size = {width, height};
+    return event;
+}
+
 // A bus over two web views whose evaluated scripts are captured.
 class EventBusTest : public ::testing::Test {
 protected:
@@ -118,7 +125,7 @@ TEST_F(EventBusTest, AnyLabelHearsEmitToWindowButNotTheWindowsOwnEvents) {
     const auto any = add("main", "tallyhop://resize", EventTarget::any());
 
     ASSERT_TRUE(bus.emit_to(EventTarget::window("main"), "tallyhop://resize", 1));
-    bus.on_window_event("main", {platform::WindowEventKind::resized, {640, 480}});
+    bus.on_window_event("main", resized(640, 480));
 
     ASSERT_EQ(evaluated.size(), 2u);
     EXPECT_EQ(evaluated[0].webview, "main");
@@ -142,7 +149,7 @@ TEST_F(EventBusTest, EmitReachesEveryListenerOfTheNameInEveryWebview) {
 }
 
 TEST_F(EventBusTest, NoListenersMeansNoScript) {
-    bus.on_window_event("main", {platform::WindowEventKind::resized, {1, 1}});
+    bus.on_window_event("main", resized(1, 1));
     EXPECT_TRUE(bus.on_close_requested("main"));
     EXPECT_TRUE(evaluated.empty());
 }
@@ -197,13 +204,18 @@ TEST_F(EventBusTest, DragEventsGoToAnyLabelWithTheirShapes) {
 
 TEST(ShellEvents, PayloadShapes) {
     using platform::WindowEventKind;
-    platform::WindowEvent scale{WindowEventKind::scale_changed, {200, 100}, {}, 2.0};
+    platform::WindowEvent scale = resized(200, 100);
+    scale.kind = WindowEventKind::scale_changed;
+    scale.scale_factor = 2.0;
     auto event = window_event(scale);
     EXPECT_EQ(event.name, "tallyhop://scale-change");
     EXPECT_EQ(event.payload.dump(), R"({"scaleFactor":2.0,"size":{"height":100,"width":200}})");
-    platform::WindowEvent moved{WindowEventKind::moved, {}, {-5, 7}};
+    platform::WindowEvent moved;
+    moved.kind = WindowEventKind::moved;
+    moved.position = {-5, 7};
     EXPECT_EQ(window_event(moved).payload.dump(), R"({"x":-5,"y":7})");
-    platform::WindowEvent theme{WindowEventKind::theme_changed};
+    platform::WindowEvent theme;
+    theme.kind = WindowEventKind::theme_changed;
     theme.theme = app::Theme::dark;
     EXPECT_EQ(window_event(theme).payload, "dark");
 }
@@ -235,6 +247,7 @@ TEST_F(EventServiceTest, ListenRegistersInThePageAndTheTable) {
         "listen",
         {{"event", "tallyhop://close-requested"}, {"target", target}, {"handler", 4000000000u}});
     ASSERT_FALSE(answer.error) << answer.json;
+    ASSERT_TRUE(answer.value().is_number()) << answer.json;
     const EventId id = answer.value().get<EventId>();
     ASSERT_EQ(evaluated.size(), 1u);
     EXPECT_EQ(evaluated[0].webview, "main");
@@ -245,6 +258,7 @@ TEST_F(EventServiceTest, ListenRegistersInThePageAndTheTable) {
     EXPECT_TRUE(bus.close_prevented("main"));
 
     auto second = call("listen", {{"event", "x"}, {"target", {{"kind", "Any"}}}, {"handler", 1}});
+    ASSERT_TRUE(second.value().is_number()) << second.json;
     EXPECT_EQ(second.value().get<EventId>(), id + 1);
 
     EXPECT_EQ(call("unlisten", {{"event", "tallyhop://close-requested"}, {"eventId", id}}).json,

@@ -174,7 +174,7 @@ TEST_F(OpenerTest, OpenPath) {
 TEST_F(OpenerTest, OpenPathFollowsSymlinks) {
     const std::string link = (root / "link").string();
     fs::create_symlink(root / "docs" / "a.txt", link);
-    EXPECT_TRUE(call("open_path", {{"path", link}}, {{{"path", "$HOME/link"}}}).error);
+    EXPECT_TRUE(call("open_path", {{"path", link}}, {{{"path", "$HOME/l*"}}}).error);
     EXPECT_EQ(call("open_path", {{"path", link}}, {{{"path", "$HOME/docs/a.txt"}}}).json, "null");
     EXPECT_EQ(system->opened, std::vector<std::string>{link});
 }
@@ -201,7 +201,7 @@ TEST(OpenerSettings, LeadingDotSetting) {
     EXPECT_FALSE(read_opener_settings(&off)->require_literal_leading_dot);
     const nlohmann::json empty = nlohmann::json::object();
     EXPECT_TRUE(read_opener_settings(&empty)->require_literal_leading_dot);
-    for (const nlohmann::json bad :
+    for (const nlohmann::json& bad :
          {nlohmann::json(true), nlohmann::json("x"),
           nlohmann::json{{"requireLiteralLeadingDot", "no"}}, nlohmann::json{{"other", true}}}) {
         auto settings = read_opener_settings(&bad);
