@@ -1,0 +1,206 @@
+#include "url/url_pattern.h"
+
+#include "url/code_points.h"
+#include "url/url_pattern_canonicalize.h"
+#include "url/url_pattern_init.h"
+#include "url/url_record.h"
+
+namespace tallyhop::url {
+namespace {
+
+bool hostname_pattern_is_an_ipv6_address(std::string_view input) {
+    if (input.size() < 2)
+        return false;
+    if (input[0] == '[')
+        return true;
+    return (input[0] == '{' || input[0] == '\\') && input[1] == '[';
+}
+
+std::string well_formed(std::string_view text) {
+    return is_valid_utf8(text) ? std::string(text) : repair_utf8(text);
+}
+
+UrlPatternInit well_formed(const UrlPatternInit& init) {
+    UrlPatternInit result;
+    auto copy = [](const std::optional<std::string>& from, std::optional<std::string>& to) {
+        if (from)
+            to = well_formed(*from);
+    };
+    copy(init.protocol, result.protocol);
+    copy(init.username, result.username);
+    copy(init.password, result.password);
+    copy(init.hostname, result.hostname);
+    copy(init.port, result.port);
+    copy(init.pathname, result.pathname);
+    copy(init.search, result.search);
+    copy(init.hash, result.hash);
+    copy(init.base_url, result.base_url);
+    return result;
+}
+
+}  // namespace
+
+Result<UrlPattern> UrlPattern::create(std::string_view pattern,
+                                      std::optional<std::string_view> base_url,
+                                      UrlPatternOptions options) {
+    std::string input = well_formed(pattern);
+    auto init = parse_constructor_string(input);
+    if (!init)
+        return init.error();
+    if (!base_url && !init->protocol) {
+        return make_error("a relative URL pattern needs a base URL: " + input);
+    }
+    if (base_url)
+        init->base_url = std::string(*base_url);
+    return create(*init, options);
+}
+
+Result<UrlPattern> UrlPattern::create(const UrlPatternInit& input, UrlPatternOptions options) {
+    auto processed = process_url_pattern_init(well_formed(input), InitType::Pattern, {});
+    if (!processed)
+        return processed.error();
+    UrlPatternInit& init = *processed;
+    for (auto* component : {&init.protocol, &init.username, &init.password, &init.hostname,
+                            &init.port, &init.pathname, &init.search, &init.hash}) {
+        if (!*component)
+            *component = "*";
+    }
+    if (is_special_scheme(*init.protocol) && default_port(*init.protocol) &&
+        *init.port == std::to_string(*default_port(*init.protocol))) {
+        init.port = std::string();
+    }
+    UrlPattern pattern;
+    auto compile = [](UrlPatternComponent& into, const std::string& value,
+                      const EncodingCallback& callback, const PatternOptions& compile_options) {
+        auto component = UrlPatternComponent::compile(value, callback, compile_options);
+        if (!component)
+            return Result<void>(component.error());
+        into = std::move(*component);
+        return Result<void>();
+    };
+    Result<void> compiled =
+        compile(pattern.m_protocol, *init.protocol, canonicalize_protocol, default_options());
+    if (compiled) {
+        compiled =
+            compile(pattern.m_username, *init.username, canonicalize_username, default_options());
+    }
+    if (compiled) {
+        compiled =
+            compile(pattern.m_password, *init.password, canonicalize_password, default_options());
+    }
+    if (compiled) {
+        bool ipv6 = hostname_pattern_is_an_ipv6_address(*init.hostname);
+        compiled = compile(pattern.m_hostname, *init.hostname,
+                           ipv6 ? EncodingCallback(canonicalize_ipv6_hostname)
+                                : EncodingCallback(canonicalize_hostname),
+                           hostname_options());
+    }
+    if (compiled) {
+        compiled = compile(
+            pattern.m_port, *init.port,
+            [](std::string_view port) { return canonicalize_port(port); }, default_options());
+    }
+    PatternOptions compile_options = default_options();
+    compile_options.ignore_case = options.ignore_case;
+    if (compiled) {
+        if (pattern.m_protocol.matches_a_special_scheme()) {
+            PatternOptions path_options = pathname_options();
+            path_options.ignore_case = options.ignore_case;
+            compiled =
+                compile(pattern.m_pathname, *init.pathname, canonicalize_pathname, path_options);
+        } else {
+            compiled = compile(pattern.m_pathname, *init.pathname, canonicalize_opaque_pathname,
+                               compile_options);
+        }
+    }
+    if (compiled) {
+        compiled = compile(pattern.m_search, *init.search, canonicalize_search, compile_options);
+    }
+    if (compiled) {
+        compiled = compile(pattern.m_hash, *init.hash, canonicalize_hash, compile_options);
+    }
+    if (!compiled)
+        return compiled.error();
+    return pattern;
+}
+
+bool UrlPattern::has_regexp_groups() const {
+    for (const UrlPatternComponent* component : {&m_protocol, &m_username, &m_password, &m_hostname,
+                                                 &m_port, &m_pathname, &m_search, &m_hash}) {
+        if (component->has_regexp_groups)
+            return true;
+    }
+    return false;
+}
+
+std::optional<UrlPatternResult> UrlPattern::match(const Inputs& inputs) const {
+    UrlPatternResult result;
+    const std::pair<const UrlPatternComponent*,
+                    std::pair<const std::string*, UrlPatternComponentResult*>>
+        components[] = {
+            {&m_protocol, {&inputs.protocol, &result.protocol}},
+            {&m_username, {&inputs.username, &result.username}},
+            {&m_password, {&inputs.password, &result.password}},
+            {&m_hostname, {&inputs.hostname, &result.hostname}},
+            {&m_port, {&inputs.port, &result.port}},
+            {&m_pathname, {&inputs.pathname, &result.pathname}},
+            {&m_search, {&inputs.search, &result.search}},
+            {&m_hash, {&inputs.hash, &result.hash}},
+        };
+    for (const auto& [component, io] : components) {
+        auto matched = component->match(*io.first);
+        if (!matched)
+            return std::nullopt;
+        *io.second = std::move(*matched);
+    }
+    return result;
+}
+
+std::optional<UrlPatternResult> UrlPattern::exec(const Url& url) const {
+    Inputs inputs;
+    inputs.protocol = url.scheme();
+    inputs.username = url.username();
+    inputs.password = url.password();
+    inputs.hostname = url.hostname();
+    inputs.port = url.port();
+    inputs.pathname = url.pathname();
+    inputs.search = url.query();
+    inputs.hash = url.fragment();
+    return match(inputs);
+}
+
+std::optional<UrlPatternResult> UrlPattern::exec(std::string_view input,
+                                                 std::optional<std::string_view> base_url) const {
+    std::optional<Url> base;
+    if (base_url) {
+        auto parsed_base = parse(*base_url);
+        if (!parsed_base)
+            return std::nullopt;
+        base = std::move(*parsed_base);
+    }
+    auto url = parse(input, base ? &*base : nullptr);
+    if (!url)
+        return std::nullopt;
+    return exec(*url);
+}
+
+std::optional<UrlPatternResult> UrlPattern::exec(const UrlPatternInit& input) const {
+    UrlPatternInit defaults;
+    defaults.protocol = defaults.username = defaults.password = defaults.hostname = defaults.port =
+        defaults.pathname = defaults.search = defaults.hash = std::string();
+    auto applied = process_url_pattern_init(well_formed(input), InitType::Url, defaults);
+    if (!applied)
+        return std::nullopt;
+    Inputs inputs;
+    inputs.protocol = applied->protocol.value_or("");
+    inputs.username = applied->username.value_or("");
+    inputs.password = applied->password.value_or("");
+    inputs.hostname = applied->hostname.value_or("");
+    inputs.port = applied->port.value_or("");
+    inputs.pathname = applied->pathname.value_or("");
+    inputs.search = applied->search.value_or("");
+    inputs.hash = applied->hash.value_or("");
+    return match(inputs);
+}
+
+}  // namespace tallyhop::url

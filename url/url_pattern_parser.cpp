@@ -1,0 +1,369 @@
+#include "url/url_pattern_parser.h"
+
+#include <optional>
+
+#include "url/code_points.h"
+#include "url/url_pattern_tokenizer.h"
+
+namespace tallyhop::url {
+
+PatternOptions default_options() {
+    return {"", "", false};
+}
+PatternOptions hostname_options() {
+    return {".", "", false};
+}
+PatternOptions pathname_options() {
+    return {"/", "/", false};
+}
+
+std::string escape_regexp_string(std::string_view input) {
+    std::string result;
+    for (char c : input) {
+        if (std::string_view(".+*?^${}()[]|/\\").find(c) != std::string_view::npos)
+            result += '\\';
+        result += c;
+    }
+    return result;
+}
+
+std::string escape_pattern_string(std::string_view input) {
+    std::string result;
+    for (char c : input) {
+        if (std::string_view("+*?:{}()\\").find(c) != std::string_view::npos)
+            result += '\\';
+        result += c;
+    }
+    return result;
+}
+
+namespace {
+
+const std::string kFullWildcardRegexp = ".*";
+
+std::string generate_segment_wildcard_regexp(const PatternOptions& options) {
+    return "[^" + escape_regexp_string(options.delimiter_code_point) + "]+?";
+}
+
+std::string modifier_to_string(PartModifier modifier) {
+    switch (modifier) {
+        case PartModifier::ZeroOrMore:
+            return "*";
+        case PartModifier::Optional:
+            return "?";
+        case PartModifier::OneOrMore:
+            return "+";
+        case PartModifier::None:
+            return "";
+    }
+    return "";
+}
+
+class PatternParser {
+public:
+    PatternParser(std::vector<Token> tokens, const PatternOptions& options,
+                  const EncodingCallback& encoding_callback)
+        : m_tokens(std::move(tokens)),
+          m_options(options),
+          m_encoding_callback(encoding_callback),
+          m_segment_wildcard_regexp(generate_segment_wildcard_regexp(options)) {}
+
+    Result<std::vector<Part>> run() {
+        while (m_index < m_tokens.size()) {
+            auto step = parse_step();
+            if (!step)
+                return step.error();
+        }
+        return std::move(m_parts);
+    }
+
+private:
+    const Token* try_consume(TokenType type) {
+        if (m_index >= m_tokens.size() || m_tokens[m_index].type != type)
+            return nullptr;
+        return &m_tokens[m_index++];
+    }
+    const Token* try_consume_modifier() {
+        if (const Token* token = try_consume(TokenType::OtherModifier))
+            return token;
+        return try_consume(TokenType::Asterisk);
+    }
+    const Token* try_consume_regexp_or_wildcard(const Token* name_token) {
+        const Token* token = try_consume(TokenType::Regexp);
+        if (name_token == nullptr && token == nullptr)
+            token = try_consume(TokenType::Asterisk);
+        return token;
+    }
+    Result<void> consume_required(TokenType type) {
+        if (try_consume(type) == nullptr)
+            return make_error("invalid pattern syntax");
+        return {};
+    }
+    std::string consume_text() {
+        std::string result;
+        while (true) {
+            const Token* token = try_consume(TokenType::Char);
+            if (token == nullptr)
+                token = try_consume(TokenType::EscapedChar);
+            if (token == nullptr)
+                return result;
+            result += token->value;
+        }
+    }
+
+    Result<void> maybe_add_part_from_pending_fixed_value() {
+        if (m_pending_fixed_value.empty())
+            return {};
+        auto encoded = m_encoding_callback(m_pending_fixed_value);
+        if (!encoded)
+            return encoded.error();
+        m_pending_fixed_value.clear();
+        m_parts.push_back(
+            {PartType::FixedText, std::move(*encoded), PartModifier::None, "", "", ""});
+        return {};
+    }
+
+    Result<void> parse_step() {
+        const Token* char_token = try_consume(TokenType::Char);
+        const Token* name_token = try_consume(TokenType::Name);
+        const Token* regexp_or_wildcard_token = try_consume_regexp_or_wildcard(name_token);
+        if (name_token != nullptr || regexp_or_wildcard_token != nullptr) {
+            std::string prefix = char_token != nullptr ? char_token->value : "";
+            if (!prefix.empty() && prefix != m_options.prefix_code_point) {
+                m_pending_fixed_value += prefix;
+                prefix.clear();
+            }
+            if (auto added = maybe_add_part_from_pending_fixed_value(); !added)
+                return added;
+            const Token* modifier_token = try_consume_modifier();
+            return add_part(prefix, name_token, regexp_or_wildcard_token, "", modifier_token);
+        }
+        const Token* fixed_token = char_token;
+        if (fixed_token == nullptr)
+            fixed_token = try_consume(TokenType::EscapedChar);
+        if (fixed_token != nullptr) {
+            m_pending_fixed_value += fixed_token->value;
+            return {};
+        }
+        if (try_consume(TokenType::Open) != nullptr) {
+            std::string prefix = consume_text();
+            name_token = try_consume(TokenType::Name);
+            regexp_or_wildcard_token = try_consume_regexp_or_wildcard(name_token);
+            std::string suffix = consume_text();
+            if (auto closed = consume_required(TokenType::Close); !closed)
+                return closed;
+            const Token* modifier_token = try_consume_modifier();
+            return add_part(prefix, name_token, regexp_or_wildcard_token, suffix, modifier_token);
+        }
+        if (auto added = maybe_add_part_from_pending_fixed_value(); !added)
+            return added;
+        return consume_required(TokenType::End);
+    }
+
+    bool is_duplicate_name(const std::string& name) const {
+        for (const Part& part : m_parts) {
+            if (part.name == name)
+                return true;
+        }
+        return false;
+    }
+
+    Result<void> add_part(const std::string& prefix, const Token* name_token,
+                          const Token* regexp_or_wildcard_token, const std::string& suffix,
+                          const Token* modifier_token) {
+        PartModifier modifier = PartModifier::None;
+        if (modifier_token != nullptr) {
+            if (modifier_token->value == "?")
+                modifier = PartModifier::Optional;
+            if (modifier_token->value == "*")
+                modifier = PartModifier::ZeroOrMore;
+            if (modifier_token->value == "+")
+                modifier = PartModifier::OneOrMore;
+        }
+        if (name_token == nullptr && regexp_or_wildcard_token == nullptr &&
+            modifier == PartModifier::None) {
+            m_pending_fixed_value += prefix;
+            return {};
+        }
+        if (auto added = maybe_add_part_from_pending_fixed_value(); !added)
+            return added;
+        if (name_token == nullptr && regexp_or_wildcard_token == nullptr) {
+            if (prefix.empty())
+                return {};
+            auto encoded = m_encoding_callback(prefix);
+            if (!encoded)
+                return encoded.error();
+            m_parts.push_back({PartType::FixedText, std::move(*encoded), modifier, "", "", ""});
+            return {};
+        }
+        std::string regexp_value;
+        if (regexp_or_wildcard_token == nullptr) {
+            regexp_value = m_segment_wildcard_regexp;
+        } else if (regexp_or_wildcard_token->type == TokenType::Asterisk) {
+            regexp_value = kFullWildcardRegexp;
+        } else {
+            regexp_value = regexp_or_wildcard_token->value;
+        }
+        PartType type = PartType::Regexp;
+        if (regexp_value == m_segment_wildcard_regexp) {
+            type = PartType::SegmentWildcard;
+            regexp_value.clear();
+        } else if (regexp_value == kFullWildcardRegexp) {
+            type = PartType::FullWildcard;
+            regexp_value.clear();
+        }
+        std::string name;
+        if (name_token != nullptr) {
+            name = name_token->value;
+        } else {
+            name = std::to_string(m_next_numeric_name++);
+        }
+        if (is_duplicate_name(name))
+            return make_error("duplicate group name: " + name);
+        auto encoded_prefix = m_encoding_callback(prefix);
+        if (!encoded_prefix)
+            return encoded_prefix.error();
+        auto encoded_suffix = m_encoding_callback(suffix);
+        if (!encoded_suffix)
+            return encoded_suffix.error();
+        m_parts.push_back({type, std::move(regexp_value), modifier, std::move(name),
+                           std::move(*encoded_prefix), std::move(*encoded_suffix)});
+        return {};
+    }
+
+    std::vector<Token> m_tokens;
+    const PatternOptions& m_options;
+    const EncodingCallback& m_encoding_callback;
+    std::string m_segment_wildcard_regexp;
+    std::vector<Part> m_parts;
+    std::string m_pending_fixed_value;
+    std::size_t m_index = 0;
+    std::size_t m_next_numeric_name = 0;
+};
+
+bool first_is_name_code_point(std::string_view text) {
+    if (text.empty())
+        return false;
+    std::size_t length = 0;
+    return is_valid_name_code_point(code_point_at(text, 0, length), false);
+}
+
+}  // namespace
+
+Result<std::vector<Part>> parse_pattern_string(std::string_view input,
+                                               const PatternOptions& options,
+                                               const EncodingCallback& encoding_callback) {
+    auto tokens = tokenize(input, TokenizePolicy::Strict);
+    if (!tokens)
+        return tokens.error();
+    return PatternParser(std::move(*tokens), options, encoding_callback).run();
+}
+
+RegularExpressionAndNames generate_regular_expression_and_name_list(const std::vector<Part>& parts,
+                                                                    const PatternOptions& options) {
+    std::string result = "^";
+    std::vector<std::string> names;
+    for (const Part& part : parts) {
+        std::string modifier = modifier_to_string(part.modifier);
+        if (part.type == PartType::FixedText) {
+            if (part.modifier == PartModifier::None) {
+                result += escape_regexp_string(part.value);
+            } else {
+                result += "(?:" + escape_regexp_string(part.value) + ")" + modifier;
+            }
+            continue;
+        }
+        names.push_back(part.name);
+        std::string regexp_value = part.value;
+        if (part.type == PartType::SegmentWildcard) {
+            regexp_value = generate_segment_wildcard_regexp(options);
+        } else if (part.type == PartType::FullWildcard) {
+            regexp_value = kFullWildcardRegexp;
+        }
+        if (part.prefix.empty() && part.suffix.empty()) {
+            if (part.modifier == PartModifier::None || part.modifier == PartModifier::Optional) {
+                result += "(" + regexp_value + ")" + modifier;
+            } else {
+                result += "((?:" + regexp_value + ")" + modifier + ")";
+            }
+            continue;
+        }
+        std::string prefix = escape_regexp_string(part.prefix);
+        std::string suffix = escape_regexp_string(part.suffix);
+        if (part.modifier == PartModifier::None || part.modifier == PartModifier::Optional) {
+            result += "(?:" + prefix + "(" + regexp_value + ")" + suffix + ")" + modifier;
+            continue;
+        }
+        result += "(?:" + prefix + "((?:" + regexp_value + ")(?:" + suffix + prefix +
+                  "(?:" + regexp_value + "))*)" + suffix + ")";
+        if (part.modifier == PartModifier::ZeroOrMore)
+            result += "?";
+    }
+    result += "$";
+    return {std::move(result), std::move(names)};
+}
+
+std::string generate_pattern_string(const std::vector<Part>& parts, const PatternOptions& options) {
+    std::string result;
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        const Part& part = parts[index];
+        const Part* previous = index > 0 ? &parts[index - 1] : nullptr;
+        const Part* next = index + 1 < parts.size() ? &parts[index + 1] : nullptr;
+        if (part.type == PartType::FixedText) {
+            if (part.modifier == PartModifier::None) {
+                result += escape_pattern_string(part.value);
+            } else {
+                result += "{" + escape_pattern_string(part.value) + "}" +
+                          modifier_to_string(part.modifier);
+            }
+            continue;
+        }
+        bool custom_name = !is_ascii_digit(part.name[0]);
+        bool needs_grouping = !part.suffix.empty() ||
+                              (!part.prefix.empty() && part.prefix != options.prefix_code_point);
+        if (!needs_grouping && custom_name && part.type == PartType::SegmentWildcard &&
+            part.modifier == PartModifier::None && next != nullptr && next->prefix.empty() &&
+            next->suffix.empty()) {
+            if (next->type == PartType::FixedText) {
+                needs_grouping = first_is_name_code_point(next->value);
+            } else {
+                needs_grouping = is_ascii_digit(next->name[0]);
+            }
+        }
+        if (!needs_grouping && part.prefix.empty() && previous != nullptr &&
+            previous->type == PartType::FixedText && !previous->value.empty() &&
+            !options.prefix_code_point.empty() &&
+            previous->value.back() == options.prefix_code_point[0]) {
+            needs_grouping = true;
+        }
+        if (needs_grouping)
+            result += "{";
+        result += escape_pattern_string(part.prefix);
+        if (custom_name)
+            result += ":" + part.name;
+        if (part.type == PartType::Regexp) {
+            result += "(" + part.value + ")";
+        } else if (part.type == PartType::SegmentWildcard && !custom_name) {
+            result += "(" + generate_segment_wildcard_regexp(options) + ")";
+        } else if (part.type == PartType::FullWildcard) {
+            if (!custom_name && (previous == nullptr || previous->type == PartType::FixedText ||
+                                 previous->modifier != PartModifier::None || needs_grouping ||
+                                 !part.prefix.empty())) {
+                result += "*";
+            } else {
+                result += "(" + kFullWildcardRegexp + ")";
+            }
+        }
+        if (part.type == PartType::SegmentWildcard && custom_name && !part.suffix.empty() &&
+            first_is_name_code_point(part.suffix)) {
+            result += "\\";
+        }
+        result += escape_pattern_string(part.suffix);
+        if (needs_grouping)
+            result += "}";
+        result += modifier_to_string(part.modifier);
+    }
+    return result;
+}
+
+}  // namespace tallyhop::url
