@@ -1,0 +1,92 @@
+// The bridge as the shipped program assembles it, for the authorize, request and message
+// subcommands: the shipped grant data, the channel data service and a fresh invoke key.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bridge/channel_data_service.h"
+#include "bridge/invoke_key.h"
+#include "bridge/key_check.h"
+#include "bridge/protocol_names.h"
+#include "config/build_settings.h"
+#include "config/capability_data.h"
+#include "config/command_authorization.h"
+#include "services/service_registry.h"
+
+namespace tallyhop::probe {
+
+struct BridgeProbe {
+    BridgeProbe()
+        : key(*bridge::InvokeKey::generate()),
+          data(config::CapabilityData::shipped()),
+          authorization(data, *url::parse(build::site_url), services) {
+        services.register_service(std::make_unique<bridge::ChannelDataService>(&pending));
+    }
+
+    bridge::KeyCheck key_check() const {
+        return bridge::KeyCheck(key, [this](bridge::BridgeCall call, std::string_view webview,
+                                            bridge::Responder respond) {
+            authorization.authorize(std::move(call), std::string(webview), "main",
+                                    std::move(respond));
+        });
+    }
+
+    // Puts the shell's own names and key in place of the placeholders.
+    std::string fill(std::string text) const {
+        const std::pair<std::string_view, std::string> values[] = {
+            {"$InvokeKeyHeader", std::string(bridge::names::invoke_key_header)},
+            {"$CallbackHeader", std::string(bridge::names::callback_header)},
+            {"$ErrorHeader", std::string(bridge::names::error_header)},
+            {"$InvokeKeyField", std::string(bridge::names::invoke_key_field)},
+            {"$KEY", key.reveal()},
+        };
+        for (const auto& [placeholder, value] : values) {
+            for (auto at = text.find(placeholder); at != std::string::npos;
+                 at = text.find(placeholder, at + value.size())) {
+                text.replace(at, placeholder.size(), value);
+            }
+        }
+        return text;
+    }
+
+    bridge::InvokeKey key;
+    bridge::PendingChannelData pending;
+    services::ServiceRegistry services;
+    config::CapabilityData data;
+    config::CommandAuthorization authorization;
+};
+
+inline std::optional<std::string> base64_decode(std::string_view text) {
+    std::string out;
+    unsigned buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        int value;
+        if (c >= 'A' && c <= 'Z') {
+            value = c - 'A';
+        } else if (c >= 'a' && c <= 'z') {
+            value = c - 'a' + 26;
+        } else if (c >= '0' && c <= '9') {
+            value = c - '0' + 52;
+        } else if (c == '+' || c == '-') {
+            value = 62;
+        } else if (c == '/' || c == '_') {
+            value = 63;
+        } else if (c == '=' || c == '\n' || c == '\r') {
+            continue;
+        } else {
+            return std::nullopt;
+        }
+        buffer = (buffer << 6) | static_cast<unsigned>(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+}  // namespace tallyhop::probe
