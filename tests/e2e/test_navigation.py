@@ -1,0 +1,95 @@
+"""Navigation policy in the live web view: the site's hosts stay in the window, other web hosts go
+to the launcher (detached, stdio on /dev/null) while the window keeps its page, other schemes are
+not handed over, window.open creates nothing."""
+
+import subprocess
+import time
+
+from harness import SITE_URL, ShellTestCase, main, page, wait_until
+
+EXTERNAL_LINKS = [
+    # (href as written in the page, the URL the launcher must receive)
+    ("https://other.example/path?q=1#frag", "https://other.example/path?q=1#frag"),
+    ("https://sub.tallyhop.app/account", "https://sub.tallyhop.app/account"),
+    ("HTTPS://OTHER.EXAMPLE/Upper", "https://other.example/Upper"),
+    ("http://other.example:8080/plain", "http://other.example:8080/plain"),
+]
+
+EXTERNAL_PAGE = page("""
+<div id="links">%s</div>
+<script>
+report('loaded', location.href);
+const links = Array.from(document.querySelectorAll('#links a'));
+let index = 0;
+function next() {
+  if (index < links.length) { links[index++].click(); setTimeout(next, 400); return; }
+  setTimeout(() => report('done', location.href), 800);
+}
+setTimeout(next, 200);
+</script>""" % "".join('<a href="%s">link</a> ' % href for href, _ in EXTERNAL_LINKS))
+
+
+class NavigationTest(ShellTestCase):
+    def test_external_links_go_to_the_launcher_and_the_window_stays(self):
+        shell = self.start_shell(EXTERNAL_PAGE)
+        self.assertEqual(self.site.wait_report("done", timeout=30), SITE_URL)
+        records = self.launcher.wait_records(len(EXTERNAL_LINKS))
+        self.assertEqual(sorted(self.launcher.targets()), sorted(url for _, url in EXTERNAL_LINKS))
+        self.assertEqual(len(self.site.reports_of("loaded")), 1, "the page was left")
+        # No request ever reached another host.
+        self.assertEqual([r for r in self.site.requests if r["host"] != "tallyhop.app"], [])
+
+        # Each launcher start is detached: not the shell's child, its own session, null stdio.
+        shell_sid = int(subprocess.run(["ps", "-o", "sid=", "-p", str(shell.pid)],
+                                       capture_output=True, text=True).stdout.strip())
+        for record in records:
+            self.assertEqual(record["argv"][0], "--")
+            self.assertNotEqual(record["ppid"], shell.pid)
+            self.assertNotEqual(record["sid"], shell_sid)
+            self.assertEqual(record["sid"], record["pid"])
+            self.assertEqual(record["fds"], {"0": "/dev/null", "1": "/dev/null", "2": "/dev/null"})
+
+    def test_www_link_stays_in_the_window(self):
+        self.site.host_pages[("www.tallyhop.app", "/welcome")] = page(
+            "<script>report('arrived', location.href)</script>")
+        self.start_shell(page("""<a id="www" href="https://www.tallyhop.app/welcome">www</a>
+            <script>setTimeout(() => document.getElementById('www').click(), 200)</script>"""))
+        self.assertEqual(self.site.wait_report("arrived"), "https://www.tallyhop.app/welcome")
+        self.assertEqual(self.launcher.records(), [])
+
+    def test_iframe_from_another_host_goes_to_the_launcher(self):
+        self.site.pages["/frame"] = page("<script>report('frame-loaded', location.href)</script>")
+        self.start_shell(page("""<iframe src="https://other.example/frame"></iframe>
+            <script>report('loaded', location.href)</script>"""))
+        self.site.wait_report("loaded")
+        self.launcher.wait_records(1)
+        self.assertEqual(self.launcher.targets(), ["https://other.example/frame"])
+        time.sleep(0.5)
+        self.assertEqual(self.site.reports_of("frame-loaded"), [])
+        self.assertEqual(self.site.requests_to("other.example"), [])
+
+    def test_mailto_is_not_handed_to_the_launcher(self):
+        self.start_shell(page("""<a id="mail" href="mailto:someone@example.com">mail</a>
+            <script>report('clicking').then(() => document.getElementById('mail').click());
+            </script>"""))
+        self.site.wait_report("clicking")
+        time.sleep(1.5)
+        self.assertEqual(self.launcher.records(), [])
+
+    def test_window_open_creates_no_window(self):
+        shell = self.start_shell(page("""<script>
+            const a = window.open('https://www.tallyhop.app/popup');
+            const b = window.open('https://other.example/popup', 'named', 'width=300');
+            setTimeout(() => report('opened', [a === null, b === null]), 500);
+            </script>"""))
+        self.assertEqual(self.site.wait_report("opened"), [True, True])
+        time.sleep(1)
+        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(shell.pid),
+                                  "--name", "."], capture_output=True, text=True).stdout.split()
+        self.assertEqual(len(windows), 1)
+        self.assertEqual(self.site.requests_to(path="/popup"), [])
+        self.assertEqual(self.launcher.records(), [])
+
+
+if __name__ == "__main__":
+    main()
