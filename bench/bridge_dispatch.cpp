@@ -1,0 +1,91 @@
+// The core's cost per page call: parse, key check, authorize and encode the answer, for a refused
+// service command on each transport and for the channel-data fetch.
+#include <benchmark/benchmark.h>
+
+#include "bridge/channel_data_service.h"
+#include "bridge/message_transport.h"
+#include "bridge/request_transport.h"
+#include "config/command_authorization.h"
+
+namespace {
+
+using namespace tallyhop;
+
+struct Core {
+    Core() : authorization(data, *url::parse("https://tallyhop.app/"), services) {
+        services.register_service(std::make_unique<bridge::ChannelDataService>(&pending));
+    }
+    bridge::KeyCheck key_check() {
+        return bridge::KeyCheck(key, [this](bridge::BridgeCall call, std::string_view label,
+                                            bridge::Responder respond) {
+            authorization.authorize(std::move(call), std::string(label), "main",
+                                    std::move(respond));
+        });
+    }
+    bridge::InvokeKey key = bridge::InvokeKey::from_text("0123456789abcdefghij");
+    bridge::PendingChannelData pending;
+    services::ServiceRegistry services;
+    config::CapabilityData data = config::CapabilityData::shipped();
+    config::CommandAuthorization authorization;
+};
+
+platform::SchemeRequest request_for(std::string path,
+                                    std::vector<platform::HttpHeader> extra = {}) {
+    platform::SchemeRequest request;
+    request.method = "POST";
+    request.url = "ipc://localhost/" + path;
+    request.headers = {{"Content-Type", "application/json"},
+                       {"Tallyhop-Invoke-Key", "0123456789abcdefghij"},
+                       {"Origin", "https://tallyhop.app"},
+                       {"Tallyhop-Callback", "3735928559"},
+                       {"Tallyhop-Error", "4027432687"}};
+    request.headers.insert(request.headers.end(), extra.begin(), extra.end());
+    request.body = R"({"url":"https://example.com/page"})";
+    return request;
+}
+
+void BM_RequestRefused(benchmark::State& state) {
+    Core core;
+    bridge::RequestTransport transport(core.key_check(), [](std::string_view) { return true; });
+    auto request = request_for("plugin%3Aopener%7Copen_url");
+    for (auto _ : state) {
+        transport.handle("main", request, [](platform::SchemeResponse r) {
+            benchmark::DoNotOptimize(r.body.data());
+        });
+    }
+}
+BENCHMARK(BM_RequestRefused);
+
+void BM_RequestChannelFetch(benchmark::State& state) {
+    Core core;
+    bridge::RequestTransport transport(core.key_check(), [](std::string_view) { return true; });
+    auto request =
+        request_for("plugin%3A__TALLYHOP_CHANNEL__%7Cfetch", {{"Tallyhop-Channel-Id", "0"}});
+    for (auto _ : state) {
+        core.pending.park(bridge::JsonText{"[1,2,3]"});
+        transport.handle("main", request, [](platform::SchemeResponse r) {
+            benchmark::DoNotOptimize(r.body.data());
+        });
+        state.PauseTiming();
+        core.pending.take(0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RequestChannelFetch);
+
+void BM_MessageRefused(benchmark::State& state) {
+    Core core;
+    bridge::MessageTransport transport(
+        core.key_check(), [](std::string_view) { return true; },
+        [](std::string_view, std::string script) { benchmark::DoNotOptimize(script.data()); });
+    std::string text =
+        R"({"cmd":"plugin:opener|open_url","callback":3735928559,"error":4027432687,)"
+        R"("payload":{"url":"https://example.com/page"},"options":{"customProtocolIpcBlocked":true},)"
+        R"("__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij"})";
+    for (auto _ : state) {
+        transport.handle("main", "https://tallyhop.app/", text);
+    }
+}
+BENCHMARK(BM_MessageRefused);
+
+}  // namespace
