@@ -2,6 +2,7 @@
 the fixed title, the menu bar."""
 
 import os
+import time
 
 from harness import SITE_URL, USER_AGENT, ShellTestCase, main, page, screenshot
 
@@ -36,6 +37,15 @@ class MainWindowTest(ShellTestCase):
         shot = os.environ.get("TALLYHOP_E2E_SCREENSHOT")
         if shot:
             screenshot(shot)
+
+    def test_close_window_from_the_file_menu(self):
+        shell = self.start_shell(page("<script>report('loaded')</script>"))
+        self.site.wait_report("loaded")
+        shell.click(90, 12)  # "File" in the menu bar
+        time.sleep(0.5)
+        shell.key("Down")
+        shell.key("Return")  # its first item, "Close Window"
+        self.assertEqual(shell.wait_exit(), 0)
 
 
 if __name__ == "__main__":
