@@ -174,13 +174,15 @@ public:
 struct LifecycleHooks {
     // The system finished launching the application; the core completes the launch from here.
     std::function<void()> launch_finished;
-    // The system announces that the application will terminate (Quit).
+    // The system announces that the application will terminate (Quit). The core delivers its exit
+    // event and then calls Platform::exit(0).
     std::function<void()> will_terminate;
     // The user activated the running application again; returns whether the system should do its
     // normal reopen handling.
     std::function<bool(bool has_visible_windows)> reopen;
     std::function<void(std::vector<std::string> urls)> open_urls;
-    // A menu item's role action that the platform cannot perform alone (ids as in the menu model).
+    // A menu item's role action that the platform cannot perform alone (ids as in the menu model):
+    // About (the core calls show_about_panel) and Quit (the core runs the terminate path).
     std::function<void(std::string_view item_id)> menu_item_activated;
 };
 

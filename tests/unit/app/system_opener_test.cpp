@@ -1,5 +1,7 @@
 #include "app/system_opener.h"
 
+#include "config/build_settings.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -115,6 +117,21 @@ TEST_F(SystemOpenerTest, RunAndWaitGivesTheExitStatus) {
     auto missing = SystemOpener((m_dir / "gone").string()).run_and_wait({"--", "x"});
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error().message, "No such file or directory");
+}
+
+}  // namespace
+}  // namespace tallyhop::app
+
+namespace tallyhop::app {
+namespace {
+
+TEST(SystemOpener, UsesTheBuildsLauncher) {
+#ifdef TALLYHOP_TEST_BUILD
+    ::setenv("TALLYHOP_TEST_LAUNCHER", "/tmp/recording-launcher", 1);
+    EXPECT_EQ(SystemOpener().launcher(), "/tmp/recording-launcher");
+    ::unsetenv("TALLYHOP_TEST_LAUNCHER");
+#endif
+    EXPECT_EQ(SystemOpener().launcher(), build::launcher);
 }
 
 }  // namespace
