@@ -5,7 +5,8 @@ Runs the test build of the shell (as the end-to-end tests do) on a page that awa
 the channel-data fetch command one after another (each one is parsed, key-checked, authorized,
 dispatched to its service and answered "data not found"), first on the request transport, then on
 a page whose content security policy blocks the "ipc" scheme, so that every call takes the message
-transport. Prints the best and median time per call over five rounds, as the page sees it.
+transport. Compare with bench/baseline/bare_webkit_roundtrip, the same calls with nothing of the
+shell in between. Prints the best and median time per call over five rounds, as the page sees it.
 
     TALLYHOP_BINARY=build/test/tallyhop xvfb-run -a -s "-screen 0 1920x1080x24" \\
         python3 bench/invoke_roundtrip.py [CALLS]
