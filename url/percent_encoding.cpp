@@ -34,7 +34,9 @@ constexpr ByteSet kUserinfo = with(kPath, "/:;=@[\\]|");
 constexpr ByteSet kComponent = with(kUserinfo, "$%&+,");
 constexpr ByteSet kFormUrlencoded = with(kComponent, "!'()~");
 
-const ByteSet& byte_set(PercentEncodeSet set) {
+}  // namespace
+
+const std::array<bool, 256>& percent_encode_table(PercentEncodeSet set) {
     switch (set) {
         case PercentEncodeSet::C0Control:
             return kC0Control;
@@ -56,22 +58,8 @@ const ByteSet& byte_set(PercentEncodeSet set) {
     return kC0Control;
 }
 
-}  // namespace
-
 bool in_percent_encode_set(PercentEncodeSet set, unsigned char byte) {
-    return byte_set(set)[byte];
-}
-
-void append_percent_encoded(std::string& out, char byte, PercentEncodeSet set) {
-    auto value = static_cast<unsigned char>(byte);
-    if (!byte_set(set)[value]) {
-        out += byte;
-        return;
-    }
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out += '%';
-    out += kHex[value >> 4];
-    out += kHex[value & 0xF];
+    return percent_encode_table(set)[byte];
 }
 
 void append_utf8_percent_encoded(std::string& out, std::string_view text, PercentEncodeSet set) {

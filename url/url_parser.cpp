@@ -1,5 +1,6 @@
 #include "url/url_parser.h"
 
+#include <algorithm>
 #include <string>
 
 #include "url/code_points.h"
@@ -63,7 +64,8 @@ public:
           m_base(base),
           m_url(url),
           m_state_override(state_override),
-          m_state(state_override.value_or(ParserState::SchemeStart)) {}
+          m_state(state_override.value_or(ParserState::SchemeStart)),
+          m_special(url.is_special()) {}
 
     bool run() {
         while (true) {
@@ -95,7 +97,35 @@ private:
         return !rest.empty() && rest.front() == ch;
     }
     bool has_override() const { return m_state_override.has_value(); }
-    bool is_special() const { return m_url.is_special(); }
+
+    // The end of the run of bytes from the pointer on that `keep` accepts. States take such a run
+    // at once instead of one dispatch per byte.
+    template <typename Keep>
+    std::ptrdiff_t run_end(Keep keep) const {
+        std::ptrdiff_t end = m_pointer;
+        while (end < size() && keep(m_input[std::size_t(end)])) {
+            ++end;
+        }
+        return end;
+    }
+    template <typename Keep>
+    void append_run(std::string& out, Keep keep, std::optional<PercentEncodeSet> set) {
+        // The current byte always belongs to the run: the state has already classified it.
+        std::ptrdiff_t end = std::max(run_end(keep), m_pointer + 1);
+        std::string_view run = m_input.substr(std::size_t(m_pointer), std::size_t(end - m_pointer));
+        if (set) {
+            append_utf8_percent_encoded(out, run, *set);
+        } else {
+            out.append(run);
+        }
+        m_pointer = end - 1;
+    }
+    // Cached: the parser asks on nearly every code point.
+    bool is_special() const { return m_special; }
+    void set_scheme(std::string scheme) {
+        m_url.scheme = std::move(scheme);
+        m_special = m_url.is_special();
+    }
     bool is_special_backslash() const { return is_special() && c() == '\\'; }
 
     Step run_state() {
@@ -186,7 +216,7 @@ private:
             if (m_url.scheme == "file" && m_url.host && m_url.host->empty())
                 return Step::Return;
         }
-        m_url.scheme = std::move(m_buffer);
+        set_scheme(std::move(m_buffer));
         m_buffer.clear();
         if (has_override()) {
             if (m_url.port && m_url.port == default_port(m_url.scheme))
@@ -214,7 +244,7 @@ private:
         if (m_base == nullptr || (m_base->opaque_path && c() != '#'))
             return Step::Failure;
         if (m_base->opaque_path) {
-            m_url.scheme = m_base->scheme;
+            set_scheme(m_base->scheme);
             m_url.path = m_base->path;
             m_url.opaque_path = true;
             m_url.query = m_base->query;
@@ -259,7 +289,7 @@ private:
     }
 
     Step relative_state() {
-        m_url.scheme = m_base->scheme;
+        set_scheme(m_base->scheme);
         if (c() == '/' || is_special_backslash()) {
             m_state = ParserState::RelativeSlash;
             return Step::Continue;
@@ -335,7 +365,13 @@ private:
             m_buffer.clear();
             m_state = ParserState::Host;
         } else {
-            m_buffer += char(ch);
+            bool special = is_special();
+            append_run(
+                m_buffer,
+                [special](char c) {
+                    return c != '@' && c != '/' && c != '?' && c != '#' && !(special && c == '\\');
+                },
+                std::nullopt);
         }
         return Step::Continue;
     }
@@ -375,12 +411,18 @@ private:
             m_state = ParserState::PathStart;
             if (has_override())
                 return Step::Return;
-        } else {
-            if (ch == '[')
-                m_inside_brackets = true;
-            if (ch == ']')
-                m_inside_brackets = false;
+        } else if (ch == '[' || ch == ']') {
+            m_inside_brackets = ch == '[';
             m_buffer += char(ch);
+        } else {
+            bool special = is_special();
+            append_run(
+                m_buffer,
+                [special](char c) {
+                    return c != ':' && c != '/' && c != '?' && c != '#' && c != '[' && c != ']' &&
+                           !(special && c == '\\');
+                },
+                std::nullopt);
         }
         return Step::Continue;
     }
@@ -423,7 +465,7 @@ private:
     }
 
     Step file_state() {
-        m_url.scheme = "file";
+        set_scheme("file");
         m_url.host = std::string();
         int ch = c();
         if (ch == '/' || ch == '\\') {
@@ -539,7 +581,15 @@ private:
                 m_state = ParserState::Fragment;
             }
         } else {
-            append_percent_encoded(m_buffer, char(ch), PercentEncodeSet::Path);
+            bool special = is_special();
+            bool stop_at_query = !has_override();
+            append_run(
+                m_buffer,
+                [special, stop_at_query](char c) {
+                    return c != '/' && !(special && c == '\\') &&
+                           !(stop_at_query && (c == '?' || c == '#'));
+                },
+                PercentEncodeSet::Path);
         }
         return Step::Continue;
     }
@@ -577,7 +627,9 @@ private:
                 m_url.path += ' ';
             }
         } else if (ch != kEof) {
-            append_percent_encoded(m_url.path, char(ch), PercentEncodeSet::C0Control);
+            append_run(
+                m_url.path, [](char c) { return c != '?' && c != '#' && c != ' '; },
+                PercentEncodeSet::C0Control);
         }
         return Step::Continue;
     }
@@ -595,7 +647,10 @@ private:
                 m_state = ParserState::Fragment;
             }
         } else if (ch != kEof) {
-            m_buffer += char(ch);
+            bool stop_at_fragment = !has_override();
+            append_run(
+                m_buffer, [stop_at_fragment](char c) { return !(stop_at_fragment && c == '#'); },
+                std::nullopt);
         }
         return Step::Continue;
     }
@@ -604,7 +659,8 @@ private:
         if (c() != kEof) {
             if (!m_url.fragment)
                 m_url.fragment = std::string();
-            append_percent_encoded(*m_url.fragment, char(c()), PercentEncodeSet::Fragment);
+            append_run(
+                *m_url.fragment, [](char) { return true; }, PercentEncodeSet::Fragment);
         }
         return Step::Continue;
     }
@@ -614,6 +670,7 @@ private:
     UrlRecord& m_url;
     std::optional<ParserState> m_state_override;
     ParserState m_state;
+    bool m_special;
     std::ptrdiff_t m_pointer = 0;
     std::string m_buffer;
     bool m_at_sign_seen = false;
