@@ -4,6 +4,7 @@ reaching its shipped host names on a local HTTPS test site through a local proxy
 Stdlib only. See README.md in this folder for the API.
 """
 
+import atexit
 import http.server
 import json
 import os
@@ -35,10 +36,25 @@ SITE_URL = "https://tallyhop.app/"
 
 # Served at /harness.js: `report(kind, data)` posts one report to the site.
 HARNESS_JS = """
-window.report = function (kind, data) {
-  return fetch('/report', {method: 'POST', headers: {'Content-Type': 'application/json'},
-                           body: JSON.stringify({kind: kind, data: data === undefined ? null : data})});
-};
+window.report = (function () {
+  // A report that gets no answer in time is sent again; the site keeps the first copy of each id.
+  // (Under load a request now and then never reaches the test site; a retry gets through.)
+  let next = 0;
+  const prefix = Math.random().toString(36).slice(2);
+  return function report(kind, data) {
+    const body = JSON.stringify({kind: kind, data: data === undefined ? null : data,
+                                 id: prefix + '-' + (next++)});
+    const attempt = (left) => {
+      const abort = new AbortController();
+      const timer = setTimeout(() => abort.abort(), 2000);
+      return fetch('/report', {method: 'POST', headers: {'Content-Type': 'application/json'},
+                               body: body, signal: abort.signal})
+        .then(response => { clearTimeout(timer); return response; },
+              error => { clearTimeout(timer); if (left > 0) return attempt(left - 1); throw error; });
+    };
+    return attempt(5);
+  };
+})();
 """
 
 DEFAULT_TIMEOUT = 20
@@ -163,7 +179,10 @@ class TestSite:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(cert, key)
         self._https = _ThreadingHTTPServer(("127.0.0.1", 0), _SiteHandler)
-        self._https.socket = context.wrap_socket(self._https.socket, server_side=True)
+        # The handshake runs in each connection's own thread: a client that connects and sends
+        # nothing (WebKit preconnects) must not stall the accepting loop.
+        self._https.socket = context.wrap_socket(self._https.socket, server_side=True,
+                                                 do_handshake_on_connect=False)
         self._https.site = self
         self._http = _ThreadingHTTPServer(("127.0.0.1", 0), _SiteHandler)
         self._http.site = self
@@ -205,6 +224,8 @@ class TestSite:
 
     def _add_report(self, report):
         with self._lock:
+            if report.get("id") is not None and any(r.get("id") == report["id"] for r in self.reports):
+                return
             self.reports.append(report)
             self._lock.notify_all()
 
@@ -221,8 +242,10 @@ class TestSite:
                     return found
                 left = deadline - time.monotonic()
                 if left <= 0:
-                    raise AssertionError("no report %r within %ss (reports: %r)"
-                                         % (kind, timeout, [r.get("kind") for r in self.reports]))
+                    raise AssertionError(
+                        "no report %r within %ss (reports: %r; requests: %r)"
+                        % (kind, timeout, [r.get("kind") for r in self.reports],
+                           [(r["method"], r["host"], r["path"]) for r in self.requests]))
                 self._lock.wait(left)
 
     def reports_of(self, kind):
@@ -441,8 +464,8 @@ class Shell:
     def wait_window(self, timeout=DEFAULT_TIMEOUT):
         def find():
             if not self.running():
-                raise AssertionError("the shell ended (status %s) before showing a window"
-                                     % self.process.returncode)
+                raise AssertionError("the shell ended (status %s) before showing a window; "
+                                     "stderr: %s" % (self.process.returncode, self.stderr()))
             result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid),
                                      "--name", "."], capture_output=True, text=True)
             ids = result.stdout.split()
@@ -469,8 +492,9 @@ class Shell:
 
     def key(self, combo):
         """Presses a key combination in the window, e.g. "ctrl+w"."""
-        window = self.focus()
-        _xdotool("key", "--window", window, "--clearmodifiers", combo)
+        # XTEST input to the focused window: GTK ignores events sent to a window directly.
+        self.focus()
+        _xdotool("key", "--clearmodifiers", combo)
 
     def click(self, x, y):
         """Clicks at window coordinates (x, y), in pixels from the window's top-left corner."""
@@ -554,5 +578,38 @@ def page(body_html, head=""):
                 + head + "</head><body>" + body_html + "</body></html>")
 
 
+def ensure_display():
+    """Starts a private Xvfb screen (1920x1080x24) unless a display is given and may be used.
+
+    Xvfb picks a free display number itself (-displayfd), so tests running side by side never
+    share or steal a screen, which "xvfb-run -a" cannot promise."""
+    if os.environ.get("DISPLAY") and not os.environ.get("TALLYHOP_E2E_XVFB"):
+        return
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24",
+                               "-nolisten", "tcp", "-noreset"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            sys.exit("Xvfb did not start")
+        number += chunk
+    os.close(read_end)
+    os.environ["DISPLAY"] = ":" + number.decode().strip()
+    atexit.register(_stop_server, server)
+
+
+def _stop_server(server):
+    server.terminate()
+    try:
+        server.wait(10)
+    except subprocess.TimeoutExpired:
+        server.kill()
+
+
 def main():
+    ensure_display()
     unittest.main(verbosity=2)
