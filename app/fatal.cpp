@@ -8,24 +8,24 @@
 namespace tallyhop::app {
 
 std::string fatal_report(std::string_view thread_name, std::string_view message,
-                         const std::source_location& where) {
-    std::string report = "thread '";
+                         SourcePlace where) {
+    std::string report = "fatal error in thread '";
     report += thread_name.empty() ? "<unnamed>" : thread_name;
-    report += "' panicked at ";
-    report += where.file_name();
-    report += ":" + std::to_string(where.line()) + ":\n";
+    report += "' at ";
+    report += where.file;
+    report += ":" + std::to_string(where.line) + ":\n";
     report += message;
     report += "\n";
     return report;
 }
 
-void report_fatal(std::string_view message, std::source_location where) {
+void report_fatal(std::string_view message, SourcePlace where) {
     std::string report = fatal_report(current_thread_name(), message, where);
     std::fwrite(report.data(), 1, report.size(), stderr);
     std::fflush(stderr);
 }
 
-void fatal(std::string_view message, std::source_location where) {
+void fatal(std::string_view message, SourcePlace where) {
     report_fatal(message, where);
     std::fflush(nullptr);
     std::_Exit(fatal_exit_status);

@@ -92,8 +92,8 @@ bool contains(const platform::Monitor& monitor, std::int64_t x, std::int64_t y) 
 }  // namespace
 
 WindowService::WindowService(Application& app) : CommandService(app.tasks()), m_app(app) {
-    for (const auto& [name, getter] : state_getters()) {
-        add_command(name, [this, getter](const Invocation& inv) {
+    for (const auto& entry : state_getters()) {
+        add_command(entry.first, [this, getter = entry.second](const Invocation& inv) {
             return with_window(m_app, inv, [&](platform::Window& window) {
                 return Result<nlohmann::json>(getter(window.state()));
             });

@@ -362,7 +362,7 @@ TEST(Startup, AFailedContextEndsTheProcessWith101) {
                     return make_error("relative URL without a base");
                 }),
                 ::testing::ExitedWithCode(101),
-                "thread 'config-context' panicked at [^\n]*:[0-9]+:\nrelative URL without a "
+                "fatal error in thread 'config-context' at [^\n]*:[0-9]+:\nrelative URL without a "
                 "base\nthe generated configuration context failed during its creation\n$");
 }
 
@@ -389,7 +389,7 @@ TEST(StartupFatal, ASetupStepErrorEndsTheProcessWith101) {
                                  [](Application&) { return Result<void>(make_error("boom")); });
                          }),
                 ::testing::ExitedWithCode(101),
-                "^thread 'main' panicked at [^\n]*run_cycle.cpp:[0-9]+:\nFailed to setup app: "
+                "^fatal error in thread 'main' at [^\n]*run_cycle.cpp:[0-9]+:\nFailed to setup app: "
                 "error encountered during setup hook: boom\n$");
 }
 
@@ -406,7 +406,7 @@ TEST(StartupFatal, AnApplicationBuildErrorEndsTheProcessWith101) {
     EXPECT_EXIT(
         run_with([](FakePlatform& p) { p.fail_menu_install = "menu broke"; }, [](ShellBuilder&) {}),
         ::testing::ExitedWithCode(101),
-        "^thread 'main' panicked at [^\n]*startup.cpp:[0-9]+:\nerror while running Tallyhop: menu "
+        "^fatal error in thread 'main' at [^\n]*startup.cpp:[0-9]+:\nerror while running Tallyhop: menu "
         "broke\n$");
 }
 
