@@ -42,6 +42,9 @@ platform::WebViewHooks webview_hooks(Application& app, const MainWindowSpec& spe
     hooks.drag = [&app, label](const platform::DragEvent& event) {
         app.events().on_drag(label, event);
     };
+    // The new page starts with an empty listener registry; records of the old one would only
+    // keep the window from closing on behalf of a page that no longer exists.
+    hooks.page_committed = [&app, label] { app.events().listeners().remove_webview(label); };
     return hooks;
 }
 

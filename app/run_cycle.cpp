@@ -8,6 +8,7 @@
 #include "app/menu_registry.h"
 #include "app/window_registry.h"
 #include "bridge/event_bus.h"
+#include "services/service_registry.h"
 
 namespace tallyhop::app {
 namespace {
@@ -179,6 +180,7 @@ void RunCycle::deliver_exit(int code) {
     LifecycleEvent event = event_of(LifecycleKind::exit);
     event.exit_code = code;
     report(event);
+    m_app.services().for_each([](services::Service& service) { service.on_exit(); });
 }
 
 }  // namespace tallyhop::app

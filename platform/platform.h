@@ -66,10 +66,14 @@ struct WebViewHooks {
     // The "ipc" scheme: one request in, one response out (possibly later, from another thread).
     std::function<void(std::string_view webview_label, SchemeRequest, SchemeResponder)> ipc_request;
     // The "ipc" script message handler: the posting frame's URL and the message text.
-    std::function<void(std::string_view webview_label, std::string_view frame_url, std::string_view text)>
+    std::function<void(std::string_view webview_label, std::string_view frame_url,
+                       std::string_view text)>
         ipc_message;
     // Every drag step over the web view; the platform always reports it handled (copy).
     std::function<void(const DragEvent&)> drag;
+    // The top frame committed a new document (navigation or reload): the old page, and every
+    // page-side registration it made, is gone.
+    std::function<void()> page_committed;
 };
 
 class WebView {
@@ -204,8 +208,8 @@ public:
     virtual void hide_application() = 0;
     virtual void show_application() = 0;
 
-    virtual Result<Window*> create_window(const app::MainWindowSpec& spec, WebViewHooks webview_hooks,
-                                          WindowHooks window_hooks) = 0;
+    virtual Result<Window*> create_window(const app::MainWindowSpec& spec,
+                                          WebViewHooks webview_hooks, WindowHooks window_hooks) = 0;
 
     virtual Result<void> install_menu(const app::ApplicationMenu& menu) = 0;
     virtual void show_about_panel(const app::AboutInfo* info) = 0;

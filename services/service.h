@@ -52,8 +52,10 @@ protected:
         std::vector<Erased> allow;
         std::vector<Erased> deny;
     };
-    virtual Result<ErasedLists> command_scope_erased(std::type_index type, const Convert& convert) const = 0;
-    virtual Result<ErasedLists> plugin_scope_erased(std::type_index type, const Convert& convert) const = 0;
+    virtual Result<ErasedLists> command_scope_erased(std::type_index type,
+                                                     const Convert& convert) const = 0;
+    virtual Result<ErasedLists> plugin_scope_erased(std::type_index type,
+                                                    const Convert& convert) const = 0;
 
 private:
     template <typename Entry>
@@ -105,6 +107,9 @@ public:
     // answers "Command {} not found"). Runs under the service-registry lock: it must not block and
     // must not look services up again; real work is posted to the task runner.
     virtual bool handle(Invocation& invocation) = 0;
+    // The application is exiting: release what the service holds. Main thread, under the
+    // service-registry lock.
+    virtual void on_exit() {}
 };
 
 }  // namespace tallyhop::services

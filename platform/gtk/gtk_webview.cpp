@@ -192,6 +192,7 @@ void GtkShellWebView::connect_signals() {
     WebKitWebView* view = m_view.get();
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy_cb), this);
     g_signal_connect(view, "create", G_CALLBACK(create_cb), this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(load_changed_cb), this);
     g_signal_connect(view, "context-menu", G_CALLBACK(context_menu_cb), this);
     g_signal_connect(view, "permission-request", G_CALLBACK(permission_request_cb), this);
     // Connected before WebKit's own class handlers, which therefore never see a drag.
@@ -300,6 +301,13 @@ gboolean GtkShellWebView::decide_policy_cb(WebKitWebView*, WebKitPolicyDecision*
         webkit_policy_decision_ignore(decision);
     }
     return TRUE;
+}
+
+void GtkShellWebView::load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto* view = static_cast<GtkShellWebView*>(self);
+    if (event == WEBKIT_LOAD_COMMITTED && view->m_hooks.page_committed) {
+        view->m_hooks.page_committed();
+    }
 }
 
 GtkWidget* GtkShellWebView::create_cb(WebKitWebView*, WebKitNavigationAction*, gpointer) {

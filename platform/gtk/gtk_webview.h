@@ -53,6 +53,7 @@ private:
     static gboolean decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
     static GtkWidget* create_cb(WebKitWebView*, WebKitNavigationAction*, gpointer);
+    static void load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static gboolean context_menu_cb(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
                                     WebKitHitTestResult*, gpointer);
     static gboolean permission_request_cb(WebKitWebView*, WebKitPermissionRequest* request,

@@ -241,6 +241,20 @@ TEST_F(StartupTest, AWindowListenerPreventsTheClose) {
     EXPECT_EQ(count(LifecycleKind::exit), 1);
 }
 
+TEST_F(StartupTest, ANewPageDropsTheOldPagesListeners) {
+    int code = run([this](Application& app) {
+        app.events().listeners().add(
+            "main", bridge::shell_event::close_requested,
+            bridge::ListenerRecord{bridge::EventTarget::webview_window("main"), 1, 7});
+        // A reload: the page that asked to keep the window open is gone.
+        m_platform->window("main")->webview_hooks.page_committed();
+        EXPECT_TRUE(app.events().listeners().empty());
+        app.windows().find("main")->request_close();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(count(LifecycleKind::destroyed), 1);
+}
+
 TEST_F(StartupTest, AnExitGuardKeepsTheLoopRunning) {
     int code = run([](Application& app) {
         bool once = true;
@@ -383,14 +397,15 @@ int run_with(std::function<void(FakePlatform&)> adjust,
 
 TEST(StartupFatal, ASetupStepErrorEndsTheProcessWith101) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(run_with([](FakePlatform&) {},
-                         [](ShellBuilder& builder) {
-                             builder.install_setup_step(
-                                 [](Application&) { return Result<void>(make_error("boom")); });
-                         }),
-                ::testing::ExitedWithCode(101),
-                "^fatal error in thread 'main' at [^\n]*run_cycle.cpp:[0-9]+:\nFailed to setup app: "
-                "error encountered during setup hook: boom\n$");
+    EXPECT_EXIT(
+        run_with([](FakePlatform&) {},
+                 [](ShellBuilder& builder) {
+                     builder.install_setup_step(
+                         [](Application&) { return Result<void>(make_error("boom")); });
+                 }),
+        ::testing::ExitedWithCode(101),
+        "^fatal error in thread 'main' at [^\n]*run_cycle.cpp:[0-9]+:\nFailed to setup app: "
+        "error encountered during setup hook: boom\n$");
 }
 
 TEST(StartupFatal, AWindowThatCannotBeBuiltFailsTheSetupStep) {
@@ -406,7 +421,8 @@ TEST(StartupFatal, AnApplicationBuildErrorEndsTheProcessWith101) {
     EXPECT_EXIT(
         run_with([](FakePlatform& p) { p.fail_menu_install = "menu broke"; }, [](ShellBuilder&) {}),
         ::testing::ExitedWithCode(101),
-        "^fatal error in thread 'main' at [^\n]*startup.cpp:[0-9]+:\nerror while running Tallyhop: menu "
+        "^fatal error in thread 'main' at [^\n]*startup.cpp:[0-9]+:\nerror while running Tallyhop: "
+        "menu "
         "broke\n$");
 }
 
