@@ -219,7 +219,7 @@ Result<nlohmann::json> MenuService::set_as_app_menu(const Invocation& inv) {
         return menu.error();
     }
     auto installed = m_app.run_on_main([this, copy = (*menu)->copy()]() mutable {
-        return app::install_application_menu(m_app.platform(), m_installed, std::move(copy));
+        return app::install_application_menu(m_app.platform(), m_app.menus(), std::move(copy));
     });
     if (!installed) {
         return installed.error();

@@ -80,7 +80,6 @@ private:
 
     Application& m_app;
     ResourceTable& m_resources;
-    app::MenuRegistry m_installed;  // main thread only
 };
 
 }  // namespace tallyhop::services
