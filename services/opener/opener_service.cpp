@@ -176,31 +176,20 @@ Result<void> OpenerService::launch(const std::string& target, std::optional<std:
 }
 
 Result<nlohmann::json> OpenerService::open_url(const Invocation& invocation) {
-    auto url = bridge::required_string(invocation, "url");
-    if (!url) {
-        return url.error();
-    }
-    auto with = bridge::optional_string(invocation, "with");
-    if (!with) {
-        return with.error();
-    }
-    auto scope = joined_scope(*invocation.scopes);
-    if (!scope) {
-        return scope.error();
-    }
-    if (auto allowed = check_url(*scope, *url, *with); !allowed) {
-        return allowed.error();
-    }
-    if (auto launched = launch(*url, *with); !launched) {
-        return launched.error();
-    }
-    return nlohmann::json(nullptr);
+    return open_checked(invocation, "url", &OpenerService::check_url);
 }
 
 Result<nlohmann::json> OpenerService::open_path(const Invocation& invocation) {
-    auto path = bridge::required_string(invocation, "path");
-    if (!path) {
-        return path.error();
+    return open_checked(invocation, "path", &OpenerService::check_path);
+}
+
+// Reads the target under `key` and the optional "with", checks them against the call's scope,
+// then launches.
+Result<nlohmann::json> OpenerService::open_checked(const Invocation& invocation, const char* key,
+                                                   ScopeCheck check) {
+    auto target = bridge::required_string(invocation, key);
+    if (!target) {
+        return target.error();
     }
     auto with = bridge::optional_string(invocation, "with");
     if (!with) {
@@ -210,10 +199,10 @@ Result<nlohmann::json> OpenerService::open_path(const Invocation& invocation) {
     if (!scope) {
         return scope.error();
     }
-    if (auto allowed = check_path(*scope, *path, *with); !allowed) {
+    if (auto allowed = (this->*check)(*scope, *target, *with); !allowed) {
         return allowed.error();
     }
-    if (auto launched = launch(*path, *with); !launched) {
+    if (auto launched = launch(*target, *with); !launched) {
         return launched.error();
     }
     return nlohmann::json(nullptr);

@@ -42,6 +42,11 @@ public:
 private:
     Result<nlohmann::json> open_url(const Invocation& invocation);
     Result<nlohmann::json> open_path(const Invocation& invocation);
+    using ScopeCheck = Result<void> (OpenerService::*)(const ScopeLists<OpenerScopeEntry>&,
+                                                       const std::string&,
+                                                       const std::optional<std::string>&) const;
+    Result<nlohmann::json> open_checked(const Invocation& invocation, const char* key,
+                                        ScopeCheck check);
     Result<nlohmann::json> reveal_item_in_dir(const Invocation& invocation);
     Result<void> launch(const std::string& target, std::optional<std::string> with);
 
