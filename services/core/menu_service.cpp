@@ -1,9 +1,13 @@
 #include "services/core/menu_service.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 
 #include "app/application.h"
 #include "app/default_menu.h"
+#include "app/window_registry.h"
 #include "bridge/command_arguments.h"
 #include "services/core/image_resource.h"
 #include "services/core/typed_arguments.h"
@@ -69,6 +73,7 @@ Result<MenuItemResource::State> new_item_state(const Invocation& inv) {
                                                                "unknown predefined menu item"));
             }
             state.text = app::role_label(*role, "");
+            state.role = *role;
         }
     } catch (const nlohmann::json::exception& e) {
         return make_error(
@@ -81,17 +86,173 @@ Result<nlohmann::json> null_result() {
     return nlohmann::json(nullptr);
 }
 
+using ItemPtr = std::shared_ptr<MenuItemResource>;
+
+ItemPtr make_root(std::string id) {
+    MenuItemResource::State state;
+    state.kind = "Menu";
+    state.id = std::move(id);
+    return std::make_shared<MenuItemResource>(std::move(state));
+}
+
+ItemPtr node_from_entry(const app::MenuEntry& entry) {
+    MenuItemResource::State state;
+    if (const auto* separator = std::get_if<app::MenuSeparator>(&entry.value)) {
+        state.kind = "Predefined";
+        state.id = separator->id;
+        state.role = app::MenuRole::Separator;
+    } else if (const auto* item = std::get_if<app::MenuItem>(&entry.value)) {
+        state.kind = "Predefined";
+        state.id = item->id;
+        state.text = item->label;
+        state.enabled = item->enabled;
+        state.role = item->role;
+        state.about = item->about;
+        if (item->accelerator) {
+            state.accelerator = item->accelerator->to_string();
+        }
+    } else {
+        const auto& submenu = std::get<app::Submenu>(entry.value);
+        state.kind = "Submenu";
+        state.id = submenu.id;
+        state.text = submenu.title;
+        state.enabled = submenu.enabled;
+        for (const auto& child : submenu.entries) {
+            state.children.push_back(node_from_entry(child));
+        }
+    }
+    return std::make_shared<MenuItemResource>(std::move(state));
+}
+
+std::vector<app::MenuEntry> entries_from_nodes(const std::vector<ItemPtr>& nodes);
+
+// The menu bar model holds role items only: text, check and icon items have no place there yet
+// and are left out of what gets installed.
+std::optional<app::MenuEntry> entry_from_node(const MenuItemResource& node) {
+    const auto state = node.get();
+    if (state.kind == "Submenu") {
+        return app::MenuEntry{
+            app::Submenu{state.id, state.text, state.enabled, entries_from_nodes(state.children)}};
+    }
+    if (state.kind != "Predefined" || !state.role) {
+        return std::nullopt;
+    }
+    if (*state.role == app::MenuRole::Separator) {
+        return app::MenuEntry{app::MenuSeparator{state.id}};
+    }
+    app::MenuItem item;
+    item.id = state.id;
+    item.role = *state.role;
+    item.label = state.text;
+    item.enabled = state.enabled;
+    item.about = state.about;
+    // Accelerator texts from the page are not parsed; the role's own one is kept while shown.
+    const auto standard = app::role_accelerator(*state.role);
+    if (standard && state.accelerator == standard->to_string()) {
+        item.accelerator = standard;
+    }
+    return app::MenuEntry{std::move(item)};
+}
+
+std::vector<app::MenuEntry> entries_from_nodes(const std::vector<ItemPtr>& nodes) {
+    std::vector<app::MenuEntry> entries;
+    for (const auto& node : nodes) {
+        if (auto entry = entry_from_node(*node)) {
+            entries.push_back(std::move(*entry));
+        }
+    }
+    return entries;
+}
+
+// True when `node` is `target` or holds it at any depth.
+bool holds(const ItemPtr& node, const ItemPtr& target) {
+    if (node == target) {
+        return true;
+    }
+    const auto children = node->get().children;
+    return std::any_of(children.begin(), children.end(),
+                       [&](const ItemPtr& child) { return holds(child, target); });
+}
+
+ItemPtr find_by_id(const std::vector<ItemPtr>& nodes, std::string_view id) {
+    for (const auto& node : nodes) {
+        const auto state = node->get();
+        if (state.id == id) {
+            return node;
+        }
+        if (auto found = find_by_id(state.children, id)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// A {rid, kind} reference to an item resource, the kind checked against the item.
+Result<ItemPtr> item_reference(const nlohmann::json& value, const ResourceTable& resources,
+                               std::string_view key, std::string_view command) {
+    if (!value.is_object() || !value.contains("rid") || !value["rid"].is_number_unsigned() ||
+        !value.contains("kind") || !value["kind"].is_string()) {
+        return make_error(
+            bridge::invalid_args_message(key, command, "expected an object with rid and kind"));
+    }
+    const auto rid = value["rid"].get<std::uint64_t>();
+    if (rid > UINT32_MAX) {
+        return make_error(bridge::invalid_args_message(key, command, "rid out of range"));
+    }
+    auto item = resources.get<MenuItemResource>(static_cast<ResourceId>(rid));
+    if (!item) {
+        return item.error();
+    }
+    const auto kind = value["kind"].get<std::string>();
+    const auto actual = (*item)->get().kind;
+    if (kind != actual) {
+        return make_error("menu item " + std::to_string(rid) + " is a " + actual + ", not a " +
+                          kind);
+    }
+    return item;
+}
+
+// The item list of a menu ({rid, kind: "Menu"}) or of a Submenu item.
+Result<ItemPtr> container_argument(const Invocation& inv, const ResourceTable& resources) {
+    auto rid = required_u32(inv, "rid");
+    if (!rid) {
+        return rid.error();
+    }
+    auto kind = bridge::required_string(inv, "kind");
+    if (!kind) {
+        return kind.error();
+    }
+    if (*kind == "Menu") {
+        auto menu = resources.get<MenuResource>(*rid);
+        if (!menu) {
+            return menu.error();
+        }
+        return (*menu)->root();
+    }
+    if (*kind != "Submenu") {
+        return make_error("a " + *kind + " holds no menu items");
+    }
+    return item_reference(nlohmann::json{{"rid", *rid}, {"kind", *kind}}, resources, "rid",
+                          inv.command);
+}
+
 }  // namespace
 
 MenuService::MenuService(Application& app)
     : CommandService(app.tasks()), m_app(app), m_resources(app.resources()) {
     add_command("new", [this](const Invocation& inv) -> Result<nlohmann::json> {
+        if (auto kind = bridge::required_string(inv, "kind"); kind && *kind == "Menu") {
+            auto root = make_root(std::to_string(app::next_menu_id()));
+            return nlohmann::json(m_resources.add(std::make_shared<MenuResource>(root)));
+        }
         auto state = new_item_state(inv);
         if (!state) {
             return state.error();
         }
-        return nlohmann::json(
-            m_resources.add(std::make_shared<MenuItemResource>(std::move(state).value())));
+        auto item = std::make_shared<MenuItemResource>(std::move(state).value());
+        const auto rid = m_resources.add(item);
+        item->update([&](auto& s) { s.rid = rid; });
+        return nlohmann::json(rid);
     });
     add_command("create_default", [this](const Invocation&) { return create_default(); });
     add_command("set_as_app_menu", [this](const Invocation& inv) { return set_as_app_menu(inv); });
@@ -110,6 +271,172 @@ MenuService::MenuService(Application& app)
         });
     }
     add_item_commands();
+    add_list_commands();
+}
+
+void MenuService::add_list_commands() {
+    add_command("append", [this](const Invocation& inv) { return add_items(inv, std::nullopt); });
+    add_command("prepend", [this](const Invocation& inv) { return add_items(inv, 0); });
+    add_command("insert", [this](const Invocation& inv) -> Result<nlohmann::json> {
+        auto position = required_u32(inv, "position");
+        if (!position) {
+            return position.error();
+        }
+        return add_items(inv, *position);
+    });
+    add_command("remove", [this](const Invocation& inv) { return remove_item(inv); });
+    add_command("remove_at", [this](const Invocation& inv) { return remove_at(inv); });
+    add_command("items", [this](const Invocation& inv) { return list_items(inv); });
+    add_command("get", [this](const Invocation& inv) { return get_item(inv); });
+    add_command("popup", [this](const Invocation& inv) -> Result<nlohmann::json> {
+        if (auto menu = container_argument(inv, m_resources); !menu) {
+            return menu.error();
+        }
+        return make_error("popup menus are not supported on this platform");
+    });
+    // A window's menu bar here is the application menu: there is one window and GTK shows the
+    // application menu in it, so a window menu is installed the same way.
+    add_command("set_as_window_menu", [this](const Invocation& inv) -> Result<nlohmann::json> {
+        auto window = bridge::optional_string(inv, "window");
+        if (!window) {
+            return window.error();
+        }
+        return set_as_app_menu(inv, *window);
+    });
+}
+
+nlohmann::json MenuService::handle(const ItemPtr& item) {
+    auto state = item->get();
+    auto known =
+        state.rid ? m_resources.get<MenuItemResource>(*state.rid) : Result<ItemPtr>(make_error(""));
+    if (!known || *known != item) {
+        state.rid = m_resources.add(item);
+        item->update([&](auto& s) { s.rid = state.rid; });
+    }
+    return nlohmann::json{{"rid", *state.rid}, {"kind", state.kind}};
+}
+
+Result<nlohmann::json> MenuService::add_items(const Invocation& inv,
+                                              std::optional<std::uint32_t> position) {
+    auto container = container_argument(inv, m_resources);
+    if (!container) {
+        return container.error();
+    }
+    auto list = bridge::required<nlohmann::json>(inv, "items");
+    if (!list) {
+        return list.error();
+    }
+    if (!list->is_array()) {
+        return make_error(bridge::invalid_args_message("items", inv.command, "expected an array"));
+    }
+    std::vector<ItemPtr> items;
+    for (const auto& value : *list) {
+        auto item = item_reference(value, m_resources, "items", inv.command);
+        if (!item) {
+            return item.error();
+        }
+        items.push_back(std::move(item).value());
+    }
+    std::lock_guard lock(m_structure);
+    for (const auto& item : items) {
+        if (holds(item, *container)) {
+            return make_error("a submenu cannot hold itself");
+        }
+    }
+    const auto size = (*container)->get().children.size();
+    const auto at = position.value_or(size);
+    if (at > size) {
+        return make_error("position " + std::to_string(at) + " is out of range for a menu of " +
+                          std::to_string(size) + " items");
+    }
+    (*container)->update([&](auto& s) {
+        s.children.insert(s.children.begin() + static_cast<std::ptrdiff_t>(at), items.begin(),
+                          items.end());
+    });
+    return null_result();
+}
+
+Result<nlohmann::json> MenuService::remove_item(const Invocation& inv) {
+    auto container = container_argument(inv, m_resources);
+    if (!container) {
+        return container.error();
+    }
+    auto value = bridge::required<nlohmann::json>(inv, "item");
+    if (!value) {
+        return value.error();
+    }
+    auto item = item_reference(*value, m_resources, "item", inv.command);
+    if (!item) {
+        return item.error();
+    }
+    std::lock_guard lock(m_structure);
+    bool removed = false;
+    (*container)->update([&](auto& s) {
+        auto found = std::find(s.children.begin(), s.children.end(), *item);
+        if (found != s.children.end()) {
+            s.children.erase(found);
+            removed = true;
+        }
+    });
+    if (!removed) {
+        return make_error("menu item " + (*value)["rid"].dump() + " is not in this menu");
+    }
+    return null_result();
+}
+
+Result<nlohmann::json> MenuService::remove_at(const Invocation& inv) {
+    auto container = container_argument(inv, m_resources);
+    if (!container) {
+        return container.error();
+    }
+    auto position = required_u32(inv, "position");
+    if (!position) {
+        return position.error();
+    }
+    std::lock_guard lock(m_structure);
+    ItemPtr removed;
+    (*container)->update([&](auto& s) {
+        if (*position < s.children.size()) {
+            removed = s.children[*position];
+            s.children.erase(s.children.begin() + *position);
+        }
+    });
+    if (!removed) {
+        return null_result();
+    }
+    return handle(removed);
+}
+
+Result<nlohmann::json> MenuService::list_items(const Invocation& inv) {
+    auto container = container_argument(inv, m_resources);
+    if (!container) {
+        return container.error();
+    }
+    std::lock_guard lock(m_structure);
+    auto list = nlohmann::json::array();
+    for (const auto& child : (*container)->get().children) {
+        auto entry = handle(child);
+        entry["id"] = child->get().id;
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+Result<nlohmann::json> MenuService::get_item(const Invocation& inv) {
+    auto container = container_argument(inv, m_resources);
+    if (!container) {
+        return container.error();
+    }
+    auto id = bridge::required_string(inv, "id");
+    if (!id) {
+        return id.error();
+    }
+    std::lock_guard lock(m_structure);
+    auto found = find_by_id((*container)->get().children, *id);
+    if (!found) {
+        return null_result();
+    }
+    return handle(found);
 }
 
 void MenuService::add_item_commands() {
@@ -204,12 +531,18 @@ Result<nlohmann::json> MenuService::create_default() {
     if (!menu) {
         return menu.error();
     }
-    const std::string id = menu->id;
-    const auto rid = m_resources.add(std::make_shared<MenuResource>(std::move(menu).value()));
-    return nlohmann::json{{"rid", rid}, {"id", id}};
+    auto root = make_root(menu->id);
+    root->update([&](auto& s) {
+        for (const auto& entry : menu->entries) {
+            s.children.push_back(node_from_entry(entry));
+        }
+    });
+    const auto rid = m_resources.add(std::make_shared<MenuResource>(root));
+    return nlohmann::json{{"rid", rid}, {"id", menu->id}};
 }
 
-Result<nlohmann::json> MenuService::set_as_app_menu(const Invocation& inv) {
+Result<nlohmann::json> MenuService::set_as_app_menu(const Invocation& inv,
+                                                    std::optional<std::string> window) {
     auto rid = required_u32(inv, "rid");
     if (!rid) {
         return rid.error();
@@ -218,9 +551,20 @@ Result<nlohmann::json> MenuService::set_as_app_menu(const Invocation& inv) {
     if (!menu) {
         return menu.error();
     }
-    auto installed = m_app.run_on_main([this, copy = (*menu)->copy()]() mutable {
-        return app::install_application_menu(m_app.platform(), m_app.menus(), std::move(copy));
-    });
+    app::ApplicationMenu copy;
+    {
+        std::lock_guard lock(m_structure);
+        const auto root = (*menu)->root()->get();
+        copy.id = root.id;
+        copy.entries = entries_from_nodes(root.children);
+    }
+    auto installed = m_app.run_on_main(
+        [this, copy = std::move(copy), window = std::move(window)]() mutable -> Result<void> {
+            if (window && !m_app.windows().find(*window)) {
+                return make_error("window `" + *window + "` not found");
+            }
+            return app::install_application_menu(m_app.platform(), m_app.menus(), std::move(copy));
+        });
     if (!installed) {
         return installed.error();
     }

@@ -2,9 +2,11 @@
 // application's window and help menu registrations, and the commands of single items.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/application_menu.h"
 #include "app/menu_registry.h"
@@ -17,21 +19,8 @@ class Application;
 
 namespace tallyhop::services {
 
-// A whole menu (a menu bar) created by the page.
-class MenuResource : public Resource {
-public:
-    explicit MenuResource(app::ApplicationMenu menu) : m_menu(std::move(menu)) {}
-    app::ApplicationMenu copy() const {
-        std::lock_guard lock(m_mutex);
-        return m_menu;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    app::ApplicationMenu m_menu;
-};
-
-// One item created by the page. Kinds: "MenuItem", "Check", "Predefined", "Submenu", "Icon".
+// One item created by the page, or an entry of a menu the shell built. Kinds: "MenuItem",
+// "Check", "Predefined", "Submenu", "Icon".
 class MenuItemResource : public Resource {
 public:
     struct State {
@@ -41,7 +30,13 @@ public:
         bool enabled = true;
         std::optional<bool> checked;  // check items only
         std::optional<std::string> accelerator;
-        std::optional<std::uint32_t> icon;  // an image resource id
+        std::optional<std::uint32_t> icon;    // an image resource id
+        std::optional<app::MenuRole> role;    // Predefined items only
+        std::optional<app::AboutInfo> about;  // About items of a built menu
+        // Submenus only. Changed only under the menu service's structure lock.
+        std::vector<std::shared_ptr<MenuItemResource>> children;
+        // The resource id the page knows this item by, once it has one.
+        std::optional<ResourceId> rid;
     };
 
     explicit MenuItemResource(State state) : m_state(std::move(state)) {}
@@ -61,13 +56,36 @@ private:
     State m_state;
 };
 
+// A whole menu (a menu bar): its identifier and top-level entries, held as the children of a
+// root node so that menus and submenus share the item list commands.
+class MenuResource : public Resource {
+public:
+    explicit MenuResource(std::shared_ptr<MenuItemResource> root) : m_root(std::move(root)) {}
+    const std::shared_ptr<MenuItemResource>& root() const { return m_root; }
+
+private:
+    std::shared_ptr<MenuItemResource> m_root;
+};
+
 // Arguments and results:
 //   new {kind, options?: {text, enabled, checked, accelerator, item (role name, Predefined)}} ->
-//   rid create_default -> {rid, id} set_as_app_menu {rid} -> null (installs a copy of the menu)
+//   rid; kind "Menu" gives an empty menu bar
+//   create_default -> {rid, id}
+//   set_as_app_menu {rid} -> null (installs a copy of the menu)
+//   set_as_window_menu {rid, window?} -> null
 //   set_as_windows_menu_for_nsapp / set_as_help_menu_for_nsapp {rid of a Submenu item} -> null
 //   text / set_text {rid, kind, text}; is_enabled / set_enabled {rid, kind, enabled}
 //   is_checked / set_checked {rid, checked}; set_accelerator {rid, kind, accelerator: text|null}
 //   set_icon {rid, kind, icon: image rid|null}
+// The item list commands take a menu ({rid, kind: "Menu"}) or a Submenu item ({rid, kind}):
+//   append / prepend {rid, kind, items: [{rid, kind}, ...]} -> null
+//   insert {rid, kind, items, position} -> null
+//   remove {rid, kind, item: {rid, kind}} -> null
+//   remove_at {rid, kind, position} -> {rid, kind} of the removed item, or null when none
+//   items {rid, kind} -> [{rid, kind, id}, ...]
+//   get {rid, kind, id} -> {rid, kind} of the item with that id at any depth, or null
+//   popup {rid, kind, window?, at?} -> an error where the platform has no popup menus
+// Entries of a built menu get resource ids when a command first hands them to the page.
 class MenuService : public CommandService {
 public:
     explicit MenuService(Application& app);
@@ -75,11 +93,22 @@ public:
 
 private:
     void add_item_commands();
+    void add_list_commands();
     Result<nlohmann::json> create_default();
-    Result<nlohmann::json> set_as_app_menu(const Invocation& inv);
+    Result<nlohmann::json> set_as_app_menu(const Invocation& inv,
+                                           std::optional<std::string> window = std::nullopt);
+    Result<nlohmann::json> add_items(const Invocation& inv, std::optional<std::uint32_t> position);
+    Result<nlohmann::json> remove_item(const Invocation& inv);
+    Result<nlohmann::json> remove_at(const Invocation& inv);
+    Result<nlohmann::json> list_items(const Invocation& inv);
+    Result<nlohmann::json> get_item(const Invocation& inv);
+    // The page's handle on an item, registering the item first when it has none.
+    nlohmann::json handle(const std::shared_ptr<MenuItemResource>& item);
 
     Application& m_app;
     ResourceTable& m_resources;
+    // Guards every children list, so that a containment check sees one consistent tree.
+    std::mutex m_structure;
 };
 
 }  // namespace tallyhop::services
