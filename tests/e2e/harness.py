@@ -5,6 +5,7 @@ Stdlib only. See README.md in this folder for the API.
 """
 
 import atexit
+import faulthandler
 import http.server
 import json
 import os
@@ -36,28 +37,26 @@ SITE_URL = "https://tallyhop.app/"
 
 # Served at /harness.js: `report(kind, data)` posts one report to the site.
 HARNESS_JS = """
-window.report = (function () {
-  // A report that gets no answer in time is sent again; the site keeps the first copy of each id.
-  // (Under load a request now and then never reaches the test site; a retry gets through.)
-  let next = 0;
-  const prefix = Math.random().toString(36).slice(2);
-  return function report(kind, data) {
-    const body = JSON.stringify({kind: kind, data: data === undefined ? null : data,
-                                 id: prefix + '-' + (next++)});
-    const attempt = (left) => {
-      const abort = new AbortController();
-      const timer = setTimeout(() => abort.abort(), 2000);
-      return fetch('/report', {method: 'POST', headers: {'Content-Type': 'application/json'},
-                               body: body, signal: abort.signal})
-        .then(response => { clearTimeout(timer); return response; },
-              error => { clearTimeout(timer); if (left > 0) return attempt(left - 1); throw error; });
-    };
-    return attempt(5);
-  };
-})();
+window.report = function report(kind, data) {
+  const body = JSON.stringify({kind: kind, data: data === undefined ? null : data});
+  return fetch('/report', {method: 'POST', headers: {'Content-Type': 'application/json'},
+                           body: body});
+};
 """
 
 DEFAULT_TIMEOUT = 20
+
+# TALLYHOP_E2E_DEBUG=1 traces every tunnel and site connection on stderr, and dumps the
+# harness threads when a report does not come.
+_DEBUG = bool(os.environ.get("TALLYHOP_E2E_DEBUG"))
+_DEBUG_START = time.monotonic()
+
+
+def _debug(message, *args):
+    if _DEBUG:
+        sys.stderr.write("[net %8.3f %s] %s\n" % (time.monotonic() - _DEBUG_START,
+                                                  threading.current_thread().name,
+                                                  message % args))
 
 
 def binary_path():
@@ -110,6 +109,14 @@ class _SiteHandler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def setup(self):
+        super().setup()
+        _debug("site: accepted %s (%s)", self.client_address, type(self.request).__name__)
+
+    def finish(self):
+        _debug("site: done with %s", self.client_address)
+        super().finish()
+
     def _host(self):
         return (self.headers.get("Host") or "").split(":")[0].lower()
 
@@ -117,6 +124,7 @@ class _SiteHandler(http.server.BaseHTTPRequestHandler):
         entry = {"method": self.command, "host": self._host(), "path": self.path,
                  "headers": {k: v for k, v in self.headers.items()}, "body": body,
                  "time": time.time()}
+        _debug("site: %s %s %s%s", self.client_address, self.command, self._host(), self.path)
         self.server.site._log_request(entry)
         return entry
 
@@ -188,6 +196,7 @@ class TestSite:
         self._http.site = self
         for server in (self._https, self._http):
             threading.Thread(target=server.serve_forever, daemon=True).start()
+        _debug("site: https %d, http %d", self.https_port, self.http_port)
 
     @property
     def https_port(self):
@@ -224,8 +233,6 @@ class TestSite:
 
     def _add_report(self, report):
         with self._lock:
-            if report.get("id") is not None and any(r.get("id") == report["id"] for r in self.reports):
-                return
             self.reports.append(report)
             self._lock.notify_all()
 
@@ -242,6 +249,8 @@ class TestSite:
                     return found
                 left = deadline - time.monotonic()
                 if left <= 0:
+                    if _DEBUG:
+                        faulthandler.dump_traceback(all_threads=True)
                     raise AssertionError(
                         "no report %r within %ss (reports: %r; requests: %r)"
                         % (kind, timeout, [r.get("kind") for r in self.reports],
@@ -284,14 +293,24 @@ class Proxy:
         self._listener.bind(("127.0.0.1", 0))
         self._listener.listen(64)
         self._closed = False
-        threading.Thread(target=self._accept_loop, daemon=True).start()
+        self._accepting = threading.Thread(target=self._accept_loop, daemon=True)
+        self._accepting.start()
+        _debug("proxy: %s", self.url)
 
     @property
     def url(self):
         return "http://127.0.0.1:%d" % self._listener.getsockname()[1]
 
     def close(self):
+        # Closing a socket does not wake a thread blocked in accept() on it, and the descriptor
+        # number is handed to the next test's listener: a stale loop would then take that test's
+        # tunnels and send them to this (closed) site. shutdown() makes accept() fail now.
         self._closed = True
+        try:
+            self._listener.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        self._accepting.join()
         self._listener.close()
 
     def _accept_loop(self):
@@ -300,22 +319,31 @@ class Proxy:
                 client, _ = self._listener.accept()
             except OSError:
                 return
+            if self._closed:
+                client.close()
+                return
             threading.Thread(target=self._serve, args=(client,), daemon=True).start()
 
     def _serve(self, client):
+        _debug("proxy: client %s connected", client.getpeername())
         try:
             head = b""
             while b"\r\n\r\n" not in head:
                 chunk = client.recv(65536)
                 if not chunk:
+                    _debug("proxy: client %s closed after %d bytes of head", client.getpeername(),
+                           len(head))
                     client.close()
                     return
                 head += chunk
+            _debug("proxy: head %r", head[:80])
             request_line = head.split(b"\r\n", 1)[0].decode("latin-1")
             method, target = request_line.split(" ")[:2]
             if method == "CONNECT":
                 self.connects.append(target)
                 upstream = socket.create_connection(("127.0.0.1", self.site.https_port))
+                _debug("proxy: CONNECT %s -> %s, %d early bytes", target,
+                       upstream.getsockname(), len(head.split(b"\r\n\r\n", 1)[1]))
                 client.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
                 rest = head.split(b"\r\n\r\n", 1)[1]
                 if rest:
@@ -327,24 +355,31 @@ class Proxy:
                 head = head.replace(target.encode("latin-1"), origin_form.encode("latin-1"), 1)
                 upstream.sendall(head)
             _splice(client, upstream)
-        except OSError:
+        except OSError as error:
+            _debug("proxy: error %s (site https %d)", error, self.site.https_port)
             client.close()
 
 
 def _splice(a, b):
     sockets = [a, b]
+    name = b.getsockname() if _DEBUG else None
+    counts = {"client": 0, "site": 0}
     try:
         while True:
             readable, _, _ = select.select(sockets, [], [], 60)
             if not readable:
+                _debug("proxy: %s idle, closing %r", name, counts)
                 return
             for source in readable:
                 data = source.recv(65536)
+                side = "client" if source is a else "site"
                 if not data:
+                    _debug("proxy: %s EOF from %s, closing %r", name, side, counts)
                     return
+                counts[side] += len(data)
                 (b if source is a else a).sendall(data)
-    except OSError:
-        pass
+    except OSError as error:
+        _debug("proxy: %s error %s %r", name, error, counts)
     finally:
         a.close()
         b.close()
