@@ -14,22 +14,23 @@
 namespace tallyhop::app {
 namespace {
 
-std::vector<std::string> document_start_scripts(Application& app, const MainWindowSpec& spec) {
+std::vector<std::string> document_start_scripts(Application& app,
+                                                const MainWindowSpec& window_spec) {
     bridge::PageScriptOptions options;
-    options.window_label = spec.label;
-    options.webview_label = spec.label;
+    options.window_label = window_spec.label;
+    options.webview_label = window_spec.label;
     options.freeze_prototype = app.config().freeze_prototype();
     options.service_scripts = app.services().page_scripts();
     return app.page_scripts().document_start_scripts(options);
 }
 
-platform::WebViewHooks webview_hooks(Application& app, const MainWindowSpec& spec) {
+platform::WebViewHooks webview_hooks(Application& app, const MainWindowSpec& window_spec) {
     platform::WebViewHooks hooks;
-    hooks.user_agent = spec.user_agent;
-    hooks.document_start_scripts = document_start_scripts(app, spec);
+    hooks.user_agent = window_spec.user_agent;
+    hooks.document_start_scripts = document_start_scripts(app, window_spec);
     // Services are asked after the policy allows; none of this shell's services refuses a
     // navigation, so the policy alone decides.
-    hooks.decide_navigation = spec.navigation_handler;
+    hooks.decide_navigation = window_spec.navigation_handler;
     hooks.ipc_request = [&app](std::string_view webview_label, platform::SchemeRequest request,
                                platform::SchemeResponder respond) {
         app.handle_ipc_request(webview_label, std::move(request), std::move(respond));
@@ -38,7 +39,7 @@ platform::WebViewHooks webview_hooks(Application& app, const MainWindowSpec& spe
                                std::string_view text) {
         app.handle_ipc_message(webview_label, frame_url, text);
     };
-    std::string label = spec.label;
+    std::string label = window_spec.label;
     hooks.drag = [&app, label](const platform::DragEvent& event) {
         app.events().on_drag(label, event);
     };
@@ -51,19 +52,19 @@ platform::WebViewHooks webview_hooks(Application& app, const MainWindowSpec& spe
 }  // namespace
 
 MainWindowSpec main_window_spec(const url::Url& site, NavigationPolicy policy) {
-    MainWindowSpec spec;
-    spec.label = std::string(main_window_label);
-    spec.url = site.href();
-    spec.title = "Tallyhop";
-    spec.width = 1280;
-    spec.height = 860;
-    spec.min_width = 760;
-    spec.min_height = 560;
-    spec.user_agent = build::user_agent;
-    spec.navigation_handler = [policy = std::move(policy)](std::string_view url_text) {
+    MainWindowSpec window_spec;
+    window_spec.label = std::string(main_window_label);
+    window_spec.url = site.href();
+    window_spec.title = "Tallyhop";
+    window_spec.width = 1280;
+    window_spec.height = 860;
+    window_spec.min_width = 760;
+    window_spec.min_height = 560;
+    window_spec.user_agent = build::user_agent;
+    window_spec.navigation_handler = [policy = std::move(policy)](std::string_view url_text) {
         return decide_navigation_text(policy, url_text);
     };
-    return spec;
+    return window_spec;
 }
 
 Result<void> create_main_window(Application& app, std::string_view site_url,
@@ -76,16 +77,16 @@ Result<void> create_main_window(Application& app, std::string_view site_url,
     if (!hosts) {
         fatal("valid app url: " + hosts.error().message);
     }
-    MainWindowSpec spec =
+    MainWindowSpec window_spec =
         main_window_spec(*site, NavigationPolicy(std::move(hosts).value(), std::move(opener)));
 
-    auto window = app.platform().create_window(spec, webview_hooks(app, spec),
-                                               app.run_cycle().window_hooks(spec.label));
+    auto window = app.platform().create_window(window_spec, webview_hooks(app, window_spec),
+                                               app.run_cycle().window_hooks(window_spec.label));
     if (!window) {
         return window.error();
     }
     app.windows().add(**window);
-    app.events().on_window_created(spec.label);
+    app.events().on_window_created(window_spec.label);
     app.events().on_webview_created((*window)->webview().label());
     return {};
 }

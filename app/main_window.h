@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/main_window_spec.h"
+#include "app/main_window_settings.h"
 #include "app/navigation_policy.h"
 #include "base/result.h"
 

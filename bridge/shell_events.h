@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/main_window_spec.h"
+#include "app/main_window_settings.h"
 #include "platform/platform.h"
 
 namespace tallyhop::bridge {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/main_window_spec.h"
+#include "app/main_window_settings.h"
 #include "base/result.h"
 
 namespace tallyhop::app {
@@ -208,7 +208,7 @@ public:
     virtual void hide_application() = 0;
     virtual void show_application() = 0;
 
-    virtual Result<Window*> create_window(const app::MainWindowSpec& spec,
+    virtual Result<Window*> create_window(const app::MainWindowSpec& window_spec,
                                           WebViewHooks webview_hooks, WindowHooks window_hooks) = 0;
 
     virtual Result<void> install_menu(const app::ApplicationMenu& menu) = 0;

@@ -83,7 +83,7 @@ def write_png(path, rows):
     raw = b"".join(b"\x00" + bytes(row) for row in rows)
     header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
     data = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) +
-            png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
+            png_chunk(b"IDAT", zlib.compress(raw, 8)) + png_chunk(b"IEND", b""))
     with open(path, "wb") as f:
         f.write(data)
     return data

@@ -47,18 +47,18 @@ private:
 
 class FakeWindow : public Window {
 public:
-    FakeWindow(const app::MainWindowSpec& spec, WebViewHooks webview_hooks,
+    FakeWindow(const app::MainWindowSpec& window_spec, WebViewHooks webview_hooks,
                WindowHooks window_hooks)
-        : spec(spec),
+        : window_spec(window_spec),
           webview_hooks(std::move(webview_hooks)),
           window_hooks(std::move(window_hooks)),
-          m_webview(spec.label) {
-        m_webview.m_url = spec.url;
-        m_state.title = spec.title;
-        m_state.visible = spec.visible;
+          m_webview(window_spec.label) {
+        m_webview.m_url = window_spec.url;
+        m_state.title = window_spec.title;
+        m_state.visible = window_spec.visible;
     }
 
-    std::string label() const override { return spec.label; }
+    std::string label() const override { return window_spec.label; }
     WebView& webview() override { return m_webview; }
     FakeWebView& fake_webview() { return m_webview; }
     WindowState state() const override { return m_state; }
@@ -86,7 +86,7 @@ public:
 
     void set_visible(bool visible) { m_state.visible = visible; }
 
-    app::MainWindowSpec spec;
+    app::MainWindowSpec window_spec;
     WebViewHooks webview_hooks;
     WindowHooks window_hooks;
     bool destroyed = false;
@@ -151,14 +151,14 @@ public:
     void hide_application() override { calls.push_back("hide"); }
     void show_application() override { calls.push_back("show"); }
 
-    Result<Window*> create_window(const app::MainWindowSpec& spec, WebViewHooks webview_hooks,
-                                  WindowHooks window_hooks) override {
-        calls.push_back("create window " + spec.label);
+    Result<Window*> create_window(const app::MainWindowSpec& window_spec,
+                                  WebViewHooks webview_hooks, WindowHooks window_hooks) override {
+        calls.push_back("create window " + window_spec.label);
         if (fail_window_creation) {
             return make_error(*fail_window_creation);
         }
-        windows.push_back(
-            std::make_unique<FakeWindow>(spec, std::move(webview_hooks), std::move(window_hooks)));
+        windows.push_back(std::make_unique<FakeWindow>(window_spec, std::move(webview_hooks),
+                                                       std::move(window_hooks)));
         return static_cast<Window*>(windows.back().get());
     }
 

@@ -172,7 +172,7 @@ void GtkPlatform::handle_ipc_request(WebKitURISchemeRequest* request) {
     view->handle_ipc_request(request);
 }
 
-Result<Window*> GtkPlatform::create_window(const app::MainWindowSpec& spec,
+Result<Window*> GtkPlatform::create_window(const app::MainWindowSpec& window_spec,
                                            WebViewHooks webview_hooks, WindowHooks window_hooks) {
     release_destroyed_windows();
     auto context = web_context();
@@ -180,10 +180,10 @@ Result<Window*> GtkPlatform::create_window(const app::MainWindowSpec& spec,
         return context.error();
     }
     GMenuModel* menubar = m_menu_bar ? m_menu_bar->model() : nullptr;
-    auto window =
-        std::make_unique<GtkShellWindow>(m_application.get(), menubar, (*context)->get(), spec,
-                                         std::move(webview_hooks), std::move(window_hooks));
-    window->load(spec.url);
+    auto window = std::make_unique<GtkShellWindow>(m_application.get(), menubar, (*context)->get(),
+                                                   window_spec, std::move(webview_hooks),
+                                                   std::move(window_hooks));
+    window->load(window_spec.url);
     m_windows.push_back(std::move(window));
     return static_cast<Window*>(m_windows.back().get());
 }

@@ -35,8 +35,8 @@ public:
     void hide_application() override;
     void show_application() override;
 
-    Result<Window*> create_window(const app::MainWindowSpec& spec, WebViewHooks webview_hooks,
-                                  WindowHooks window_hooks) override;
+    Result<Window*> create_window(const app::MainWindowSpec& window_spec,
+                                  WebViewHooks webview_hooks, WindowHooks window_hooks) override;
 
     Result<void> install_menu(const app::ApplicationMenu& menu) override;
     void show_about_panel(const app::AboutInfo* info) override;

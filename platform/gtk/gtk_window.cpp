@@ -26,14 +26,14 @@ bool desktop_shows_menubar() {
 }  // namespace
 
 GtkShellWindow::GtkShellWindow(GtkApplication* application, GMenuModel* menubar,
-                               WebKitWebContext* context, const app::MainWindowSpec& spec,
+                               WebKitWebContext* context, const app::MainWindowSpec& window_spec,
                                WebViewHooks webview_hooks, WindowHooks window_hooks)
-    : m_label(spec.label), m_hooks(std::move(window_hooks)) {
-    m_webview = std::make_unique<GtkShellWebView>(context, spec.label, spec.label,
-                                                  std::move(webview_hooks), spec.devtools);
+    : m_label(window_spec.label), m_hooks(std::move(window_hooks)) {
+    m_webview = std::make_unique<GtkShellWebView>(context, window_spec.label, window_spec.label,
+                                                  std::move(webview_hooks), window_spec.devtools);
     m_window = GObjectPtr<GtkWidget>::retain(gtk_application_window_new(application));
     g_object_set_data(G_OBJECT(m_window.get()), owner_key, this);
-    build(menubar, spec);
+    build(menubar, window_spec);
     m_theme = current_theme();
     connect_signals();
 }
@@ -53,12 +53,12 @@ GtkShellWindow* GtkShellWindow::from(::GtkWindow* window) {
                : nullptr;
 }
 
-void GtkShellWindow::build(GMenuModel* menubar, const app::MainWindowSpec& spec) {
+void GtkShellWindow::build(GMenuModel* menubar, const app::MainWindowSpec& window_spec) {
     ::GtkWindow* window = native();
     // The menu bar is packed by hand rather than by GtkApplicationWindow so that its height is
     // known and the web view's area gets exactly the requested content size.
     gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), FALSE);
-    gtk_window_set_title(window, spec.title.c_str());
+    gtk_window_set_title(window, window_spec.title.c_str());
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     int menubar_height = 0;
@@ -72,40 +72,42 @@ void GtkShellWindow::build(GMenuModel* menubar, const app::MainWindowSpec& spec)
     gtk_widget_set_hexpand(view, TRUE);
     gtk_widget_set_vexpand(view, TRUE);
     // The minimum applies to the content (the web view), not to the window with its menu bar.
-    gtk_widget_set_size_request(view, static_cast<int>(spec.min_width.value_or(1)),
-                                static_cast<int>(spec.min_height.value_or(1)));
+    gtk_widget_set_size_request(view, static_cast<int>(window_spec.min_width.value_or(1)),
+                                static_cast<int>(window_spec.min_height.value_or(1)));
     gtk_box_pack_start(GTK_BOX(box), view, TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window), box);
 
-    gtk_window_set_default_size(window, static_cast<int>(spec.width),
-                                static_cast<int>(spec.height) + menubar_height);
-    if (spec.max_width || spec.max_height) {
+    gtk_window_set_default_size(window, static_cast<int>(window_spec.width),
+                                static_cast<int>(window_spec.height) + menubar_height);
+    if (window_spec.max_width || window_spec.max_height) {
         GdkGeometry geometry{};
-        geometry.max_width = spec.max_width ? static_cast<int>(*spec.max_width) : G_MAXINT16;
-        geometry.max_height =
-            spec.max_height ? static_cast<int>(*spec.max_height) + menubar_height : G_MAXINT16;
+        geometry.max_width =
+            window_spec.max_width ? static_cast<int>(*window_spec.max_width) : G_MAXINT16;
+        geometry.max_height = window_spec.max_height
+                                  ? static_cast<int>(*window_spec.max_height) + menubar_height
+                                  : G_MAXINT16;
         gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MAX_SIZE);
     }
-    if (spec.position) {
-        gtk_window_move(window, static_cast<int>(spec.position->x),
-                        static_cast<int>(spec.position->y));
+    if (window_spec.position) {
+        gtk_window_move(window, static_cast<int>(window_spec.position->x),
+                        static_cast<int>(window_spec.position->y));
     } else {
         gtk_window_set_position(window, GTK_WIN_POS_CENTER);
     }
-    gtk_window_set_resizable(window, spec.resizable);
-    gtk_window_set_decorated(window, spec.decorations);
-    gtk_window_set_deletable(window, spec.closable);
-    gtk_window_set_keep_above(window, spec.always_on_top);
-    gtk_window_set_keep_below(window, spec.always_on_bottom);
-    gtk_window_set_focus_on_map(window, spec.focus);
-    if (spec.maximized) {
+    gtk_window_set_resizable(window, window_spec.resizable);
+    gtk_window_set_decorated(window, window_spec.decorations);
+    gtk_window_set_deletable(window, window_spec.closable);
+    gtk_window_set_keep_above(window, window_spec.always_on_top);
+    gtk_window_set_keep_below(window, window_spec.always_on_bottom);
+    gtk_window_set_focus_on_map(window, window_spec.focus);
+    if (window_spec.maximized) {
         gtk_window_maximize(window);
     }
-    if (spec.fullscreen) {
+    if (window_spec.fullscreen) {
         gtk_window_fullscreen(window);
     }
     gtk_widget_show_all(box);
-    if (spec.visible) {
+    if (window_spec.visible) {
         gtk_window_present(window);
         gtk_widget_grab_focus(view);
     }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/main_window_spec.h"
+#include "app/main_window_settings.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_webview.h"
 #include "platform/platform.h"
@@ -18,7 +18,7 @@ class GtkShellWindow final : public Window {
 public:
     // `menubar` may be null: no menu bar in the window.
     GtkShellWindow(GtkApplication* application, GMenuModel* menubar, WebKitWebContext* context,
-                   const app::MainWindowSpec& spec, WebViewHooks webview_hooks,
+                   const app::MainWindowSpec& window_spec, WebViewHooks webview_hooks,
                    WindowHooks window_hooks);
     ~GtkShellWindow() override;
     GtkShellWindow(const GtkShellWindow&) = delete;
@@ -44,7 +44,7 @@ public:
     std::optional<Monitor> current_monitor() const override;
 
 private:
-    void build(GMenuModel* menubar, const app::MainWindowSpec& spec);
+    void build(GMenuModel* menubar, const app::MainWindowSpec& window_spec);
     void connect_signals();
     void emit(const WindowEvent& event);
     app::Theme current_theme() const;

@@ -119,23 +119,23 @@ TEST_F(StartupTest, CreatesTheMainWindowWithItsSettings) {
 
     auto* window = m_platform->window("main");
     ASSERT_NE(window, nullptr);
-    const MainWindowSpec& spec = window->spec;
-    EXPECT_EQ(spec.url, "https://tallyhop.app/");
-    EXPECT_EQ(spec.title, "Tallyhop");
-    EXPECT_EQ(spec.width, 1280);
-    EXPECT_EQ(spec.height, 860);
-    EXPECT_EQ(spec.min_width, 760);
-    EXPECT_EQ(spec.min_height, 560);
-    EXPECT_FALSE(spec.max_width.has_value());
-    EXPECT_FALSE(spec.position.has_value());
-    EXPECT_TRUE(spec.resizable);
-    EXPECT_TRUE(spec.drag_drop_enabled);
-    EXPECT_FALSE(spec.devtools);
-    EXPECT_FALSE(spec.incognito);
-    EXPECT_EQ(spec.user_agent,
+    const MainWindowSpec& window_spec = window->window_spec;
+    EXPECT_EQ(window_spec.url, "https://tallyhop.app/");
+    EXPECT_EQ(window_spec.title, "Tallyhop");
+    EXPECT_EQ(window_spec.width, 1280);
+    EXPECT_EQ(window_spec.height, 860);
+    EXPECT_EQ(window_spec.min_width, 760);
+    EXPECT_EQ(window_spec.min_height, 560);
+    EXPECT_FALSE(window_spec.max_width.has_value());
+    EXPECT_FALSE(window_spec.position.has_value());
+    EXPECT_TRUE(window_spec.resizable);
+    EXPECT_TRUE(window_spec.drag_drop_enabled);
+    EXPECT_FALSE(window_spec.devtools);
+    EXPECT_FALSE(window_spec.incognito);
+    EXPECT_EQ(window_spec.user_agent,
               "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like "
               "Gecko) TallyhopDesktop/1.0");
-    EXPECT_EQ(window->webview_hooks.user_agent, spec.user_agent);
+    EXPECT_EQ(window->webview_hooks.user_agent, window_spec.user_agent);
     EXPECT_FALSE(window->webview_hooks.document_start_scripts.empty());
     // The opener's link-click script is among them.
     for (const auto& script : m_app->services().page_scripts()) {
