@@ -84,18 +84,7 @@ Result<nlohmann::json> EventService::unlisten(const Invocation& invocation) {
 }
 
 Result<nlohmann::json> EventService::emit(const Invocation& invocation) {
-    auto event = event_name_argument(invocation);
-    if (!event) {
-        return event.error();
-    }
-    auto payload = payload_argument(invocation);
-    if (!payload) {
-        return payload.error();
-    }
-    if (auto emitted = m_events.emit(*event, *payload); !emitted) {
-        return emitted.error();
-    }
-    return nlohmann::json(nullptr);
+    return emit_to_target(invocation, bridge::EventTarget::any());
 }
 
 Result<nlohmann::json> EventService::emit_to(const Invocation& invocation) {
@@ -103,6 +92,12 @@ Result<nlohmann::json> EventService::emit_to(const Invocation& invocation) {
     if (!target) {
         return target.error();
     }
+    return emit_to_target(invocation, *target);
+}
+
+// An "Any" target is the emission to all.
+Result<nlohmann::json> EventService::emit_to_target(const Invocation& invocation,
+                                                    const bridge::EventTarget& target) {
     auto event = event_name_argument(invocation);
     if (!event) {
         return event.error();
@@ -111,7 +106,7 @@ Result<nlohmann::json> EventService::emit_to(const Invocation& invocation) {
     if (!payload) {
         return payload.error();
     }
-    if (auto emitted = m_events.emit_to(*target, *event, *payload); !emitted) {
+    if (auto emitted = m_events.emit_to(target, *event, *payload); !emitted) {
         return emitted.error();
     }
     return nlohmann::json(nullptr);

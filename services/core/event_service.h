@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "bridge/event_target.h"
 #include "services/core/command_service.h"
 
 namespace tallyhop::bridge {
@@ -28,6 +29,8 @@ private:
     Result<nlohmann::json> unlisten(const Invocation& invocation);
     Result<nlohmann::json> emit(const Invocation& invocation);
     Result<nlohmann::json> emit_to(const Invocation& invocation);
+    Result<nlohmann::json> emit_to_target(const Invocation& invocation,
+                                          const bridge::EventTarget& target);
 
     bridge::EventBus& m_events;
 };
