@@ -159,7 +159,7 @@ TEST_F(MenuServiceTest, SubmenusNestAndAreSearchedById) {
     // A submenu may not end up inside itself.
     for (const auto& target : {outer, inner}) {
         auto body = target;
-        body["items"] = {outer};
+        body["items"] = nlohmann::json::array({outer});
         EXPECT_EQ(call("append", body).value(), "a submenu cannot hold itself");
     }
     EXPECT_EQ(contents(outer), "i");
