@@ -30,7 +30,7 @@ static const char page_template[] =
     "    results.push((performance.now() - start) / CALLS);\n"
     "  }\n"
     "  results.sort((a, b) => a - b);\n"
-    "  return {best: results[0] * 1000, median: results[2] * 1000};\n"
+    "  return {best: Math.round(results[0] * 1000), median: Math.round(results[2] * 1000)};\n"
     "}\n"
     "(async () => {\n"
     "  const request = await rounds(viaRequest);\n"
