@@ -56,6 +56,19 @@ bool context_matches(const ExecutionContext& context, bool local, const url::Url
     return pattern && pattern->test(page);
 }
 
+bool context_denies(const ExecutionContext& context, bool local, const url::Url& page) {
+    if (context.is_local() || local) {
+        return context.is_local() && local;
+    }
+    // A denial errs towards denying: a pattern that does not compile, or a page URL built to
+    // exhaust the matcher, must not slip past it.
+    if (context.compiled_pattern) {
+        return context.compiled_pattern->may_match(page);
+    }
+    auto pattern = url::UrlPattern::create(context.url_pattern);
+    return !pattern || pattern->may_match(page);
+}
+
 struct ScopeConversionCache {
     using Erased = std::shared_ptr<const void>;
     struct Lists {
@@ -190,7 +203,7 @@ CommandAuthorization::Grants CommandAuthorization::resolve_grants(
     grants.has_app_manifest = m_data.has_app_manifest();
     GrantLookup lookup = m_data.grants_for(full_name);
     for (const auto& denied : lookup.denied) {
-        if (context_matches(denied.context, local, origin)) {
+        if (context_denies(denied.context, local, origin)) {
             return grants;
         }
     }

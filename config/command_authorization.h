@@ -40,6 +40,9 @@ CommandName split_command(std::string_view full_name);
 // Whether an execution context admits a page: both local, or both remote with a matching URL
 // pattern.
 bool context_matches(const ExecutionContext& context, bool local, const url::Url& page);
+// The same test for a denied grant, which counts as matching when its pattern does not compile
+// or its match gives up.
+bool context_denies(const ExecutionContext& context, bool local, const url::Url& page);
 
 // Command scopes converted to a command's entry type, per scope reference and type; shared by
 // every call and guarded by its own lock.

@@ -676,8 +676,8 @@ Result<Regex> Regex::compile(std::string_view pattern, bool ignore_case) {
     return regex;
 }
 
-bool Regex::exec(std::string_view input,
-                 std::vector<std::optional<std::string_view>>* groups) const {
+Regex::Outcome Regex::run(std::string_view input,
+                          std::vector<std::optional<std::string_view>>* groups) const {
     constexpr std::size_t kUnset = std::numeric_limits<std::size_t>::max();
     struct Frame {
         std::uint32_t pc;
@@ -692,7 +692,7 @@ bool Regex::exec(std::string_view input,
     std::size_t pos = 0;
     while (true) {
         if (budget-- == 0)
-            return false;
+            return Outcome::gave_up;
         const Instruction& instruction = m_program[pc];
         bool ok = true;
         switch (instruction.op) {
@@ -743,14 +743,14 @@ bool Regex::exec(std::string_view input,
                         }
                     }
                 }
-                return true;
+                return Outcome::match;
         }
         if (ok)
             continue;
         // Backtrack: undo register writes down to the latest branch point.
         while (true) {
             if (stack.empty())
-                return false;
+                return Outcome::no_match;
             Frame frame = stack.back();
             stack.pop_back();
             if (frame.slot == kBranch) {

@@ -20,11 +20,18 @@ public:
     // Fails on syntax the engine does not accept (including what the "v" flag forbids).
     static Result<Regex> compile(std::string_view pattern, bool ignore_case = false);
 
+    enum class Outcome { match, no_match, gave_up };
+
     // Matches from the start of input (the patterns carry their own anchors). On a match,
     // groups receives one entry per capturing group, nullopt for a group that took no part.
-    // Returns false on no match, and also when the step budget runs out.
+    // gave_up: the step budget ran out before an answer.
+    Outcome run(std::string_view input,
+                std::vector<std::optional<std::string_view>>* groups = nullptr) const;
+    // True on a match only: no match and a run out of budget are both false.
     bool exec(std::string_view input,
-              std::vector<std::optional<std::string_view>>* groups = nullptr) const;
+              std::vector<std::optional<std::string_view>>* groups = nullptr) const {
+        return run(input, groups) == Outcome::match;
+    }
 
     std::size_t group_count() const { return m_group_count; }
 

@@ -156,7 +156,7 @@ std::optional<UrlPatternResult> UrlPattern::match(const Inputs& inputs) const {
     return result;
 }
 
-std::optional<UrlPatternResult> UrlPattern::exec(const Url& url) const {
+UrlPattern::Inputs UrlPattern::inputs_of(const Url& url) {
     Inputs inputs;
     inputs.protocol = url.scheme();
     inputs.username = url.username();
@@ -166,7 +166,19 @@ std::optional<UrlPatternResult> UrlPattern::exec(const Url& url) const {
     inputs.pathname = url.pathname();
     inputs.search = url.query();
     inputs.hash = url.fragment();
-    return match(inputs);
+    return inputs;
+}
+
+std::optional<UrlPatternResult> UrlPattern::exec(const Url& url) const {
+    return match(inputs_of(url));
+}
+
+bool UrlPattern::may_match(const Url& url) const {
+    const Inputs inputs = inputs_of(url);
+    return m_protocol.may_match(inputs.protocol) && m_username.may_match(inputs.username) &&
+           m_password.may_match(inputs.password) && m_hostname.may_match(inputs.hostname) &&
+           m_port.may_match(inputs.port) && m_pathname.may_match(inputs.pathname) &&
+           m_search.may_match(inputs.search) && m_hash.may_match(inputs.hash);
 }
 
 std::optional<UrlPatternResult> UrlPattern::exec(std::string_view input,

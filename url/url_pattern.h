@@ -56,6 +56,10 @@ public:
         return exec(input, base_url).has_value();
     }
 
+    // Like test(), but a component whose match ran out of its step budget counts as matching.
+    // Denials use it, so that a URL built to exhaust the matcher is not let through.
+    bool may_match(const Url& url) const;
+
     std::optional<UrlPatternResult> exec(const Url& url) const;
     std::optional<UrlPatternResult> exec(std::string_view input,
                                          std::optional<std::string_view> base_url = {}) const;
@@ -77,6 +81,7 @@ private:
     struct Inputs {
         std::string protocol, username, password, hostname, port, pathname, search, hash;
     };
+    static Inputs inputs_of(const Url& url);
     std::optional<UrlPatternResult> match(const Inputs& inputs) const;
 
     UrlPatternComponent m_protocol;

@@ -38,6 +38,10 @@ std::optional<UrlPatternComponentResult> UrlPatternComponent::match(std::string_
     return result;
 }
 
+bool UrlPatternComponent::may_match(std::string_view input) const {
+    return regular_expression.run(input) != Regex::Outcome::no_match;
+}
+
 bool UrlPatternComponent::matches_a_special_scheme() const {
     for (std::string_view scheme : {"ftp", "file", "http", "https", "ws", "wss"}) {
         if (regular_expression.exec(scheme))

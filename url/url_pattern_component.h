@@ -31,6 +31,8 @@ struct UrlPatternComponent {
                                                const PatternOptions& options);
 
     std::optional<UrlPatternComponentResult> match(std::string_view input) const;
+    // False only when the input certainly does not match: a match that ran out of budget counts.
+    bool may_match(std::string_view input) const;
     // Whether any special scheme matches this (protocol) component.
     bool matches_a_special_scheme() const;
 };

@@ -185,6 +185,23 @@ TEST_F(AuthorizationTest, DeniedGrantsOnlyForMatchingOrigins) {
               "Command plugin:opener|open_url not allowed by ACL");
 }
 
+TEST_F(AuthorizationTest, DenialsErrTowardsDenying) {
+    const std::string hostile = "https://example.com/" + std::string(40, 'a');
+    const auto allowed = ExecutionContext::remote("https://example.com/*");
+    // A denied pattern that backtracks without end on this URL gives up; it still denies.
+    auto exhausting = make(
+        opener_grants({{allowed, {"*"}, {}, {}}},
+                      {{ExecutionContext::remote("https://example.com/((?:a|a)*b)"), {}, {}, {}}}));
+    EXPECT_EQ(call(*exhausting, "plugin:opener|open_url", hostile).error,
+              "Command plugin:opener|open_url not allowed by ACL");
+    EXPECT_FALSE(call(*exhausting, "plugin:opener|open_url", "https://example.com/x").error);
+    // So does a denied pattern that does not compile.
+    auto broken =
+        make(opener_grants({{allowed, {"*"}, {}, {}}},
+                           {{ExecutionContext::remote("https://example.com/(("), {}, {}, {}}}));
+    EXPECT_TRUE(call(*broken, "plugin:opener|open_url", "https://example.com/x").error);
+}
+
 TEST_F(AuthorizationTest, LabelGlobs) {
     struct Case {
         std::vector<std::string> windows;
