@@ -1,5 +1,7 @@
 #include "config/capability_data.h"
 
+#include "url/url_pattern.h"
+
 namespace tallyhop::config {
 namespace {
 
@@ -12,6 +14,14 @@ std::span<const CommandGrant> find_grants(const GrantTable& table, std::string_v
 }
 
 }  // namespace
+
+ExecutionContext ExecutionContext::remote(std::string pattern) {
+    ExecutionContext context{Kind::remote, std::move(pattern), nullptr};
+    if (auto compiled = url::UrlPattern::create(context.url_pattern)) {
+        context.compiled_pattern = std::make_shared<const url::UrlPattern>(std::move(*compiled));
+    }
+    return context;
+}
 
 CapabilityData CapabilityData::shipped() {
     return CapabilityData(build_permission_catalogue(), {});

@@ -28,14 +28,11 @@ struct ExecutionContext {
 
     Kind kind = Kind::local;
     std::string url_pattern;  // remote only: the pattern's text
-    // Remote only: the compiled pattern, when the builder of the grants compiled it. Matching is
-    // authorization's business; null means it has to compile `url_pattern` itself.
+    // Remote only: the pattern compiled once, with the grant; null when it does not compile.
     std::shared_ptr<const url::UrlPattern> compiled_pattern;
 
     static ExecutionContext local() { return {}; }
-    static ExecutionContext remote(std::string pattern) {
-        return {Kind::remote, std::move(pattern), nullptr};
-    }
+    static ExecutionContext remote(std::string pattern);
     bool is_local() const { return kind == Kind::local; }
 };
 

@@ -49,11 +49,8 @@ bool context_matches(const ExecutionContext& context, bool local, const url::Url
     if (context.is_local() || local) {
         return context.is_local() && local;
     }
-    if (context.compiled_pattern) {
-        return context.compiled_pattern->test(page);
-    }
-    auto pattern = url::UrlPattern::create(context.url_pattern);
-    return pattern && pattern->test(page);
+    // A pattern that does not compile admits nothing.
+    return context.compiled_pattern && context.compiled_pattern->test(page);
 }
 
 bool context_denies(const ExecutionContext& context, bool local, const url::Url& page) {
@@ -62,11 +59,7 @@ bool context_denies(const ExecutionContext& context, bool local, const url::Url&
     }
     // A denial errs towards denying: a pattern that does not compile, or a page URL built to
     // exhaust the matcher, must not slip past it.
-    if (context.compiled_pattern) {
-        return context.compiled_pattern->may_match(page);
-    }
-    auto pattern = url::UrlPattern::create(context.url_pattern);
-    return !pattern || pattern->may_match(page);
+    return !context.compiled_pattern || context.compiled_pattern->may_match(page);
 }
 
 struct ScopeConversionCache {
