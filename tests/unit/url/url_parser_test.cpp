@@ -67,7 +67,7 @@ void run_file(const std::string& path) {
 }
 
 TEST(UrlParser, UrlTestData) {
-    run_file(std::string(TALLYHOP_STANDARDS_DIR) + "/urltestdata.json");
+    run_file(std::string(TALLYHOP_TEST_DATA_DIR) + "/urltestdata.json");
 }
 
 TEST(UrlParser, ExtraCases) {
@@ -94,7 +94,7 @@ bool needs_newer_idna_table(const std::string& input) {
 }
 
 TEST(UrlParser, ToAsciiData) {
-    json cases = testing::load_json(std::string(TALLYHOP_STANDARDS_DIR) + "/toascii.json");
+    json cases = testing::load_json(std::string(TALLYHOP_TEST_DATA_DIR) + "/toascii.json");
     for (const json& entry : cases) {
         if (!entry.is_object())
             continue;

@@ -146,7 +146,7 @@ std::string run_case(const json& entry) {
 
 TEST(UrlPattern, UrlPatternTestData) {
     json cases =
-        testing::load_json(std::string(TALLYHOP_STANDARDS_DIR) + "/urlpatterntestdata.json");
+        testing::load_json(std::string(TALLYHOP_TEST_DATA_DIR) + "/urlpatterntestdata.json");
     int passed = 0;
     int failed = 0;
     for (std::size_t index = 0; index < cases.size(); ++index) {
