@@ -5,77 +5,81 @@
 namespace tallyhop::app {
 namespace {
 
-MenuEntry entry(MenuItem item) {
-    return MenuEntry{std::move(item)};
+platform::MenuEntry entry(platform::MenuItem item) {
+    return platform::MenuEntry{std::move(item)};
 }
-MenuEntry entry(MenuSeparator separator) {
-    return MenuEntry{std::move(separator)};
+platform::MenuEntry entry(platform::MenuSeparator separator) {
+    return platform::MenuEntry{std::move(separator)};
 }
-MenuEntry entry(Submenu submenu) {
-    return MenuEntry{std::move(submenu)};
+platform::MenuEntry entry(platform::Submenu submenu) {
+    return platform::MenuEntry{std::move(submenu)};
 }
 
-Submenu application_submenu(const config::ShellConfig& config, const std::string& name) {
-    return make_submenu(
+platform::Submenu application_submenu(const config::ShellConfig& config, const std::string& name) {
+    return platform::make_submenu(
         config.package_identity().name,
         {
-            entry(make_role_item(MenuRole::About, name, default_about_info(config))),
-            entry(make_separator()),
-            entry(make_role_item(MenuRole::Services, name)),
-            entry(make_separator()),
-            entry(make_role_item(MenuRole::Hide, name)),
-            entry(make_role_item(MenuRole::HideOthers, name)),
-            entry(make_separator()),
-            entry(make_role_item(MenuRole::Quit, name)),
+            entry(platform::make_role_item(platform::MenuRole::About, name,
+                                           default_about_info(config))),
+            entry(platform::make_separator()),
+            entry(platform::make_role_item(platform::MenuRole::Services, name)),
+            entry(platform::make_separator()),
+            entry(platform::make_role_item(platform::MenuRole::Hide, name)),
+            entry(platform::make_role_item(platform::MenuRole::HideOthers, name)),
+            entry(platform::make_separator()),
+            entry(platform::make_role_item(platform::MenuRole::Quit, name)),
         });
 }
 
-Submenu edit_submenu(const std::string& name) {
-    return make_submenu("Edit", {
-                                    entry(make_role_item(MenuRole::Undo, name)),
-                                    entry(make_role_item(MenuRole::Redo, name)),
-                                    entry(make_separator()),
-                                    entry(make_role_item(MenuRole::Cut, name)),
-                                    entry(make_role_item(MenuRole::Copy, name)),
-                                    entry(make_role_item(MenuRole::Paste, name)),
-                                    entry(make_role_item(MenuRole::SelectAll, name)),
-                                });
+platform::Submenu edit_submenu(const std::string& name) {
+    return platform::make_submenu(
+        "Edit", {
+                    entry(platform::make_role_item(platform::MenuRole::Undo, name)),
+                    entry(platform::make_role_item(platform::MenuRole::Redo, name)),
+                    entry(platform::make_separator()),
+                    entry(platform::make_role_item(platform::MenuRole::Cut, name)),
+                    entry(platform::make_role_item(platform::MenuRole::Copy, name)),
+                    entry(platform::make_role_item(platform::MenuRole::Paste, name)),
+                    entry(platform::make_role_item(platform::MenuRole::SelectAll, name)),
+                });
 }
 
-Submenu window_submenu(const std::string& name) {
-    return make_submenu("Window",
-                        {
-                            entry(make_role_item(MenuRole::Minimize, name)),
-                            entry(make_role_item(MenuRole::Maximize, name)),
-                            entry(make_separator()),
-                            entry(make_role_item(MenuRole::CloseWindow, name)),
-                        },
-                        std::string(window_menu_id));
+platform::Submenu window_submenu(const std::string& name) {
+    return platform::make_submenu(
+        "Window",
+        {
+            entry(platform::make_role_item(platform::MenuRole::Minimize, name)),
+            entry(platform::make_role_item(platform::MenuRole::Maximize, name)),
+            entry(platform::make_separator()),
+            entry(platform::make_role_item(platform::MenuRole::CloseWindow, name)),
+        },
+        std::string(platform::window_menu_id));
 }
 
 }  // namespace
 
-AboutInfo default_about_info(const config::ShellConfig& config) {
+platform::AboutInfo default_about_info(const config::ShellConfig& config) {
     const auto& identity = config.package_identity();
-    AboutInfo about;
+    platform::AboutInfo about;
     about.name = identity.name;
     about.version = identity.version.to_string();
     about.copyright = config.packaging().copyright;
     return about;
 }
 
-Result<ApplicationMenu> build_default_menu(const config::ShellConfig& config,
-                                           std::string display_name) {
-    std::vector<MenuEntry> entries;
+Result<platform::ApplicationMenu> build_default_menu(const config::ShellConfig& config,
+                                                     std::string display_name) {
+    std::vector<platform::MenuEntry> entries;
     entries.push_back(entry(application_submenu(config, display_name)));
-    entries.push_back(
-        entry(make_submenu("File", {entry(make_role_item(MenuRole::CloseWindow, display_name))})));
+    entries.push_back(entry(platform::make_submenu(
+        "File", {entry(platform::make_role_item(platform::MenuRole::CloseWindow, display_name))})));
     entries.push_back(entry(edit_submenu(display_name)));
-    entries.push_back(
-        entry(make_submenu("View", {entry(make_role_item(MenuRole::Fullscreen, display_name))})));
+    entries.push_back(entry(platform::make_submenu(
+        "View", {entry(platform::make_role_item(platform::MenuRole::Fullscreen, display_name))})));
     entries.push_back(entry(window_submenu(display_name)));
-    entries.push_back(entry(make_submenu("Help", {}, std::string(help_menu_id))));
-    return make_menu(std::move(entries));
+    entries.push_back(
+        entry(platform::make_submenu("Help", {}, std::string(platform::help_menu_id))));
+    return platform::make_menu(std::move(entries));
 }
 
 }  // namespace tallyhop::app

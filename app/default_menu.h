@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/application_menu.h"
 #include "base/result.h"
+#include "platform/application_menu.h"
 
 namespace tallyhop::config {
 class ShellConfig;
@@ -15,10 +15,10 @@ namespace tallyhop::app {
 // The application, File, Edit, View, Window and Help submenus. `display_name` is the name the
 // system lists the running application under (it goes into Hide, Quit and About); the
 // application submenu's title and the About values come from the package identity.
-Result<ApplicationMenu> build_default_menu(const config::ShellConfig& config,
-                                           std::string display_name);
+Result<platform::ApplicationMenu> build_default_menu(const config::ShellConfig& config,
+                                                     std::string display_name);
 
 // The About values: name and version of the package, copyright only where it is configured.
-AboutInfo default_about_info(const config::ShellConfig& config);
+platform::AboutInfo default_about_info(const config::ShellConfig& config);
 
 }  // namespace tallyhop::app

@@ -15,7 +15,7 @@ namespace tallyhop::app {
 namespace {
 
 std::vector<std::string> document_start_scripts(Application& app,
-                                                const MainWindowSpec& window_spec) {
+                                                const platform::MainWindowSpec& window_spec) {
     bridge::PageScriptOptions options;
     options.window_label = window_spec.label;
     options.webview_label = window_spec.label;
@@ -24,7 +24,8 @@ std::vector<std::string> document_start_scripts(Application& app,
     return app.page_scripts().document_start_scripts(options);
 }
 
-platform::WebViewHooks webview_hooks(Application& app, const MainWindowSpec& window_spec) {
+platform::WebViewHooks webview_hooks(Application& app,
+                                     const platform::MainWindowSpec& window_spec) {
     platform::WebViewHooks hooks;
     hooks.user_agent = window_spec.user_agent;
     hooks.document_start_scripts = document_start_scripts(app, window_spec);
@@ -51,8 +52,8 @@ platform::WebViewHooks webview_hooks(Application& app, const MainWindowSpec& win
 
 }  // namespace
 
-MainWindowSpec main_window_spec(const url::Url& site, NavigationPolicy policy) {
-    MainWindowSpec window_spec;
+platform::MainWindowSpec main_window_spec(const url::Url& site, NavigationPolicy policy) {
+    platform::MainWindowSpec window_spec;
     window_spec.label = std::string(main_window_label);
     window_spec.url = site.href();
     window_spec.title = "Tallyhop";
@@ -77,7 +78,7 @@ Result<void> create_main_window(Application& app, std::string_view site_url,
     if (!hosts) {
         fatal("valid app url: " + hosts.error().message);
     }
-    MainWindowSpec window_spec =
+    platform::MainWindowSpec window_spec =
         main_window_spec(*site, NavigationPolicy(std::move(hosts).value(), std::move(opener)));
 
     auto window = app.platform().create_window(window_spec, webview_hooks(app, window_spec),

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "app/main_window_settings.h"
 #include "app/navigation_policy.h"
 #include "base/result.h"
+#include "platform/window_spec.h"
 
 namespace tallyhop {
 class Application;
@@ -17,7 +17,7 @@ namespace tallyhop::app {
 inline constexpr std::string_view main_window_label = "main";
 
 // The settings of the main window for the site at `site` with this navigation policy.
-MainWindowSpec main_window_spec(const url::Url& site, NavigationPolicy policy);
+platform::MainWindowSpec main_window_spec(const url::Url& site, NavigationPolicy policy);
 
 // Creates the main window on the main thread, registers it and announces it. A site address that
 // does not parse is fatal ("valid app url"); a window that cannot be built is the error.

@@ -4,13 +4,13 @@
 
 namespace tallyhop::app {
 
-std::shared_ptr<ApplicationMenu> MenuRegistry::add(ApplicationMenu menu) {
-    auto kept = std::make_shared<ApplicationMenu>(std::move(menu));
+std::shared_ptr<platform::ApplicationMenu> MenuRegistry::add(platform::ApplicationMenu menu) {
+    auto kept = std::make_shared<platform::ApplicationMenu>(std::move(menu));
     m_menus[kept->id] = kept;
     return kept;
 }
 
-std::shared_ptr<ApplicationMenu> MenuRegistry::find(std::string_view id) const {
+std::shared_ptr<platform::ApplicationMenu> MenuRegistry::find(std::string_view id) const {
     auto found = m_menus.find(id);
     return found == m_menus.end() ? nullptr : found->second;
 }
@@ -24,12 +24,12 @@ bool MenuRegistry::remove(std::string_view id) {
     return true;
 }
 
-std::shared_ptr<ApplicationMenu> MenuRegistry::application_menu() const {
+std::shared_ptr<platform::ApplicationMenu> MenuRegistry::application_menu() const {
     return m_application_menu_id.empty() ? nullptr : find(m_application_menu_id);
 }
 
 Result<void> install_application_menu(platform::Platform& platform, MenuRegistry& registry,
-                                      ApplicationMenu menu) {
+                                      platform::ApplicationMenu menu) {
     if (auto installed = platform.install_menu(menu); !installed) {
         return installed.error();
     }

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/application.h"
-#include "app/application_menu.h"
 #include "app/fatal.h"
 #include "app/menu_registry.h"
 #include "app/window_registry.h"
 #include "bridge/event_bus.h"
+#include "platform/application_menu.h"
 #include "services/service_registry.h"
 
 namespace tallyhop::app {
@@ -117,15 +117,15 @@ void RunCycle::open_urls(std::vector<std::string> urls) {
 
 void RunCycle::menu_item_activated(std::string_view item_id) {
     auto menu = m_app.menus().application_menu();
-    const MenuItem* item = menu ? find_menu_item(*menu, item_id) : nullptr;
+    const platform::MenuItem* item = menu ? platform::find_menu_item(*menu, item_id) : nullptr;
     if (item == nullptr) {
         return;
     }
     switch (item->role) {
-        case MenuRole::About:
+        case platform::MenuRole::About:
             m_app.platform().show_about_panel(item->about ? &*item->about : nullptr);
             break;
-        case MenuRole::Quit:
+        case platform::MenuRole::Quit:
             will_terminate();
             break;
         default:

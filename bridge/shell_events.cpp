@@ -9,8 +9,8 @@ nlohmann::json size_json(const platform::PhysicalSize& size) {
 
 }  // namespace
 
-std::string_view theme_name(app::Theme theme) {
-    return theme == app::Theme::dark ? "dark" : "light";
+std::string_view theme_name(platform::Theme theme) {
+    return theme == platform::Theme::dark ? "dark" : "light";
 }
 
 ShellEvent window_event(const platform::WindowEvent& event) {

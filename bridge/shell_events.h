@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/main_window_settings.h"
 #include "platform/platform.h"
+#include "platform/window_spec.h"
 
 namespace tallyhop::bridge {
 
@@ -40,6 +40,6 @@ struct ShellEvent {
 ShellEvent window_event(const platform::WindowEvent& event);
 // The event for one drag step over a web view: drag-over carries no paths, drag-leave null.
 ShellEvent drag_event(const platform::DragEvent& event);
-std::string_view theme_name(app::Theme theme);
+std::string_view theme_name(platform::Theme theme);
 
 }  // namespace tallyhop::bridge

@@ -13,15 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/main_window_settings.h"
 #include "base/result.h"
-
-namespace tallyhop::app {
-struct ApplicationMenu;
-struct AboutInfo;
-}  // namespace tallyhop::app
+#include "platform/window_spec.h"
 
 namespace tallyhop::platform {
+
+struct ApplicationMenu;
+struct AboutInfo;
 
 // ---- Web view ------------------------------------------------------------------------------
 
@@ -134,7 +132,7 @@ struct WindowState {
     bool visible = true;
     bool enabled = true;
     bool always_on_top = false;
-    app::Theme theme = app::Theme::light;
+    platform::Theme theme = platform::Theme::light;
 };
 
 enum class WindowEventKind { resized, moved, focused, blurred, scale_changed, theme_changed };
@@ -143,7 +141,7 @@ struct WindowEvent {
     PhysicalSize size;          // resized, scale_changed
     PhysicalPosition position;  // moved
     double scale_factor = 1;    // scale_changed
-    app::Theme theme = app::Theme::light;
+    platform::Theme theme = platform::Theme::light;
 };
 
 // Supplied by the core when a window is created.
@@ -208,18 +206,20 @@ public:
     virtual void hide_application() = 0;
     virtual void show_application() = 0;
 
-    virtual Result<Window*> create_window(const app::MainWindowSpec& window_spec,
+    virtual Result<Window*> create_window(const platform::MainWindowSpec& window_spec,
                                           WebViewHooks webview_hooks, WindowHooks window_hooks) = 0;
 
-    virtual Result<void> install_menu(const app::ApplicationMenu& menu) = 0;
-    virtual void show_about_panel(const app::AboutInfo* info) = 0;
+    virtual Result<void> install_menu(const platform::ApplicationMenu& menu) = 0;
+    virtual void show_about_panel(const platform::AboutInfo* info) = 0;
     // The name under which the system lists the running application; empty when unknown.
     virtual std::string application_display_name() const = 0;
 
     virtual std::vector<Monitor> monitors() const = 0;
     virtual std::optional<PhysicalPosition> cursor_position() const = 0;
 
-    // Shows the file viewer with these absolute paths selected.
+    // Shows the file viewer with these absolute paths selected. Callable from any thread, and it
+    // may wait for the desktop's answer, so the core calls it from a worker. The error says that
+    // no file viewer could select the items; the caller decides what to do instead.
     virtual Result<void> reveal_in_file_viewer(const std::vector<std::string>& paths) = 0;
 };
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/application_menu.h"
+#include "platform/application_menu.h"
 #include "platform/platform.h"
 
 namespace tallyhop::platform::fake {
@@ -47,7 +47,7 @@ private:
 
 class FakeWindow : public Window {
 public:
-    FakeWindow(const app::MainWindowSpec& window_spec, WebViewHooks webview_hooks,
+    FakeWindow(const platform::MainWindowSpec& window_spec, WebViewHooks webview_hooks,
                WindowHooks window_hooks)
         : window_spec(window_spec),
           webview_hooks(std::move(webview_hooks)),
@@ -86,7 +86,7 @@ public:
 
     void set_visible(bool visible) { m_state.visible = visible; }
 
-    app::MainWindowSpec window_spec;
+    platform::MainWindowSpec window_spec;
     WebViewHooks webview_hooks;
     WindowHooks window_hooks;
     bool destroyed = false;
@@ -151,7 +151,7 @@ public:
     void hide_application() override { calls.push_back("hide"); }
     void show_application() override { calls.push_back("show"); }
 
-    Result<Window*> create_window(const app::MainWindowSpec& window_spec,
+    Result<Window*> create_window(const platform::MainWindowSpec& window_spec,
                                   WebViewHooks webview_hooks, WindowHooks window_hooks) override {
         calls.push_back("create window " + window_spec.label);
         if (fail_window_creation) {
@@ -162,7 +162,7 @@ public:
         return static_cast<Window*>(windows.back().get());
     }
 
-    Result<void> install_menu(const app::ApplicationMenu& menu) override {
+    Result<void> install_menu(const platform::ApplicationMenu& menu) override {
         calls.push_back("install menu");
         if (fail_menu_install) {
             return make_error(*fail_menu_install);
@@ -170,9 +170,9 @@ public:
         menus.push_back(menu);
         return {};
     }
-    void show_about_panel(const app::AboutInfo* info) override {
+    void show_about_panel(const platform::AboutInfo* info) override {
         calls.push_back("about panel");
-        about_panels.push_back(info ? std::optional<app::AboutInfo>(*info) : std::nullopt);
+        about_panels.push_back(info ? std::optional<platform::AboutInfo>(*info) : std::nullopt);
     }
     std::string application_display_name() const override { return display_name; }
 
@@ -201,8 +201,8 @@ public:
     LifecycleHooks hooks;
     std::vector<std::string> calls;
     std::vector<std::unique_ptr<FakeWindow>> windows;
-    std::vector<app::ApplicationMenu> menus;
-    std::vector<std::optional<app::AboutInfo>> about_panels;
+    std::vector<platform::ApplicationMenu> menus;
+    std::vector<std::optional<platform::AboutInfo>> about_panels;
     std::vector<std::vector<std::string>> revealed;
     std::vector<int> exit_codes;
 

@@ -1,9 +1,6 @@
 #include "platform/gtk/gtk_platform.h"
 
 #include <algorithm>
-#include <set>
-
-#include "app/system_opener.h"
 
 namespace tallyhop::platform::gtk {
 namespace {
@@ -172,7 +169,7 @@ void GtkPlatform::handle_ipc_request(WebKitURISchemeRequest* request) {
     view->handle_ipc_request(request);
 }
 
-Result<Window*> GtkPlatform::create_window(const app::MainWindowSpec& window_spec,
+Result<Window*> GtkPlatform::create_window(const platform::MainWindowSpec& window_spec,
                                            WebViewHooks webview_hooks, WindowHooks window_hooks) {
     release_destroyed_windows();
     auto context = web_context();
@@ -206,11 +203,11 @@ GtkShellWindow* GtkPlatform::active_window() const {
     return nullptr;
 }
 
-Result<void> GtkPlatform::install_menu(const app::ApplicationMenu& menu) {
+Result<void> GtkPlatform::install_menu(const platform::ApplicationMenu& menu) {
     m_menu_bar.reset();
-    auto built =
-        MenuBar::build(m_application.get(), menu,
-                       [this](app::MenuRole role, std::string_view id) { perform_role(role, id); });
+    auto built = MenuBar::build(
+        m_application.get(), menu,
+        [this](platform::MenuRole role, std::string_view id) { perform_role(role, id); });
     if (!built) {
         return built.error();
     }
@@ -223,8 +220,8 @@ Result<void> GtkPlatform::install_menu(const app::ApplicationMenu& menu) {
 
 // What each role means on a Linux desktop. About and Quit go through the core, which shows the
 // About panel and runs the terminate path.
-void GtkPlatform::perform_role(app::MenuRole role, std::string_view item_id) {
-    using app::MenuRole;
+void GtkPlatform::perform_role(platform::MenuRole role, std::string_view item_id) {
+    using platform::MenuRole;
     GtkShellWindow* window = active_window();
     switch (role) {
         case MenuRole::About:
@@ -282,7 +279,7 @@ void GtkPlatform::perform_role(app::MenuRole role, std::string_view item_id) {
     }
 }
 
-void GtkPlatform::show_about_panel(const app::AboutInfo* info) {
+void GtkPlatform::show_about_panel(const platform::AboutInfo* info) {
     GtkWidget* dialog = gtk_about_dialog_new();
     GtkAboutDialog* about = GTK_ABOUT_DIALOG(dialog);
     // Only the values present are shown; GTK adds nothing of its own but the icon.
@@ -355,26 +352,13 @@ std::optional<PhysicalPosition> GtkPlatform::cursor_position() const {
     return PhysicalPosition{x, y};
 }
 
-// The desktop's file manager selects the items; without one, the launcher opens their folders.
+// The desktop's file manager selects the items. GDBus may be used from any thread, so this runs on
+// the caller's thread and may wait there for the file manager's answer.
 Result<void> GtkPlatform::reveal_in_file_viewer(const std::vector<std::string>& paths) {
     if (paths.empty()) {
         return {};
     }
-    if (show_items_over_dbus(file_uris(paths))) {
-        return {};
-    }
-    std::set<std::string> folders;
-    for (const std::string& path : paths) {
-        g_autofree char* folder = g_path_get_dirname(path.c_str());
-        folders.insert(folder);
-    }
-    const app::SystemOpener opener;
-    for (const std::string& folder : folders) {
-        if (auto opened = opener.open(folder); !opened) {
-            return opened.error();
-        }
-    }
-    return {};
+    return show_items_over_dbus(file_uris(paths));
 }
 
 }  // namespace tallyhop::platform::gtk

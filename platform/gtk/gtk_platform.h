@@ -35,11 +35,11 @@ public:
     void hide_application() override;
     void show_application() override;
 
-    Result<Window*> create_window(const app::MainWindowSpec& window_spec,
+    Result<Window*> create_window(const platform::MainWindowSpec& window_spec,
                                   WebViewHooks webview_hooks, WindowHooks window_hooks) override;
 
-    Result<void> install_menu(const app::ApplicationMenu& menu) override;
-    void show_about_panel(const app::AboutInfo* info) override;
+    Result<void> install_menu(const platform::ApplicationMenu& menu) override;
+    void show_about_panel(const platform::AboutInfo* info) override;
     std::string application_display_name() const override;
 
     std::vector<Monitor> monitors() const override;
@@ -51,7 +51,7 @@ private:
     Result<WebContext*> web_context();
     void handle_ipc_request(WebKitURISchemeRequest* request);
     GtkShellWindow* active_window() const;
-    void perform_role(app::MenuRole role, std::string_view item_id);
+    void perform_role(platform::MenuRole role, std::string_view item_id);
     void quit();
     void release_destroyed_windows();
 

@@ -26,7 +26,8 @@ bool desktop_shows_menubar() {
 }  // namespace
 
 GtkShellWindow::GtkShellWindow(GtkApplication* application, GMenuModel* menubar,
-                               WebKitWebContext* context, const app::MainWindowSpec& window_spec,
+                               WebKitWebContext* context,
+                               const platform::MainWindowSpec& window_spec,
                                WebViewHooks webview_hooks, WindowHooks window_hooks)
     : m_label(window_spec.label), m_hooks(std::move(window_hooks)) {
     m_webview = std::make_unique<GtkShellWebView>(context, window_spec.label, window_spec.label,
@@ -53,7 +54,7 @@ GtkShellWindow* GtkShellWindow::from(::GtkWindow* window) {
                : nullptr;
 }
 
-void GtkShellWindow::build(GMenuModel* menubar, const app::MainWindowSpec& window_spec) {
+void GtkShellWindow::build(GMenuModel* menubar, const platform::MainWindowSpec& window_spec) {
     ::GtkWindow* window = native();
     // The menu bar is packed by hand rather than by GtkApplicationWindow so that its height is
     // known and the web view's area gets exactly the requested content size.
@@ -130,14 +131,14 @@ void GtkShellWindow::connect_signals() {
                             G_CONNECT_DEFAULT);
 }
 
-app::Theme GtkShellWindow::current_theme() const {
+platform::Theme GtkShellWindow::current_theme() const {
     gboolean prefer_dark = FALSE;
     g_autofree char* name = nullptr;
     g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &prefer_dark,
                  "gtk-theme-name", &name, nullptr);
     g_autofree char* lower = name != nullptr ? g_ascii_strdown(name, -1) : nullptr;
     const bool dark_name = lower != nullptr && g_str_has_suffix(lower, "-dark");
-    return prefer_dark || dark_name ? app::Theme::dark : app::Theme::light;
+    return prefer_dark || dark_name ? platform::Theme::dark : platform::Theme::light;
 }
 
 void GtkShellWindow::emit(const WindowEvent& event) {
@@ -332,7 +333,7 @@ void GtkShellWindow::theme_cb(GObject*, GParamSpec*, gpointer native_window) {
     if (window == nullptr) {
         return;
     }
-    const app::Theme theme = window->current_theme();
+    const platform::Theme theme = window->current_theme();
     if (theme != window->m_theme) {
         window->m_theme = theme;
         WindowEvent changed = event_of(WindowEventKind::theme_changed);

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/main_window_settings.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_webview.h"
 #include "platform/platform.h"
+#include "platform/window_spec.h"
 
 namespace tallyhop::platform::gtk {
 
@@ -18,7 +18,7 @@ class GtkShellWindow final : public Window {
 public:
     // `menubar` may be null: no menu bar in the window.
     GtkShellWindow(GtkApplication* application, GMenuModel* menubar, WebKitWebContext* context,
-                   const app::MainWindowSpec& window_spec, WebViewHooks webview_hooks,
+                   const platform::MainWindowSpec& window_spec, WebViewHooks webview_hooks,
                    WindowHooks window_hooks);
     ~GtkShellWindow() override;
     GtkShellWindow(const GtkShellWindow&) = delete;
@@ -44,10 +44,10 @@ public:
     std::optional<Monitor> current_monitor() const override;
 
 private:
-    void build(GMenuModel* menubar, const app::MainWindowSpec& window_spec);
+    void build(GMenuModel* menubar, const platform::MainWindowSpec& window_spec);
     void connect_signals();
     void emit(const WindowEvent& event);
-    app::Theme current_theme() const;
+    platform::Theme current_theme() const;
 
     static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
     static void destroy_cb(GtkWidget*, gpointer self);
@@ -68,7 +68,7 @@ private:
     bool m_minimized = false;
     PhysicalSize m_last_size;
     PhysicalPosition m_last_position;
-    app::Theme m_theme = app::Theme::light;
+    platform::Theme m_theme = platform::Theme::light;
 };
 
 }  // namespace tallyhop::platform::gtk

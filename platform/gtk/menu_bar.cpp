@@ -5,20 +5,20 @@ namespace {
 
 // Roles that mean nothing on a Linux desktop: there is no Services menu and no hiding of other
 // applications, so they get no item.
-bool has_linux_item(app::MenuRole role) {
-    return role != app::MenuRole::Services && role != app::MenuRole::HideOthers;
+bool has_linux_item(platform::MenuRole role) {
+    return role != platform::MenuRole::Services && role != platform::MenuRole::HideOthers;
 }
 
-std::optional<std::string> binding_of(const app::MenuItem& item) {
+std::optional<std::string> binding_of(const platform::MenuItem& item) {
     if (!item.accelerator) {
         return std::nullopt;
     }
     // The role's standard key becomes the desktop's own binding for the role; a key the caller
     // chose is kept, with Command read as Control.
-    if (item.accelerator == app::role_accelerator(item.role)) {
-        return app::linux_accelerator(item.role);
+    if (item.accelerator == platform::role_accelerator(item.role)) {
+        return platform::linux_accelerator(item.role);
     }
-    return app::gtk_accelerator(*item.accelerator);
+    return platform::gtk_accelerator(*item.accelerator);
 }
 
 }  // namespace
@@ -33,15 +33,15 @@ MenuBar::~MenuBar() {
 }
 
 Result<std::unique_ptr<MenuBar>> MenuBar::build(GtkApplication* application,
-                                                const app::ApplicationMenu& menu,
+                                                const platform::ApplicationMenu& menu,
                                                 Activate activate) {
     std::unique_ptr<MenuBar> bar(new MenuBar(application, std::move(activate)));
     bar->m_model = GObjectPtr<GMenu>::adopt(g_menu_new());
-    for (const app::MenuEntry& entry : menu.entries) {
+    for (const platform::MenuEntry& entry : menu.entries) {
         // Only submenus make sense in a menu bar; anything else at the top is left out.
-        if (const auto* submenu = std::get_if<app::Submenu>(&entry.value)) {
+        if (const auto* submenu = std::get_if<platform::Submenu>(&entry.value)) {
             g_autoptr(GMenu) built = bar->build_submenu(*submenu);
-            const std::string title = app::gtk_mnemonic_label(submenu->title);
+            const std::string title = platform::gtk_mnemonic_label(submenu->title);
             g_menu_append_submenu(bar->m_model.get(), title.c_str(), G_MENU_MODEL(built));
         }
     }
@@ -49,7 +49,7 @@ Result<std::unique_ptr<MenuBar>> MenuBar::build(GtkApplication* application,
 }
 
 // GMenu draws separators between sections, so each separator starts a new section.
-GMenu* MenuBar::build_submenu(const app::Submenu& submenu) {
+GMenu* MenuBar::build_submenu(const platform::Submenu& submenu) {
     GMenu* menu = g_menu_new();
     g_autoptr(GMenu) section = g_menu_new();
     auto close_section = [&] {
@@ -59,18 +59,18 @@ GMenu* MenuBar::build_submenu(const app::Submenu& submenu) {
             section = g_menu_new();
         }
     };
-    for (const app::MenuEntry& entry : submenu.entries) {
-        if (std::holds_alternative<app::MenuSeparator>(entry.value)) {
+    for (const platform::MenuEntry& entry : submenu.entries) {
+        if (std::holds_alternative<platform::MenuSeparator>(entry.value)) {
             close_section();
-        } else if (const auto* item = std::get_if<app::MenuItem>(&entry.value)) {
-            if (item->role == app::MenuRole::Separator) {
+        } else if (const auto* item = std::get_if<platform::MenuItem>(&entry.value)) {
+            if (item->role == platform::MenuRole::Separator) {
                 close_section();
             } else {
                 add_item(section, *item);
             }
-        } else if (const auto* nested = std::get_if<app::Submenu>(&entry.value)) {
+        } else if (const auto* nested = std::get_if<platform::Submenu>(&entry.value)) {
             g_autoptr(GMenu) built = build_submenu(*nested);
-            const std::string title = app::gtk_mnemonic_label(nested->title);
+            const std::string title = platform::gtk_mnemonic_label(nested->title);
             g_menu_append_submenu(section, title.c_str(), G_MENU_MODEL(built));
         }
     }
@@ -78,7 +78,7 @@ GMenu* MenuBar::build_submenu(const app::Submenu& submenu) {
     return menu;
 }
 
-void MenuBar::add_item(GMenu* section, const app::MenuItem& item) {
+void MenuBar::add_item(GMenu* section, const platform::MenuItem& item) {
     if (!has_linux_item(item.role)) {
         return;
     }
@@ -90,7 +90,7 @@ void MenuBar::add_item(GMenu* section, const app::MenuItem& item) {
     g_action_map_add_action(G_ACTION_MAP(m_application), G_ACTION(simple));
 
     const std::string detailed = "app." + action->name;
-    const std::string label = app::gtk_mnemonic_label(item.label);
+    const std::string label = platform::gtk_mnemonic_label(item.label);
     g_menu_append(section, label.c_str(), detailed.c_str());
     if (auto binding = binding_of(item)) {
         const char* accels[] = {binding->c_str(), nullptr};

@@ -10,19 +10,19 @@
 #include <string_view>
 #include <vector>
 
-#include "app/application_menu.h"
 #include "base/result.h"
+#include "platform/application_menu.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace tallyhop::platform::gtk {
 
 class MenuBar {
 public:
-    using Activate = std::function<void(app::MenuRole role, std::string_view item_id)>;
+    using Activate = std::function<void(platform::MenuRole role, std::string_view item_id)>;
 
     // Registers the actions on `application`; `activate` runs when an item is chosen.
     static Result<std::unique_ptr<MenuBar>> build(GtkApplication* application,
-                                                  const app::ApplicationMenu& menu,
+                                                  const platform::ApplicationMenu& menu,
                                                   Activate activate);
     ~MenuBar();
     MenuBar(const MenuBar&) = delete;
@@ -33,14 +33,14 @@ public:
 private:
     struct Action {
         MenuBar* owner;
-        app::MenuRole role;
+        platform::MenuRole role;
         std::string item_id;
         std::string name;
     };
 
     MenuBar(GtkApplication* application, Activate activate);
-    GMenu* build_submenu(const app::Submenu& submenu);
-    void add_item(GMenu* section, const app::MenuItem& item);
+    GMenu* build_submenu(const platform::Submenu& submenu);
+    void add_item(GMenu* section, const platform::MenuItem& item);
     static void activate_cb(GSimpleAction*, GVariant*, gpointer action);
 
     GtkApplication* m_application;

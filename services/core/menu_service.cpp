@@ -56,7 +56,7 @@ Result<MenuItemResource::State> new_item_state(const Invocation& inv) {
     const nlohmann::json opts = options->value_or(nlohmann::json::object());
     MenuItemResource::State state;
     state.kind = *kind;
-    state.id = std::to_string(app::next_menu_id());
+    state.id = std::to_string(platform::next_menu_id());
     try {
         state.text = opts.value("text", std::string());
         state.enabled = opts.value("enabled", true);
@@ -67,12 +67,12 @@ Result<MenuItemResource::State> new_item_state(const Invocation& inv) {
             state.accelerator = opts["accelerator"].get<std::string>();
         }
         if (state.kind == "Predefined") {
-            auto role = app::role_from_name(opts.value("item", std::string()));
+            auto role = platform::role_from_name(opts.value("item", std::string()));
             if (!role) {
                 return make_error(bridge::invalid_args_message("options", inv.command,
                                                                "unknown predefined menu item"));
             }
-            state.text = app::role_label(*role, "");
+            state.text = platform::role_label(*role, "");
             state.role = *role;
         }
     } catch (const nlohmann::json::exception& e) {
@@ -95,13 +95,13 @@ ItemPtr make_root(std::string id) {
     return std::make_shared<MenuItemResource>(std::move(state));
 }
 
-ItemPtr node_from_entry(const app::MenuEntry& entry) {
+ItemPtr node_from_entry(const platform::MenuEntry& entry) {
     MenuItemResource::State state;
-    if (const auto* separator = std::get_if<app::MenuSeparator>(&entry.value)) {
+    if (const auto* separator = std::get_if<platform::MenuSeparator>(&entry.value)) {
         state.kind = "Predefined";
         state.id = separator->id;
-        state.role = app::MenuRole::Separator;
-    } else if (const auto* item = std::get_if<app::MenuItem>(&entry.value)) {
+        state.role = platform::MenuRole::Separator;
+    } else if (const auto* item = std::get_if<platform::MenuItem>(&entry.value)) {
         state.kind = "Predefined";
         state.id = item->id;
         state.text = item->label;
@@ -112,7 +112,7 @@ ItemPtr node_from_entry(const app::MenuEntry& entry) {
             state.accelerator = item->accelerator->to_string();
         }
     } else {
-        const auto& submenu = std::get<app::Submenu>(entry.value);
+        const auto& submenu = std::get<platform::Submenu>(entry.value);
         state.kind = "Submenu";
         state.id = submenu.id;
         state.text = submenu.title;
@@ -124,38 +124,38 @@ ItemPtr node_from_entry(const app::MenuEntry& entry) {
     return std::make_shared<MenuItemResource>(std::move(state));
 }
 
-std::vector<app::MenuEntry> entries_from_nodes(const std::vector<ItemPtr>& nodes);
+std::vector<platform::MenuEntry> entries_from_nodes(const std::vector<ItemPtr>& nodes);
 
 // The menu bar model holds role items only: text, check and icon items have no place there yet
 // and are left out of what gets installed.
-std::optional<app::MenuEntry> entry_from_node(const MenuItemResource& node) {
+std::optional<platform::MenuEntry> entry_from_node(const MenuItemResource& node) {
     const auto state = node.get();
     if (state.kind == "Submenu") {
-        return app::MenuEntry{
-            app::Submenu{state.id, state.text, state.enabled, entries_from_nodes(state.children)}};
+        return platform::MenuEntry{platform::Submenu{state.id, state.text, state.enabled,
+                                                     entries_from_nodes(state.children)}};
     }
     if (state.kind != "Predefined" || !state.role) {
         return std::nullopt;
     }
-    if (*state.role == app::MenuRole::Separator) {
-        return app::MenuEntry{app::MenuSeparator{state.id}};
+    if (*state.role == platform::MenuRole::Separator) {
+        return platform::MenuEntry{platform::MenuSeparator{state.id}};
     }
-    app::MenuItem item;
+    platform::MenuItem item;
     item.id = state.id;
     item.role = *state.role;
     item.label = state.text;
     item.enabled = state.enabled;
     item.about = state.about;
     // Accelerator texts from the page are not parsed; the role's own one is kept while shown.
-    const auto standard = app::role_accelerator(*state.role);
+    const auto standard = platform::role_accelerator(*state.role);
     if (standard && state.accelerator == standard->to_string()) {
         item.accelerator = standard;
     }
-    return app::MenuEntry{std::move(item)};
+    return platform::MenuEntry{std::move(item)};
 }
 
-std::vector<app::MenuEntry> entries_from_nodes(const std::vector<ItemPtr>& nodes) {
-    std::vector<app::MenuEntry> entries;
+std::vector<platform::MenuEntry> entries_from_nodes(const std::vector<ItemPtr>& nodes) {
+    std::vector<platform::MenuEntry> entries;
     for (const auto& node : nodes) {
         if (auto entry = entry_from_node(*node)) {
             entries.push_back(std::move(*entry));
@@ -242,7 +242,7 @@ MenuService::MenuService(Application& app)
     : CommandService(app.tasks()), m_app(app), m_resources(app.resources()) {
     add_command("new", [this](const Invocation& inv) -> Result<nlohmann::json> {
         if (auto kind = bridge::required_string(inv, "kind"); kind && *kind == "Menu") {
-            auto root = make_root(std::to_string(app::next_menu_id()));
+            auto root = make_root(std::to_string(platform::next_menu_id()));
             return nlohmann::json(m_resources.add(std::make_shared<MenuResource>(root)));
         }
         auto state = new_item_state(inv);
@@ -551,7 +551,7 @@ Result<nlohmann::json> MenuService::set_as_app_menu(const Invocation& inv,
     if (!menu) {
         return menu.error();
     }
-    app::ApplicationMenu copy;
+    platform::ApplicationMenu copy;
     {
         std::lock_guard lock(m_structure);
         const auto root = (*menu)->root()->get();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/application_menu.h"
 #include "app/menu_registry.h"
+#include "platform/application_menu.h"
 #include "services/core/command_service.h"
 #include "services/resource_table.h"
 
@@ -30,9 +30,9 @@ public:
         bool enabled = true;
         std::optional<bool> checked;  // check items only
         std::optional<std::string> accelerator;
-        std::optional<std::uint32_t> icon;    // an image resource id
-        std::optional<app::MenuRole> role;    // Predefined items only
-        std::optional<app::AboutInfo> about;  // About items of a built menu
+        std::optional<std::uint32_t> icon;         // an image resource id
+        std::optional<platform::MenuRole> role;    // Predefined items only
+        std::optional<platform::AboutInfo> about;  // About items of a built menu
         // Submenus only. Changed only under the menu service's structure lock.
         std::vector<std::shared_ptr<MenuItemResource>> children;
         // The resource id the page knows this item by, once it has one.

@@ -1,5 +1,8 @@
 #include "services/opener/application_opener_system.h"
 
+#include <filesystem>
+#include <set>
+
 #include "app/application.h"
 
 namespace tallyhop::services::opener {
@@ -12,9 +15,22 @@ Result<int> ApplicationOpenerSystem::run_launcher(const std::vector<std::string>
     return m_opener.run_and_wait(arguments);
 }
 
+// On the worker thread: the file viewer may take its time to answer. Without one that selects
+// items, the launcher opens the folders that hold them.
 Result<void> ApplicationOpenerSystem::reveal(const std::vector<std::string>& paths) {
-    return m_app.run_on_main(
-        [this, &paths] { return m_app.platform().reveal_in_file_viewer(paths); });
+    if (paths.empty() || m_app.platform().reveal_in_file_viewer(paths)) {
+        return {};
+    }
+    std::set<std::string> folders;
+    for (const std::string& path : paths) {
+        folders.insert(std::filesystem::path(path).parent_path().string());
+    }
+    for (const std::string& folder : folders) {
+        if (auto opened = m_opener.open(folder); !opened) {
+            return opened.error();
+        }
+    }
+    return {};
 }
 
 }  // namespace tallyhop::services::opener

@@ -1,5 +1,6 @@
 // The opener's system access in the running shell: the system opener and the launcher of this
-// build, and the platform's file viewer (on the main thread).
+// build, and the platform's file viewer (called from the worker), with the launcher opening the
+// folders where no file viewer selects the items.
 #pragma once
 
 #include "app/system_opener.h"

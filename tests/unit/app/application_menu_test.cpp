@@ -1,4 +1,4 @@
-#include "app/application_menu.h"
+#include "platform/application_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +29,19 @@ TEST(MenuLabels, DisplayedLabelDropsMarkersAndKeepsDoubledAmpersands) {
         {"", "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(displayed_label(c.stored), c.displayed) << c.stored;
-        EXPECT_EQ(gtk_mnemonic_label(c.stored), c.gtk) << c.stored;
+        EXPECT_EQ(platform::displayed_label(c.stored), c.displayed) << c.stored;
+        EXPECT_EQ(platform::gtk_mnemonic_label(c.stored), c.gtk) << c.stored;
     }
 }
 
 TEST(MenuLabels, ApplicationNameIsAddedAndTrimmed) {
-    EXPECT_EQ(role_label(MenuRole::Quit, "Tallyhop"), "Quit Tallyhop");
-    EXPECT_EQ(role_label(MenuRole::Hide, "Tallyhop"), "Hide Tallyhop");
-    EXPECT_EQ(role_label(MenuRole::About, "Tallyhop"), "About Tallyhop");
-    EXPECT_EQ(role_label(MenuRole::About, ""), "About");
-    EXPECT_EQ(role_label(MenuRole::Quit, ""), "Quit");
-    EXPECT_EQ(role_label(MenuRole::Hide, " "), "Hide");
-    EXPECT_EQ(role_label(MenuRole::Copy, "Tallyhop"), "&Copy");
+    EXPECT_EQ(platform::role_label(platform::MenuRole::Quit, "Tallyhop"), "Quit Tallyhop");
+    EXPECT_EQ(platform::role_label(platform::MenuRole::Hide, "Tallyhop"), "Hide Tallyhop");
+    EXPECT_EQ(platform::role_label(platform::MenuRole::About, "Tallyhop"), "About Tallyhop");
+    EXPECT_EQ(platform::role_label(platform::MenuRole::About, ""), "About");
+    EXPECT_EQ(platform::role_label(platform::MenuRole::Quit, ""), "Quit");
+    EXPECT_EQ(platform::role_label(platform::MenuRole::Hide, " "), "Hide");
+    EXPECT_EQ(platform::role_label(platform::MenuRole::Copy, "Tallyhop"), "&Copy");
 }
 
 TEST(MenuRoles, NamesRoundTripInDeclarationOrder) {
@@ -50,55 +50,57 @@ TEST(MenuRoles, NamesRoundTripInDeclarationOrder) {
         "Redo",      "Minimize",    "Maximize", "Fullscreen", "Hide",      "HideOthers",
         "ShowAll",   "CloseWindow", "Quit",     "About",      "Services",  "BringAllToFront"};
     for (int i = 0; i < 18; ++i) {
-        auto role = role_from_name(names[i]);
+        auto role = platform::role_from_name(names[i]);
         ASSERT_TRUE(role.has_value()) << names[i];
         EXPECT_EQ(static_cast<int>(*role), i);
-        EXPECT_EQ(role_name(*role), names[i]);
+        EXPECT_EQ(platform::role_name(*role), names[i]);
     }
-    EXPECT_FALSE(role_from_name("copy").has_value());
+    EXPECT_FALSE(platform::role_from_name("copy").has_value());
 }
 
 TEST(MenuRoles, MetaMergesIntoCommand) {
-    Accelerator a("Q", modifier_meta | modifier_shift);
-    EXPECT_EQ(a.modifiers(), modifier_command | modifier_shift);
-    EXPECT_EQ(a, Accelerator("Q", modifier_command | modifier_shift));
+    platform::Accelerator a("Q", platform::modifier_meta | platform::modifier_shift);
+    EXPECT_EQ(a.modifiers(), platform::modifier_command | platform::modifier_shift);
+    EXPECT_EQ(a, platform::Accelerator("Q", platform::modifier_command | platform::modifier_shift));
     EXPECT_EQ(a.key_equivalent(), "q");
-    EXPECT_EQ(gtk_accelerator(a), "<Shift><Control>q");
-    EXPECT_EQ(gtk_accelerator(Accelerator("F11", 0)), "F11");
-    EXPECT_EQ(gtk_accelerator(Accelerator("K", modifier_option | modifier_control)),
+    EXPECT_EQ(platform::gtk_accelerator(a), "<Shift><Control>q");
+    EXPECT_EQ(platform::gtk_accelerator(platform::Accelerator("F11", 0)), "F11");
+    EXPECT_EQ(platform::gtk_accelerator(platform::Accelerator(
+                  "K", platform::modifier_option | platform::modifier_control)),
               "<Control><Alt>k");
 }
 
 TEST(MenuRoles, LinuxBindings) {
-    EXPECT_EQ(linux_accelerator(MenuRole::CloseWindow), "<Control>w");
-    EXPECT_EQ(linux_accelerator(MenuRole::Quit), "<Control>q");
-    EXPECT_EQ(linux_accelerator(MenuRole::Copy), "<Control>c");
-    EXPECT_EQ(linux_accelerator(MenuRole::Redo), "<Shift><Control>z");
-    EXPECT_EQ(linux_accelerator(MenuRole::Fullscreen), "F11");
-    EXPECT_FALSE(linux_accelerator(MenuRole::Hide).has_value());
-    EXPECT_FALSE(linux_accelerator(MenuRole::HideOthers).has_value());
-    EXPECT_FALSE(linux_accelerator(MenuRole::Maximize).has_value());
+    EXPECT_EQ(platform::linux_accelerator(platform::MenuRole::CloseWindow), "<Control>w");
+    EXPECT_EQ(platform::linux_accelerator(platform::MenuRole::Quit), "<Control>q");
+    EXPECT_EQ(platform::linux_accelerator(platform::MenuRole::Copy), "<Control>c");
+    EXPECT_EQ(platform::linux_accelerator(platform::MenuRole::Redo), "<Shift><Control>z");
+    EXPECT_EQ(platform::linux_accelerator(platform::MenuRole::Fullscreen), "F11");
+    EXPECT_FALSE(platform::linux_accelerator(platform::MenuRole::Hide).has_value());
+    EXPECT_FALSE(platform::linux_accelerator(platform::MenuRole::HideOthers).has_value());
+    EXPECT_FALSE(platform::linux_accelerator(platform::MenuRole::Maximize).has_value());
 }
 
 TEST(MenuIds, CounterIsSharedAndUniqueAcrossThreads) {
-    std::uint32_t first = next_menu_id();
-    auto separator = make_separator();
-    auto item = make_role_item(MenuRole::Copy, "X");
-    auto submenu = make_submenu("S", {});
-    auto menu = make_menu({});
+    std::uint32_t first = platform::next_menu_id();
+    auto separator = platform::make_separator();
+    auto item = platform::make_role_item(platform::MenuRole::Copy, "X");
+    auto submenu = platform::make_submenu("S", {});
+    auto menu = platform::make_menu({});
     EXPECT_EQ(separator.id, std::to_string(first + 1));
     EXPECT_EQ(item.id, std::to_string(first + 2));
     EXPECT_EQ(submenu.id, std::to_string(first + 3));
     EXPECT_EQ(menu.id, std::to_string(first + 4));
-    EXPECT_EQ(make_submenu("W", {}, std::string(window_menu_id)).id, window_menu_id);
-    EXPECT_EQ(next_menu_id(), first + 5);  // a fixed id takes no number
+    EXPECT_EQ(platform::make_submenu("W", {}, std::string(platform::window_menu_id)).id,
+              platform::window_menu_id);
+    EXPECT_EQ(platform::next_menu_id(), first + 5);  // a fixed id takes no number
 
     std::vector<std::uint32_t> seen[4];
     std::vector<std::thread> threads;
     for (auto& ids : seen) {
         threads.emplace_back([&ids] {
             for (int i = 0; i < 1000; ++i) {
-                ids.push_back(next_menu_id());
+                ids.push_back(platform::next_menu_id());
             }
         });
     }
@@ -114,35 +116,39 @@ TEST(MenuIds, CounterIsSharedAndUniqueAcrossThreads) {
 
 TEST(MenuIds, WindowAndHelpMenusAreFoundAtTopLevelOnly) {
     auto nested =
-        make_submenu("Nested", {MenuEntry{make_submenu("Win", {}, std::string(window_menu_id))},
-                                MenuEntry{make_submenu("Hlp", {}, std::string(help_menu_id))}});
-    ApplicationMenu menu = make_menu({MenuEntry{std::move(nested)}});
-    EXPECT_EQ(find_window_menu(menu), nullptr);
-    EXPECT_EQ(find_help_menu(menu), nullptr);
+        platform::make_submenu("Nested", {platform::MenuEntry{platform::make_submenu(
+                                              "Win", {}, std::string(platform::window_menu_id))},
+                                          platform::MenuEntry{platform::make_submenu(
+                                              "Hlp", {}, std::string(platform::help_menu_id))}});
+    platform::ApplicationMenu menu = platform::make_menu({platform::MenuEntry{std::move(nested)}});
+    EXPECT_EQ(platform::find_window_menu(menu), nullptr);
+    EXPECT_EQ(platform::find_help_menu(menu), nullptr);
 
     // A top-level item carrying the id is not a submenu and is ignored.
-    MenuItem impostor = make_role_item(MenuRole::Copy, "");
-    impostor.id = std::string(window_menu_id);
-    menu.entries.push_back(MenuEntry{impostor});
-    EXPECT_EQ(find_window_menu(menu), nullptr);
+    platform::MenuItem impostor = platform::make_role_item(platform::MenuRole::Copy, "");
+    impostor.id = std::string(platform::window_menu_id);
+    menu.entries.push_back(platform::MenuEntry{impostor});
+    EXPECT_EQ(platform::find_window_menu(menu), nullptr);
 
-    menu.entries.push_back(MenuEntry{make_submenu("Window", {}, std::string(window_menu_id))});
-    menu.entries.push_back(MenuEntry{make_submenu("Help", {}, std::string(help_menu_id))});
-    ASSERT_NE(find_window_menu(menu), nullptr);
-    EXPECT_EQ(find_window_menu(menu)->title, "Window");
-    ASSERT_NE(find_help_menu(menu), nullptr);
-    EXPECT_EQ(find_help_menu(menu)->title, "Help");
+    menu.entries.push_back(platform::MenuEntry{
+        platform::make_submenu("Window", {}, std::string(platform::window_menu_id))});
+    menu.entries.push_back(platform::MenuEntry{
+        platform::make_submenu("Help", {}, std::string(platform::help_menu_id))});
+    ASSERT_NE(platform::find_window_menu(menu), nullptr);
+    EXPECT_EQ(platform::find_window_menu(menu)->title, "Window");
+    ASSERT_NE(platform::find_help_menu(menu), nullptr);
+    EXPECT_EQ(platform::find_help_menu(menu)->title, "Help");
 }
 
 // What a submenu's entries look like: role names, "-" for separators.
-std::vector<std::string> shape(const Submenu& submenu) {
+std::vector<std::string> shape(const platform::Submenu& submenu) {
     std::vector<std::string> out;
     for (const auto& e : submenu.entries) {
-        if (std::holds_alternative<MenuSeparator>(e.value)) {
+        if (std::holds_alternative<platform::MenuSeparator>(e.value)) {
             out.push_back("-");
-        } else if (const auto* item = std::get_if<MenuItem>(&e.value)) {
-            std::string text(role_name(item->role));
-            text += "|" + displayed_label(item->label);
+        } else if (const auto* item = std::get_if<platform::MenuItem>(&e.value)) {
+            std::string text(platform::role_name(item->role));
+            text += "|" + platform::displayed_label(item->label);
             if (item->accelerator) {
                 text += "|" + item->accelerator->to_string();
             }
@@ -160,9 +166,9 @@ TEST(DefaultMenu, HasTheSixStandardSubmenus) {
     auto menu = build_default_menu(*config, "Tallyhop");
     ASSERT_TRUE(menu.has_value());
     ASSERT_EQ(menu->entries.size(), 6u);
-    std::vector<const Submenu*> subs;
+    std::vector<const platform::Submenu*> subs;
     for (const auto& e : menu->entries) {
-        subs.push_back(std::get_if<Submenu>(&e.value));
+        subs.push_back(std::get_if<platform::Submenu>(&e.value));
         ASSERT_NE(subs.back(), nullptr);
         EXPECT_TRUE(subs.back()->enabled);
     }
@@ -183,17 +189,17 @@ TEST(DefaultMenu, HasTheSixStandardSubmenus) {
     EXPECT_EQ(shape(*subs[3]),
               (std::vector<std::string>{"Fullscreen|Toggle Full Screen|Control+Command+F"}));
     EXPECT_EQ(subs[4]->title, "Window");
-    EXPECT_EQ(subs[4]->id, window_menu_id);
+    EXPECT_EQ(subs[4]->id, platform::window_menu_id);
     EXPECT_EQ(shape(*subs[4]),
               (std::vector<std::string>{"Minimize|Minimize|Command+M", "Maximize|Zoom", "-",
                                         "CloseWindow|Close Window|Command+W"}));
     EXPECT_EQ(subs[5]->title, "Help");
-    EXPECT_EQ(subs[5]->id, help_menu_id);
+    EXPECT_EQ(subs[5]->id, platform::help_menu_id);
     EXPECT_TRUE(subs[5]->entries.empty());
-    EXPECT_EQ(find_window_menu(*menu), subs[4]);
-    EXPECT_EQ(find_help_menu(*menu), subs[5]);
+    EXPECT_EQ(platform::find_window_menu(*menu), subs[4]);
+    EXPECT_EQ(platform::find_help_menu(*menu), subs[5]);
 
-    const auto& about = std::get<MenuItem>(subs[0]->entries[0].value);
+    const auto& about = std::get<platform::MenuItem>(subs[0]->entries[0].value);
     ASSERT_TRUE(about.about.has_value());
     EXPECT_EQ(about.about->name, "Tallyhop");
     EXPECT_EQ(about.about->version, "1.0.0");
@@ -208,11 +214,11 @@ TEST(DefaultMenu, WithoutADisplayNameTheLabelsHaveNoTrailingSpace) {
     ASSERT_TRUE(config.has_value());
     auto menu = build_default_menu(*config, "");
     ASSERT_TRUE(menu.has_value());
-    const auto& app = std::get<Submenu>(menu->entries[0].value);
+    const auto& app = std::get<platform::Submenu>(menu->entries[0].value);
     EXPECT_EQ(app.title, "Tallyhop");
-    EXPECT_EQ(std::get<MenuItem>(app.entries[0].value).label, "About");
-    EXPECT_EQ(std::get<MenuItem>(app.entries[4].value).label, "Hide");
-    EXPECT_EQ(std::get<MenuItem>(app.entries[7].value).label, "Quit");
+    EXPECT_EQ(std::get<platform::MenuItem>(app.entries[0].value).label, "About");
+    EXPECT_EQ(std::get<platform::MenuItem>(app.entries[4].value).label, "Hide");
+    EXPECT_EQ(std::get<platform::MenuItem>(app.entries[7].value).label, "Quit");
 }
 
 }  // namespace

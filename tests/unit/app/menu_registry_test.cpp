@@ -12,13 +12,14 @@ TEST(MenuRegistry, InstallingRecordsTheCurrentApplicationMenu) {
     MenuRegistry registry;
     EXPECT_EQ(registry.application_menu(), nullptr);
 
-    ApplicationMenu first = make_menu({MenuEntry{make_submenu("File", {})}});
+    platform::ApplicationMenu first =
+        platform::make_menu({platform::MenuEntry{platform::make_submenu("File", {})}});
     std::string first_id = first.id;
     ASSERT_TRUE(install_application_menu(platform, registry, std::move(first)).has_value());
     ASSERT_NE(registry.application_menu(), nullptr);
     EXPECT_EQ(registry.application_menu()->id, first_id);
 
-    ApplicationMenu second = make_menu({});
+    platform::ApplicationMenu second = platform::make_menu({});
     std::string second_id = second.id;
     ASSERT_TRUE(install_application_menu(platform, registry, std::move(second)).has_value());
     EXPECT_EQ(registry.application_menu()->id, second_id);
@@ -34,22 +35,24 @@ TEST(MenuRegistry, AMenuThePlatformRefusesIsNotRecorded) {
     platform::fake::FakePlatform platform;
     platform.fail_menu_install = "no menu bar";
     MenuRegistry registry;
-    auto installed = install_application_menu(platform, registry, make_menu({}));
+    auto installed = install_application_menu(platform, registry, platform::make_menu({}));
     ASSERT_FALSE(installed.has_value());
     EXPECT_EQ(installed.error().message, "no menu bar");
     EXPECT_EQ(registry.application_menu(), nullptr);
 }
 
 TEST(MenuRegistry, ItemsAreFoundAtAnyDepth) {
-    MenuItem copy = make_role_item(MenuRole::Copy, "");
+    platform::MenuItem copy = platform::make_role_item(platform::MenuRole::Copy, "");
     std::string id = copy.id;
-    ApplicationMenu menu = make_menu(
-        {MenuEntry{make_submenu("Outer", {MenuEntry{make_separator()},
-                                          MenuEntry{make_submenu("Inner", {MenuEntry{copy}})}})}});
-    const MenuItem* found = find_menu_item(menu, id);
+    platform::ApplicationMenu menu =
+        platform::make_menu({platform::MenuEntry{platform::make_submenu(
+            "Outer",
+            {platform::MenuEntry{platform::make_separator()},
+             platform::MenuEntry{platform::make_submenu("Inner", {platform::MenuEntry{copy}})}})}});
+    const platform::MenuItem* found = platform::find_menu_item(menu, id);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->role, MenuRole::Copy);
-    EXPECT_EQ(find_menu_item(menu, "nope"), nullptr);
+    EXPECT_EQ(found->role, platform::MenuRole::Copy);
+    EXPECT_EQ(platform::find_menu_item(menu, "nope"), nullptr);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(StartupTest, CreatesTheMainWindowWithItsSettings) {
 
     auto* window = m_platform->window("main");
     ASSERT_NE(window, nullptr);
-    const MainWindowSpec& window_spec = window->window_spec;
+    const platform::MainWindowSpec& window_spec = window->window_spec;
     EXPECT_EQ(window_spec.url, "https://tallyhop.app/");
     EXPECT_EQ(window_spec.title, "Tallyhop");
     EXPECT_EQ(window_spec.width, 1280);
@@ -161,9 +161,9 @@ TEST_F(StartupTest, CreatesTheMainWindowWithItsSettings) {
 TEST_F(StartupTest, InstallsTheDefaultMenuBeforeTheWindow) {
     run([](Application& app) { app.platform().exit(0); });
     ASSERT_EQ(m_platform->menus.size(), 1u);
-    const ApplicationMenu& menu = m_platform->menus[0];
+    const platform::ApplicationMenu& menu = m_platform->menus[0];
     EXPECT_EQ(menu.entries.size(), 6u);
-    EXPECT_NE(find_window_menu(menu), nullptr);
+    EXPECT_NE(platform::find_window_menu(menu), nullptr);
     auto current = m_app->menus().application_menu();
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->id, menu.id);
@@ -175,9 +175,9 @@ TEST_F(StartupTest, QuitDeliversTheExitEventOnce) {
         auto& platform = static_cast<FakePlatform&>(app.platform());
         // Quit from the menu, then the system's will-terminate as well.
         auto menu = app.menus().application_menu();
-        const auto& app_menu = std::get<Submenu>(menu->entries[0].value);
-        const auto& quit = std::get<MenuItem>(app_menu.entries.back().value);
-        ASSERT_EQ(quit.role, MenuRole::Quit);
+        const auto& app_menu = std::get<platform::Submenu>(menu->entries[0].value);
+        const auto& quit = std::get<platform::MenuItem>(app_menu.entries.back().value);
+        ASSERT_EQ(quit.role, platform::MenuRole::Quit);
         platform.hooks.menu_item_activated(quit.id);
         platform.hooks.will_terminate();
     });
@@ -190,8 +190,10 @@ TEST_F(StartupTest, QuitDeliversTheExitEventOnce) {
 TEST_F(StartupTest, AboutShowsNameAndVersionOnly) {
     run([](Application& app) {
         auto& platform = static_cast<FakePlatform&>(app.platform());
-        const auto& app_menu = std::get<Submenu>(app.menus().application_menu()->entries[0].value);
-        platform.hooks.menu_item_activated(std::get<MenuItem>(app_menu.entries[0].value).id);
+        const auto& app_menu =
+            std::get<platform::Submenu>(app.menus().application_menu()->entries[0].value);
+        platform.hooks.menu_item_activated(
+            std::get<platform::MenuItem>(app_menu.entries[0].value).id);
         platform.hooks.menu_item_activated("no such item");
         platform.exit(0);
     });

@@ -216,7 +216,7 @@ TEST(ShellEvents, PayloadShapes) {
     EXPECT_EQ(window_event(moved).payload.dump(), R"({"x":-5,"y":7})");
     platform::WindowEvent theme;
     theme.kind = WindowEventKind::theme_changed;
-    theme.theme = app::Theme::dark;
+    theme.theme = platform::Theme::dark;
     EXPECT_EQ(window_event(theme).payload, "dark");
 }
 

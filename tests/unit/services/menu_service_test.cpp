@@ -186,7 +186,7 @@ TEST_F(MenuServiceTest, DefaultMenuEntriesBecomeResourcesAndInstall) {
     const auto& installed = m_platform->menus.back();
     EXPECT_EQ(installed.id, created["id"]);
     ASSERT_EQ(installed.entries.size(), first.size() - 1);
-    EXPECT_EQ(std::get<app::Submenu>(installed.entries[0].value).id, first[1]["id"]);
+    EXPECT_EQ(std::get<platform::Submenu>(installed.entries[0].value).id, first[1]["id"]);
 
     EXPECT_EQ(call("set_as_window_menu", {{"rid", m["rid"]}, {"window", "nope"}}).value(),
               "window `nope` not found");

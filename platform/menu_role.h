@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tallyhop::app {
+namespace tallyhop::platform {
 
 // In this order; the names are the words the page bridge uses.
 enum class MenuRole {
@@ -80,4 +80,4 @@ std::optional<std::string> linux_accelerator(MenuRole role);
 // Any accelerator in GTK syntax, Command read as Control (the Linux desktops' primary modifier).
 std::string gtk_accelerator(const Accelerator& accelerator);
 
-}  // namespace tallyhop::app
+}  // namespace tallyhop::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tallyhop::app {
+namespace tallyhop::platform {
 
 enum class Theme { light, dark };
 enum class TitleBarStyle { visible, transparent, overlay };
@@ -58,4 +58,4 @@ struct MainWindowSpec {
     std::function<bool(std::string_view url_text)> navigation_handler;
 };
 
-}  // namespace tallyhop::app
+}  // namespace tallyhop::platform

@@ -1,8 +1,8 @@
-#include "app/application_menu.h"
+#include "platform/application_menu.h"
 
 #include <atomic>
 
-namespace tallyhop::app {
+namespace tallyhop::platform {
 namespace {
 
 // The one process-wide identifier counter.
@@ -118,4 +118,4 @@ const Submenu* find_help_menu(const ApplicationMenu& menu) {
     return find_top_level(menu, help_menu_id);
 }
 
-}  // namespace tallyhop::app
+}  // namespace tallyhop::platform

@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/menu_role.h"
+#include "platform/menu_role.h"
 
-namespace tallyhop::app {
+namespace tallyhop::platform {
 
 // The identifiers of the submenus the system fills in (window list, help search).
 inline constexpr std::string_view window_menu_id = "__tallyhop_window_menu__";
@@ -90,4 +90,4 @@ const MenuItem* find_menu_item(const ApplicationMenu& menu, std::string_view id)
 const Submenu* find_window_menu(const ApplicationMenu& menu);
 const Submenu* find_help_menu(const ApplicationMenu& menu);
 
-}  // namespace tallyhop::app
+}  // namespace tallyhop::platform

@@ -1,9 +1,9 @@
-#include "app/menu_role.h"
+#include "platform/menu_role.h"
 
 #include <array>
 #include <cctype>
 
-namespace tallyhop::app {
+namespace tallyhop::platform {
 namespace {
 
 struct RoleRow {
@@ -165,4 +165,4 @@ std::string gtk_accelerator(const Accelerator& accelerator) {
     return text + accelerator.key_equivalent();
 }
 
-}  // namespace tallyhop::app
+}  // namespace tallyhop::platform
