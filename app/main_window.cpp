@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/fatal.h"
+#include "app/launch_throttle.h"
 #include "app/run_cycle.h"
 #include "app/system_opener.h"
 #include "app/window_registry.h"
@@ -10,6 +11,9 @@
 #include "config/build_settings.h"
 #include "config/shell_config.h"
 #include "services/service_registry.h"
+
+#include <iostream>
+#include <utility>
 
 namespace tallyhop::app {
 namespace {
@@ -93,8 +97,12 @@ Result<void> create_main_window(Application& app, std::string_view site_url,
 }
 
 Result<void> create_main_window(Application& app) {
-    return create_main_window(app, build::site_url,
-                              [](std::string_view target) { return SystemOpener().open(target); });
+    // Refused navigations come from the page, which could otherwise start the launcher as often
+    // as it likes: each one would open a browser tab.
+    auto opener = throttled_opener(
+        [](std::string_view target) { return SystemOpener().open(target); }, LaunchThrottle(),
+        [](std::string_view line) { std::cerr << line << std::endl; });
+    return create_main_window(app, build::site_url, std::move(opener));
 }
 
 }  // namespace tallyhop::app

@@ -1,6 +1,6 @@
 """Navigation policy in the live web view: the site's hosts stay in the window, other web hosts go
 to the launcher (detached, stdio on /dev/null) while the window keeps its page, other schemes are
-not handed over, window.open creates nothing."""
+not handed over, window.open creates nothing, and a page cannot flood the desktop with launches."""
 
 import subprocess
 import time
@@ -89,6 +89,60 @@ class NavigationTest(ShellTestCase):
         self.assertEqual(len(windows), 1)
         self.assertEqual(self.site.requests_to(path="/popup"), [])
         self.assertEqual(self.launcher.records(), [])
+
+    def test_a_flood_of_refused_navigations_starts_a_handful_of_launches(self):
+        # Three floods in a row, then, once the rate window has passed, one more click.
+        shell = self.start_shell(page("""
+            <a id="same" href="https://other.example/same">same</a>
+            <a id="late" href="https://other.example/late">late</a>
+            <script>
+            const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+            const link = href => Object.assign(document.createElement('a'), {href});
+            async function floods() {
+              const same = document.getElementById('same');
+              for (let i = 0; i < 1000; ++i) same.click();
+              await report('flood', 'same link in one burst');
+              await sleep(2500);
+              for (let i = 0; i < 1000; ++i) {
+                link('https://other.example/spaced/' + i).click();
+                await sleep(2);
+              }
+              for (let i = 0; i < 1000; ++i) {
+                const frame = document.createElement('iframe');
+                frame.src = 'https://other.example/frame/' + i;
+                document.body.appendChild(frame);
+              }
+              await sleep(1000);
+              await report('flood', 'distinct links 2 ms apart, then iframes');
+              await sleep(11000);
+              document.getElementById('late').click();
+              await report('flood', 'late click');
+            }
+            floods();
+            </script>"""))
+        self.site.wait_report("flood", count=1, timeout=30)
+        flood_start = time.monotonic()
+        time.sleep(1.5)
+        self.assertEqual(self.launcher.targets(), ["https://other.example/same"])
+
+        # The floods may take longer than one rate window on a busy machine: at most 5 launches
+        # per 10 s window they span, and one stderr line for the whole burst.
+        self.site.wait_report("flood", count=2, timeout=120)
+        time.sleep(1.5)
+        windows = int((time.monotonic() - flood_start) // 10) + 1
+        flood_targets = self.launcher.targets()
+        self.assertLessEqual(len(flood_targets), 1 + 5 * windows)
+        self.assertGreaterEqual(len(flood_targets), 2, "distinct links still launch up to the rate")
+        dropped_lines = [line for line in shell.stderr().splitlines()
+                         if "dropping the rest of this burst" in line]
+        self.assertEqual(len(dropped_lines), 1, shell.stderr())
+
+        self.site.wait_report("flood", count=3, timeout=30)
+        self.launcher.wait_records(len(flood_targets) + 1)
+        self.assertEqual(self.launcher.targets()[-1], "https://other.example/late")
+        # The window refused every one of them and kept its page; nothing reached another host.
+        self.assertEqual(self.site.requests_to("other.example"), [])
+        self.assertEqual(len(self.site.requests_to("tallyhop.app", "/")), 1)
 
 
 if __name__ == "__main__":
