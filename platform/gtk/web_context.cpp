@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/private_directory.h"
 #include "platform/gtk/test_settings.h"
 
 namespace tallyhop::platform::gtk {
@@ -18,7 +19,12 @@ std::string program_name() {
 
 WebContext::WebContext(SchemeHandler ipc_handler) : m_ipc_handler(std::move(ipc_handler)) {}
 
-WebContext::~WebContext() = default;
+WebContext::~WebContext() {
+    // What WebKit created during the run is tightened too (the folders kept it private meanwhile).
+    for (const auto& folder : m_private_folders) {
+        (void)make_private_directory(folder);
+    }
+}
 
 Result<std::unique_ptr<WebContext>> WebContext::create(SchemeHandler ipc_handler) {
     std::unique_ptr<WebContext> context(new WebContext(std::move(ipc_handler)));
@@ -27,6 +33,14 @@ Result<std::unique_ptr<WebContext>> WebContext::create(SchemeHandler ipc_handler
     const std::string name = program_name();
     g_autofree char* data_dir = g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr);
     g_autofree char* cache_dir = g_build_filename(g_get_user_cache_dir(), name.c_str(), nullptr);
+    // Cookies and storage are the user's session: no other account may read them. The folders are
+    // made private before WebKit first writes into them.
+    for (const char* folder : {data_dir, cache_dir}) {
+        if (auto made_private = make_private_directory(folder); !made_private) {
+            return made_private.error();
+        }
+        context->m_private_folders.emplace_back(folder);
+    }
     context->m_data_manager =
         GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
             "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr));

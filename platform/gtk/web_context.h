@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "platform/gtk/gobject_ptr.h"
@@ -31,6 +33,7 @@ private:
     static void ipc_request_cb(WebKitURISchemeRequest* request, gpointer self);
 
     SchemeHandler m_ipc_handler;
+    std::vector<std::string> m_private_folders;  // the web data and cache folders
     GObjectPtr<WebKitWebsiteDataManager> m_data_manager;
     GObjectPtr<WebKitWebContext> m_context;
 };
