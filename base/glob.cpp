@@ -121,11 +121,12 @@ bool in_ranges(const std::vector<CharRange>& ranges, char c) {
 class Matcher {
 public:
     Matcher(const std::vector<Token>& tokens, std::string_view text, Flavour flavour,
-            bool literal_leading_dot)
+            PathMatchOptions options = {})
         : m_tokens(tokens),
           m_text(text),
           m_path(flavour == Flavour::path),
-          m_leading_dot(m_path && literal_leading_dot) {}
+          m_fold_case(m_path && !options.case_sensitive),
+          m_leading_dot(m_path && options.require_literal_leading_dot) {}
 
     bool run() const {
         const std::size_t count = m_tokens.size();
@@ -193,13 +194,13 @@ private:
         return token.kind == Kind::any_directories || !(m_path && m_text[pos] == '/');
     }
 
-    bool equal(char a, char b) const { return m_path ? to_lower(a) == to_lower(b) : a == b; }
+    bool equal(char a, char b) const { return m_fold_case ? to_lower(a) == to_lower(b) : a == b; }
 
     bool in_set(const Token& token, char c) const {
         if (in_ranges(token.ranges, c)) {
             return true;
         }
-        return m_path &&
+        return m_fold_case &&
                (in_ranges(token.ranges, to_lower(c)) || in_ranges(token.ranges, to_upper(c)));
     }
 
@@ -224,6 +225,7 @@ private:
     const std::vector<Token>& m_tokens;
     std::string_view m_text;
     bool m_path;
+    bool m_fold_case;
     bool m_leading_dot;
 };
 
@@ -241,7 +243,7 @@ Result<GlobPattern> GlobPattern::compile(std::string_view pattern) {
 }
 
 bool GlobPattern::matches(std::string_view text) const {
-    return Matcher(m_tokens, text, Flavour::label, false).run();
+    return Matcher(m_tokens, text, Flavour::label).run();
 }
 
 bool match_label_glob(std::string_view pattern, std::string_view text) {
@@ -261,7 +263,7 @@ Result<PathPattern> PathPattern::compile(std::string_view pattern) {
 }
 
 bool PathPattern::matches(std::string_view path, PathMatchOptions options) const {
-    return Matcher(m_tokens, path, Flavour::path, options.require_literal_leading_dot).run();
+    return Matcher(m_tokens, path, Flavour::path, options).run();
 }
 
 }  // namespace tallyhop

@@ -55,10 +55,13 @@ bool match_label_glob(std::string_view pattern, std::string_view text);
 struct PathMatchOptions {
     // A "." that starts a file or directory name must be matched by a literal "." in the pattern.
     bool require_literal_leading_dot = false;
+    // Letters match only in the same case; otherwise ASCII letters match in either case.
+    bool case_sensitive = false;
 };
 
-// Path matching, case-insensitive (ASCII): "*" and "?" and sets never match "/", and "**" as a
-// whole component spans any number of directories ("a/**/b" matches "a/b" and "a/x/y/b").
+// Path matching, case-insensitive (ASCII) unless asked otherwise: "*" and "?" and sets never match
+// "/", and "**" as a whole component spans any number of directories ("a/**/b" matches "a/b" and
+// "a/x/y/b").
 class PathPattern {
 public:
     static Result<PathPattern> compile(std::string_view pattern);

@@ -11,6 +11,7 @@
 #include "config/shell_config.h"
 #include "services/core/page_script.h"
 #include "services/opener/application_opener_system.h"
+#include "services/opener/denied_url_forms.h"
 #include "services/opener/path_scope.h"
 
 namespace tallyhop::services::opener {
@@ -97,7 +98,12 @@ Result<void> OpenerService::check_url(const ScopeLists<OpenerScopeEntry>& scope,
                                       const std::string& url,
                                       const std::optional<std::string>& with) const {
     auto matches = [&](const auto& entry) { return entry->matches_url(url, with); };
-    if (std::any_of(scope.deny.begin(), scope.deny.end(), matches) ||
+    const auto forms = denied_url_forms(url);
+    auto denies = [&](const auto& entry) {
+        return std::any_of(forms.begin(), forms.end(),
+                           [&](const std::string& form) { return entry->matches_url(form, with); });
+    };
+    if (std::any_of(scope.deny.begin(), scope.deny.end(), denies) ||
         std::none_of(scope.allow.begin(), scope.allow.end(), matches)) {
         return refusal("url", url, with);
     }
@@ -140,13 +146,22 @@ Result<void> OpenerService::check_path(const ScopeLists<OpenerScopeEntry>& scope
     if (!resolved) {
         return refusal("path", path, with);
     }
-    const PathMatchOptions options{m_settings.require_literal_leading_dot};
-    auto matches = [&](const PathPattern& pattern) { return pattern.matches(*resolved, options); };
+    // Allowed entries name folders as written: where the file system tells "DOCS" from "docs",
+    // so do they. Denied entries match in any case, which can only refuse more.
+    const PathMatchOptions allow_options{m_settings.require_literal_leading_dot,
+                                         names_are_case_sensitive(*resolved)};
+    const PathMatchOptions deny_options{m_settings.require_literal_leading_dot, false};
+    auto allows = [&](const PathPattern& pattern) {
+        return pattern.matches(*resolved, allow_options);
+    };
+    auto denies = [&](const PathPattern& pattern) {
+        return pattern.matches(*resolved, deny_options);
+    };
     auto app_accepts = [&](const auto& entry) {
         return entry->path_entry() && entry->path_entry()->app.accepts(with);
     };
-    if (std::any_of(deny->begin(), deny->end(), matches) ||
-        std::none_of(allow->begin(), allow->end(), matches) ||
+    if (std::any_of(deny->begin(), deny->end(), denies) ||
+        std::none_of(allow->begin(), allow->end(), allows) ||
         std::none_of(scope.allow.begin(), scope.allow.end(), app_accepts)) {
         return refusal("path", path, with);
     }

@@ -1,5 +1,8 @@
 #include "services/opener/path_scope.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -66,6 +69,23 @@ std::optional<std::string> with_canonical_prefix(std::string_view path) {
     return std::nullopt;
 }
 
+bool has_letter(std::string_view name) {
+    return std::any_of(name.begin(), name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+std::string swap_case(std::string_view name) {
+    std::string swapped(name);
+    for (char& c : swapped) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return swapped;
+}
+
 }  // namespace
 
 std::string rejoin_components(std::string_view path) {
@@ -125,6 +145,29 @@ std::optional<std::string> resolve_requested_path(std::string_view requested) {
         path = canonical;
     }
     return rejoin_components(path.string());
+}
+
+bool names_are_case_sensitive(std::string_view path) {
+    const bool absolute = path.starts_with('/');
+    const auto parts = components(path);
+    for (std::size_t count = parts.size(); count > 0; --count) {
+        const std::string& name = parts[count - 1];
+        struct stat found {};
+        if (!has_letter(name) || ::lstat(join(absolute, parts, count).c_str(), &found) != 0) {
+            continue;
+        }
+        std::string swapped = join(absolute, parts, count - 1);
+        if (!swapped.empty() && swapped.back() != '/') {
+            swapped += '/';
+        }
+        swapped += swap_case(name);
+        struct stat other {};
+        if (::lstat(swapped.c_str(), &other) != 0) {
+            return true;
+        }
+        return other.st_dev != found.st_dev || other.st_ino != found.st_ino;
+    }
+    return true;
 }
 
 }  // namespace tallyhop::services::opener

@@ -30,4 +30,9 @@ Result<std::vector<PathPattern>> scope_path_patterns(std::string_view path);
 // its canonical form, then rejoined. Nothing when the link or the canonical form cannot be read.
 std::optional<std::string> resolve_requested_path(std::string_view path);
 
+// Whether the file system that holds `path` tells names apart by case. The deepest existing part
+// of `path` whose name has a letter is looked up again with the case of that name swapped: the
+// same file found means case is ignored. Nothing to look up counts as case-sensitive.
+bool names_are_case_sensitive(std::string_view path);
+
 }  // namespace tallyhop::services::opener

@@ -129,6 +129,81 @@ TEST_F(OpenerTest, DenyBeatsAllowAndPluginScopeJoins) {
     EXPECT_EQ(system->opened, std::vector<std::string>{"tel:123"});
 }
 
+// A denied entry stops the address however the page writes it; allowed entries match the text
+// exactly as sent, and the launcher gets that text.
+TEST_F(OpenerTest, DeniedUrlEntriesMatchTheParsedUrlToo) {
+    const nlohmann::json deny = {{{"url", "https://evil.example/*"}}};
+    const nlohmann::json allow_good = {{{"url", "https://good.example/*"}}};
+    const struct {
+        const char* url;
+        const nlohmann::json& allow;
+        bool opened;
+    } cases[] = {
+        {"https://evil.example/x", default_urls, false},
+        {"https://EVIL.example/x", default_urls, false},
+        {"HTTPS://Evil.Example/x", default_urls, false},
+        {"https://evil%2Eexample/x", default_urls, false},
+        {"https://%65vil.example/x", default_urls, false},
+        {"https://evil.example:443/x", default_urls, false},
+        {"https://user:secret@evil.example/x", default_urls, false},
+        {"https://good.example@evil.example/x", default_urls, false},
+        {"https://evil.example.good.example/x", default_urls, true},
+        {"https://good.example/evil.example/x", default_urls, true},
+        {"https://good.example/x", allow_good, true},
+        {"https://good.example:443/x", allow_good, false},
+        {"HTTPS://GOOD.EXAMPLE/x", allow_good, false},
+        {"not a url https://good.example/", allow_good, false},
+    };
+    std::vector<std::string> expected_opened;
+    for (const auto& c : cases) {
+        auto answer = call("open_url", {{"url", c.url}}, c.allow, deny);
+        if (c.opened) {
+            EXPECT_EQ(answer.json, "null") << c.url;
+            expected_opened.push_back(c.url);
+        } else {
+            EXPECT_EQ(answer.value(), std::string("Not allowed to open url ") + c.url);
+        }
+    }
+    EXPECT_EQ(system->opened, expected_opened);
+}
+
+// On a case-sensitive file system "DOCS" is another folder than "docs": an allowed entry names
+// only the folder it spells; a denied entry still matches in any case.
+TEST_F(OpenerTest, PathEntriesAndTheCaseOfNames) {
+    fs::create_directories(root / "DOCS");
+    std::ofstream(root / "DOCS" / "b.txt") << "b";
+    std::ofstream(root / "docs" / "Secret.txt") << "s";
+    ASSERT_TRUE(names_are_case_sensitive((root / "docs" / "a.txt").string()));
+    ASSERT_TRUE(names_are_case_sensitive((root / "missing" / "123").string()));
+
+    const nlohmann::json docs = {{{"path", "$HOME/docs/*"}}};
+    const nlohmann::json everything = {{{"path", "$HOME/**"}}};
+    const nlohmann::json deny_secret = {{{"path", "$HOME/DOCS/secret*"}}};
+    const struct {
+        fs::path path;
+        const nlohmann::json& allow;
+        bool opened;
+    } cases[] = {
+        {root / "docs" / "a.txt", docs, true},
+        {root / "DOCS" / "b.txt", docs, false},
+        {root / "Docs" / "missing.txt", docs, false},
+        {root / "docs" / "A.TXT", docs, true},  // a name the pattern's "*" covers
+        {root / "docs" / "Secret.txt", everything, false},
+        {root / "DOCS" / "b.txt", everything, true},
+    };
+    std::vector<std::string> expected_opened;
+    for (const auto& c : cases) {
+        auto answer = call("open_path", {{"path", c.path.string()}}, c.allow, deny_secret);
+        if (c.opened) {
+            EXPECT_EQ(answer.json, "null") << c.path;
+            expected_opened.push_back(c.path.string());
+        } else {
+            EXPECT_EQ(answer.value(), "Not allowed to open path " + c.path.string());
+        }
+    }
+    EXPECT_EQ(system->opened, expected_opened);
+}
+
 TEST_F(OpenerTest, MalformedEntriesAndArguments) {
     EXPECT_TRUE(call("open_url", {{"url", "https://x"}}, {{{"url", "https://[x"}}}).error);
     EXPECT_TRUE(call("open_url", {{"url", "https://x"}}, {{{"nothing", 1}}}).error);
