@@ -1,0 +1,70 @@
+// A shell window: an NSWindow whose content is the web view, sized in content points, with the
+// close button routed through the core's close path.
+#pragma once
+
+#import <AppKit/AppKit.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/main_window_settings.h"
+#include "platform/macos/macos_webview.h"
+#include "platform/platform.h"
+
+namespace tallyhop::platform::macos {
+class MacWindow;
+}
+
+@interface TallyhopWindowDelegate : NSObject <NSWindowDelegate>
+- (instancetype)initWithOwner:(tallyhop::platform::macos::MacWindow*)owner
+    NS_DESIGNATED_INITIALIZER;
+- (instancetype)init NS_UNAVAILABLE;
+- (void)detach;
+@end
+
+namespace tallyhop::platform::macos {
+
+class MacWindow final : public Window {
+public:
+    MacWindow(const app::MainWindowSpec& window_spec, std::unique_ptr<MacWebView> webview,
+              WindowHooks hooks);
+    ~MacWindow() override;
+    MacWindow(const MacWindow&) = delete;
+    MacWindow& operator=(const MacWindow&) = delete;
+
+    NSWindow* native() const { return m_window; }
+    bool destroyed() const { return m_destroyed; }
+
+    std::string label() const override { return m_label; }
+    WebView& webview() override { return *m_webview; }
+    WindowState state() const override;
+    void request_close() override;
+    void destroy() override;
+    void minimize() override;
+    void toggle_maximize() override;
+    void toggle_fullscreen() override;
+    void start_dragging() override;
+    void present() override;
+    std::optional<Monitor> current_monitor() const override;
+
+    // From the delegate.
+    void closed();
+    void emit(WindowEventKind kind);
+
+private:
+    void place(const app::MainWindowSpec& window_spec);
+
+    std::string m_label;
+    WindowHooks m_hooks;
+    std::unique_ptr<MacWebView> m_webview;
+    TallyhopWindowDelegate* m_delegate = nil;
+    NSWindow* m_window = nil;
+    bool m_destroyed = false;
+};
+
+// The monitor record of a screen; `primary_height` is the height of the screen at the origin.
+Monitor monitor_of(NSScreen* screen, double primary_height);
+double primary_screen_height();
+app::Theme theme_of(NSAppearance* appearance);
+
+}  // namespace tallyhop::platform::macos

@@ -1,0 +1,359 @@
+#!/usr/bin/env python3
+"""Compile-checks the macOS backend's Objective-C++ files on Linux.
+
+There is no Apple SDK here, so clang reads GNUstep's AppKit/Foundation headers, our own
+declarations-only WebKit/Network/Security/dispatch headers (include/) and a small compatibility
+header for AppKit names newer than GNUstep's. Three checks:
+
+  appkit        clang -fobjc-runtime=gnustep-2.0 -fobjc-arc -fsyntax-only, warnings as errors
+  macos-target  the same told it targets macOS 10.15, so an unguarded macOS 11+ call fails
+  delegates     every method a class implements is declared by the class, its superclasses or a
+                protocol it claims (a misspelled optional delegate method compiles silently)
+
+  macos_syntax.py prepare FOLDER            makes the include folder clang needs (configure time)
+  macos_syntax.py check --mode M ... FILE...
+  macos_syntax.py check ... --replace OLD NEW --expect TEXT FILE
+      checks a copy of FILE with OLD replaced by NEW once, and succeeds only when the check fails
+      with TEXT in its output: the demonstration that the check catches that fault.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GNUSTEP_HEADERS = "/usr/include/GNUstep"
+
+WARNINGS = [
+    "-Wall",
+    "-Wextra",
+    "-Werror",
+    # Named so that a change to the defaults cannot drop them: a parameter or return type that
+    # differs from the declaration (a delegate method with the wrong block type), nil passed as a
+    # nonnull argument, a message no visible interface declares, a required protocol method
+    # missing.
+    "-Werror=mismatched-parameter-types",
+    "-Werror=mismatched-return-types",
+    "-Werror=nonnull",
+    "-Werror=objc-method-access",
+    "-Werror=incompatible-pointer-types",
+    "-Werror=protocol",
+    "-Werror=incomplete-implementation",
+    "-Werror=objc-designated-initializers",
+    "-Werror=unguarded-availability-new",
+    "-Werror=unguarded-availability",
+]
+
+
+def run(command):
+    return subprocess.run(command, capture_output=True, text=True)
+
+
+def gcc_objc_folder():
+    include = run(["gcc", "-print-file-name=include"]).stdout.strip()
+    folder = os.path.join(include, "objc")
+    if not os.path.isfile(os.path.join(folder, "runtime.h")):
+        sys.exit("GCC's Objective-C headers are missing (" + folder + "): install libobjc-*-dev")
+    return folder
+
+
+def cxx_system_folders(clang):
+    """The C++ library and C headers clang uses for Linux, in order, less clang's own."""
+    result = run([clang, "-x", "c++", "-E", "-v", "-", "-o", "/dev/null"])
+    lines = result.stderr.splitlines()
+    start = lines.index("#include <...> search starts here:") + 1
+    end = lines.index("End of search list.")
+    resource = run([clang, "-print-resource-dir"]).stdout.strip()
+    folders = [line.strip() for line in lines[start:end]]
+    return [f for f in folders if not os.path.realpath(f).startswith(os.path.realpath(resource))]
+
+
+def prepare(folder, clang):
+    """GNUstep's headers as packaged expect GCC's objc headers, which clang does not search, and
+    a blocks runtime header that GCC's runtime lacks. GCC's runtime.h needs two changes to be read
+    under ARC: an inline function that reaches into `id`, and Protocol ** without ownership."""
+    shutil.rmtree(folder, ignore_errors=True)
+    objc = os.path.join(folder, "objc")
+    os.makedirs(objc)
+    source = gcc_objc_folder()
+    for name in sorted(os.listdir(source)):
+        if name != "runtime.h":
+            os.symlink(os.path.join(source, name), os.path.join(objc, name))
+    with open(os.path.join(source, "runtime.h")) as f:
+        runtime = f.read()
+    patched = runtime.replace(
+        "return object->class_pointer;",
+        "return ((struct objc_object *)(__bridge void *)object)->class_pointer;",
+    ).replace("Protocol **", "Protocol * __unsafe_unretained *")
+    if patched == runtime:
+        sys.exit("unexpected GCC objc/runtime.h: nothing to adapt")
+    with open(os.path.join(objc, "runtime.h"), "w") as f:
+        f.write(patched)
+    blocks = "void *_Block_copy(const void *);\nvoid _Block_release(const void *);\n"
+    with open(os.path.join(objc, "blocks_runtime.h"), "w") as f:
+        f.write('#pragma once\n#ifdef __cplusplus\nextern "C" {\n#endif\n' + blocks +
+                "#ifdef __cplusplus\n}\n#endif\n")
+    # GNUstep's headers include <Block.h> instead when they see __APPLE__ (the macOS target).
+    with open(os.path.join(folder, "Block.h"), "w") as f:
+        f.write("#pragma once\n#include <objc/blocks_runtime.h>\n")
+    with open(os.path.join(folder, "cxx_system_folders.txt"), "w") as f:
+        f.write("\n".join(cxx_system_folders(clang)) + "\n")
+
+
+def compile_flags(args, mode):
+    folder = args.include_folder
+    flags = ["-std=c++20", "-x", "objective-c++", "-fblocks", "-fobjc-arc", "-fsyntax-only"]
+    if mode == "macos-target":
+        with open(os.path.join(folder, "cxx_system_folders.txt")) as f:
+            system = [line.strip() for line in f if line.strip()]
+        # On Apple targets clang predefines __nonnull and friends as nullability keywords, which
+        # collide with glibc's __nonnull(params) attribute macro.
+        flags += ["-target", "x86_64-apple-macos10.15", "-fobjc-runtime=macosx-10.15",
+                  "-U__nonnull", "-U__nullable", "-U__null_unspecified", "-D_GNU_SOURCE",
+                  "-nostdinc++"]
+        for path in system:
+            flags += ["-isystem", path]
+    else:
+        flags += ["-fobjc-runtime=gnustep-2.0"]
+    flags += ["-I", args.source_root, "-I", args.generated, "-I", os.path.join(HERE, "include"),
+              "-isystem", folder, "-isystem", GNUSTEP_HEADERS,
+              "-include", os.path.join(HERE, "include", "appkit_compat.h")]
+    return flags + WARNINGS
+
+
+# ---- delegates -------------------------------------------------------------------------------
+
+def strip_balanced(text, opener):
+    """Removes every `opener(...)` group (balanced parentheses), opener included."""
+    out = []
+    i = 0
+    while i < len(text):
+        if text.startswith(opener, i):
+            depth = 0
+            j = i + len(opener) - 1
+            while j < len(text):
+                if text[j] == "(":
+                    depth += 1
+                elif text[j] == ")":
+                    depth -= 1
+                    if depth == 0:
+                        break
+                j += 1
+            i = j + 1
+        else:
+            out.append(text[i])
+            i += 1
+    return "".join(out)
+
+
+def selector_of(signature):
+    """`- (void)webView:(WKWebView *)v didCommitNavigation:(WKNavigation *)n` -> the selector."""
+    text = strip_balanced(signature, "__attribute__(")
+    text = strip_balanced(text, "(")
+    text = text.split(",")[0]  # variadic tail
+    parts = re.findall(r"([A-Za-z_]\w*)\s*:", text)
+    if parts:
+        return "".join(p + ":" for p in parts)
+    words = re.findall(r"[A-Za-z_]\w*", text)
+    return words[0] if words else None
+
+
+# appkit_compat.h states delegate methods newer than GNUstep's protocols as `P_SdkAdditions`.
+SDK_ADDITIONS = "_SdkAdditions"
+
+METHOD = re.compile(r"^\s*[-+]\s*\(", re.M)
+
+
+def method_signatures(body, terminator):
+    """Method declarations (terminator ';') or definitions ('{') in a block of text."""
+    result = []
+    for match in METHOD.finditer(body):
+        start = match.start()
+        depth = 0
+        i = start
+        while i < len(body):
+            c = body[i]
+            if c == "(":
+                depth += 1
+            elif c == ")":
+                depth -= 1
+            elif depth == 0 and c in ";{":
+                break
+            i += 1
+        if i < len(body) and (body[i] == terminator or terminator == "any"):
+            result.append(body[start:i])
+    return result
+
+
+class Declarations:
+    def __init__(self, text):
+        self.protocols = {}  # name -> (inherited protocols, selectors)
+        self.interfaces = {}  # class -> (superclass or None, protocols, selectors)
+        for match in re.finditer(r"@protocol\s+(\w+)\s*(<([^>]*)>)?(?!\s*[;,])(.*?)@end", text,
+                                 re.S):
+            name, inherited, body = match.group(1), match.group(3), match.group(4)
+            bases = [b.strip() for b in (inherited or "").split(",") if b.strip()]
+            selectors = {selector_of(s) for s in method_signatures(body, "any")}
+            selectors |= self.property_selectors(body)
+            name = name.removesuffix(SDK_ADDITIONS)
+            old = self.protocols.get(name, ([], set()))
+            self.protocols[name] = (old[0] + bases, old[1] | selectors)
+        pattern = (r"@interface\s+(\w+)\s*(?::\s*(\w+))?\s*(\(\s*\w*\s*\))?\s*(<([^>]*)>)?"
+                   r"(.*?)@end")
+        for match in re.finditer(pattern, text, re.S):
+            name, superclass, protocols, body = (match.group(1), match.group(2), match.group(5),
+                                                 match.group(6))
+            # Instance variable block.
+            body = re.sub(r"^\s*\{.*?\}", "", body, count=1, flags=re.S)
+            selectors = {selector_of(s) for s in method_signatures(body, "any")}
+            selectors |= self.property_selectors(body)
+            names = [p.strip() for p in (protocols or "").split(",") if p.strip()]
+            old = self.interfaces.get(name, (None, [], set()))
+            self.interfaces[name] = (old[0] or superclass, old[1] + names, old[2] | selectors)
+
+    @staticmethod
+    def property_selectors(body):
+        selectors = set()
+        for match in re.finditer(r"@property\s*(\(([^)]*)\))?([^;]*);", body):
+            attributes = match.group(2) or ""
+            name = re.findall(r"(\w+)\s*$", match.group(3).strip())
+            if not name:
+                continue
+            getter = re.search(r"getter\s*=\s*(\w+)", attributes)
+            setter = re.search(r"setter\s*=\s*(\w+:)", attributes)
+            selectors.add(getter.group(1) if getter else name[0])
+            selectors.add(setter.group(1) if setter else
+                          "set" + name[0][0].upper() + name[0][1:] + ":")
+        return selectors
+
+    def protocol_selectors(self, name, seen):
+        if name in seen or name not in self.protocols:
+            return set()
+        seen.add(name)
+        bases, selectors = self.protocols[name]
+        result = set(selectors)
+        for base in bases:
+            result |= self.protocol_selectors(base, seen)
+        return result
+
+    def known_selectors(self, class_name):
+        """Declared for the class: its interfaces and extensions, its protocols, its superclasses
+        and theirs."""
+        result = set()
+        seen = set()
+        current = class_name
+        while current and current in self.interfaces and current not in seen:
+            seen.add(current)
+            superclass, protocols, selectors = self.interfaces[current]
+            result |= selectors
+            for protocol in protocols:
+                result |= self.protocol_selectors(protocol, set())
+            current = superclass
+        return result
+
+    def claimed_protocols(self, class_name):
+        return self.interfaces.get(class_name, (None, [], set()))[1]
+
+
+def check_delegates(args, path):
+    flags = compile_flags(args, "appkit")
+    flags = [f for f in flags if f != "-fsyntax-only"]
+    result = run([args.clang, "-E", "-P"] + flags + [path])
+    if result.returncode != 0:
+        return result.returncode, result.stderr
+    text = result.stdout
+    declarations = Declarations(text)
+    with open(path) as f:
+        source = f.read()
+    problems = []
+    for match in re.finditer(r"@implementation\s+(\w+)(.*?)@end", source, re.S):
+        class_name, body = match.group(1), match.group(2)
+        known = declarations.known_selectors(class_name)
+        for signature in method_signatures(body, "{"):
+            selector = selector_of(signature)
+            if selector not in known:
+                line = source[:match.start(2)].count("\n") + body[:body.find(signature)].count(
+                    "\n") + 1
+                claimed = ", ".join(declarations.claimed_protocols(class_name)) or "none"
+                problems.append(
+                    f"{path}:{line}: error: '{selector}' is implemented by {class_name} but "
+                    f"declared by neither the class nor a protocol it claims ({claimed})")
+    return (1 if problems else 0), "\n".join(problems)
+
+
+# ---- driver ----------------------------------------------------------------------------------
+
+def check_file(args, path):
+    if args.mode == "delegates":
+        return check_delegates(args, path)
+    result = run([args.clang] + compile_flags(args, args.mode) + [path])
+    return result.returncode, result.stdout + result.stderr
+
+
+def mutated_copy(path, old, new, folder):
+    with open(path) as f:
+        text = f.read()
+    if text.count(old) != 1:
+        sys.exit(f"the fault cannot be made: '{old}' occurs {text.count(old)} times in {path}")
+    # The copy keeps the original's name and sits in a folder of its own; the original's folder
+    # stays on the include path for its quoted includes.
+    copy = os.path.join(folder, os.path.basename(path))
+    with open(copy, "w") as f:
+        f.write(text.replace(old, new))
+    return copy
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = parser.add_subparsers(dest="command", required=True)
+    p = sub.add_parser("prepare")
+    p.add_argument("folder")
+    p.add_argument("--clang", default="clang++")
+    c = sub.add_parser("check")
+    c.add_argument("--mode", choices=["appkit", "macos-target", "delegates"], required=True)
+    c.add_argument("--include-folder", required=True)
+    c.add_argument("--source-root", required=True)
+    c.add_argument("--generated", required=True)
+    c.add_argument("--clang", default="clang++")
+    c.add_argument("--replace", nargs=2, metavar=("OLD", "NEW"))
+    c.add_argument("--expect")
+    c.add_argument("files", nargs="+")
+    args = parser.parse_args()
+
+    if args.command == "prepare":
+        prepare(args.folder, args.clang)
+        return 0
+
+    if args.replace:
+        if not args.expect or len(args.files) != 1:
+            sys.exit("--replace needs --expect and exactly one file")
+        with tempfile.TemporaryDirectory() as folder:
+            copy = mutated_copy(args.files[0], args.replace[0], args.replace[1], folder)
+            status, output = check_file(args, copy)
+        print(output)
+        if status == 0:
+            print(f"FAILED: the broken copy passed the {args.mode} check")
+            return 1
+        if args.expect not in output:
+            print(f"FAILED: the {args.mode} check failed, but not with '{args.expect}'")
+            return 1
+        print(f"ok: the {args.mode} check rejects the broken copy: {args.expect}")
+        return 0
+
+    failed = 0
+    for path in args.files:
+        status, output = check_file(args, path)
+        if output.strip():
+            print(output)
+        print(("ok" if status == 0 else "FAILED") + f": {args.mode} {os.path.basename(path)}")
+        failed += status != 0
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

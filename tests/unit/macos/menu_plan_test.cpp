@@ -1,0 +1,191 @@
+#include "platform/macos/menu_plan.h"
+
+#include <gtest/gtest.h>
+
+#include "app/default_menu.h"
+#include "config/shell_config.h"
+
+namespace tallyhop::platform::macos {
+namespace {
+
+using app::MenuRole;
+
+TEST(MacMenuRoles, EachRoleSendsItsActionToTheRightTarget) {
+    struct Case {
+        MenuRole role;
+        std::string_view selector;
+        ActionTarget target;
+    };
+    const Case cases[] = {
+        {MenuRole::Copy, "copy:", ActionTarget::first_responder},
+        {MenuRole::Cut, "cut:", ActionTarget::first_responder},
+        {MenuRole::Paste, "paste:", ActionTarget::first_responder},
+        {MenuRole::SelectAll, "selectAll:", ActionTarget::first_responder},
+        {MenuRole::Undo, "undo:", ActionTarget::first_responder},
+        {MenuRole::Redo, "redo:", ActionTarget::first_responder},
+        {MenuRole::Minimize, "performMiniaturize:", ActionTarget::first_responder},
+        {MenuRole::Maximize, "performZoom:", ActionTarget::first_responder},
+        {MenuRole::Fullscreen, "toggleFullScreen:", ActionTarget::first_responder},
+        {MenuRole::CloseWindow, "performClose:", ActionTarget::first_responder},
+        {MenuRole::Hide, "hide:", ActionTarget::application},
+        {MenuRole::HideOthers, "hideOtherApplications:", ActionTarget::application},
+        {MenuRole::ShowAll, "unhideAllApplications:", ActionTarget::application},
+        {MenuRole::BringAllToFront, "arrangeInFront:", ActionTarget::application},
+        {MenuRole::Quit, "terminate:", ActionTarget::core},
+        {MenuRole::About, "", ActionTarget::core},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(role_action(c.role), (RoleAction{c.selector, c.target}))
+            << app::role_name(c.role);
+    }
+}
+
+TEST(MacMenuRoles, StandardKeyEquivalentsAndModifierMasks) {
+    struct Case {
+        MenuRole role;
+        std::optional<KeyEquivalent> key;
+    };
+    const std::uint64_t cmd = ns_modifier_command;
+    const Case cases[] = {
+        {MenuRole::Copy, KeyEquivalent{"c", cmd}},
+        {MenuRole::Redo, KeyEquivalent{"z", ns_modifier_shift | cmd}},
+        {MenuRole::Fullscreen, KeyEquivalent{"f", ns_modifier_control | cmd}},
+        {MenuRole::HideOthers, KeyEquivalent{"h", ns_modifier_option | cmd}},
+        {MenuRole::Minimize, KeyEquivalent{"m", cmd}},
+        {MenuRole::CloseWindow, KeyEquivalent{"w", cmd}},
+        {MenuRole::Quit, KeyEquivalent{"q", cmd}},
+        {MenuRole::Maximize, std::nullopt},
+        {MenuRole::BringAllToFront, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto accelerator = app::role_accelerator(c.role);
+        std::optional<KeyEquivalent> key;
+        if (accelerator) {
+            key = key_equivalent(*accelerator);
+        }
+        EXPECT_EQ(key, c.key) << app::role_name(c.role);
+    }
+}
+
+TEST(MacMenuRoles, NamedKeysBecomeAppKitFunctionKeyCharacters) {
+    struct Case {
+        std::string_view key;
+        std::optional<std::string> characters;
+    };
+    const Case cases[] = {
+        {"A", "a"},
+        {"7", "7"},
+        {"F1", "\xEF\x9C\x84"},   // U+F704
+        {"F11", "\xEF\x9C\x8E"},  // U+F70E
+        {"F35", "\xEF\x9C\xA6"},  // U+F726
+        {"Up", "\xEF\x9C\x80"},   // U+F700
+        {"PageDown", "\xEF\x9C\xAD"},
+        {"Enter", "\r"},
+        {"Escape", "\x1B"},
+        {"Backspace", "\b"},
+        {"F0", std::nullopt},
+        {"F36", std::nullopt},
+        {"F01", std::nullopt},
+        {"Hyper", std::nullopt},
+        {"", std::nullopt},
+        {"\x01", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(key_characters(c.key), c.characters) << c.key;
+    }
+}
+
+TEST(MacMenuRoles, MetaIsCommandAndEveryModifierHasItsBit) {
+    EXPECT_EQ(modifier_mask(app::modifier_meta), ns_modifier_command);
+    EXPECT_EQ(modifier_mask(app::modifier_shift | app::modifier_control | app::modifier_option |
+                            app::modifier_command),
+              ns_modifier_shift | ns_modifier_control | ns_modifier_option | ns_modifier_command);
+    EXPECT_EQ(modifier_mask(app::modifier_none), 0u);
+}
+
+const PlannedItem* find(const std::vector<PlannedItem>& items, std::string_view title) {
+    for (const auto& item : items) {
+        if (item.title == title) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+TEST(MacMenuPlan, DefaultMenuMapsOntoTheSystemMenus) {
+    auto config = config::build_shell_config(config::EmbeddedFiles{});
+    ASSERT_TRUE(config);
+    auto menu = app::build_default_menu(*config, "Tallyhop");
+    ASSERT_TRUE(menu);
+    const auto bar = plan_menu_bar(*menu);
+    ASSERT_EQ(bar.size(), 6u);
+
+    const PlannedItem& application = bar[0];
+    ASSERT_EQ(application.kind, PlannedItem::Kind::submenu);
+    ASSERT_EQ(application.children.size(), 8u);
+    EXPECT_EQ(application.children[0].title, "About Tallyhop");
+    EXPECT_EQ(application.children[0].action.target, ActionTarget::core);
+    EXPECT_EQ(application.children[1].kind, PlannedItem::Kind::separator);
+    EXPECT_EQ(application.children[2].kind, PlannedItem::Kind::submenu);
+    EXPECT_EQ(application.children[2].system_menu, SystemMenu::services);
+    EXPECT_EQ(application.children[2].title, "Services");
+    EXPECT_EQ(application.children[4].title, "Hide Tallyhop");
+    EXPECT_EQ(application.children[7].title, "Quit Tallyhop");
+    EXPECT_EQ(application.children[7].key, (KeyEquivalent{"q", ns_modifier_command}));
+
+    const PlannedItem* edit = find(bar, "Edit");
+    ASSERT_NE(edit, nullptr);
+    const PlannedItem* select_all = find(edit->children, "Select All");
+    ASSERT_NE(select_all, nullptr);
+    EXPECT_EQ(select_all->action, (RoleAction{"selectAll:", ActionTarget::first_responder}));
+
+    const PlannedItem* window = find(bar, "Window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->system_menu, SystemMenu::windows);
+    const PlannedItem* help = find(bar, "Help");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->system_menu, SystemMenu::help);
+    EXPECT_TRUE(help->children.empty());
+}
+
+TEST(MacMenuPlan, TitlesLoseMarkersItemsKeepIdsAndStateAndTopLevelItemsAreDropped) {
+    app::MenuItem custom = app::make_role_item(MenuRole::Copy, "Tallyhop");
+    custom.label = "Copy &&& Keep";
+    custom.enabled = false;
+    custom.accelerator = app::Accelerator("F5", app::modifier_option);
+    app::MenuItem separator_role = app::make_role_item(MenuRole::Separator, "Tallyhop");
+    app::Submenu nested = app::make_submenu("&More", {app::MenuEntry{custom}});
+    nested.enabled = false;
+    auto menu = app::make_menu({
+        app::MenuEntry{app::make_role_item(MenuRole::Quit, "Tallyhop")},  // not a submenu
+        app::MenuEntry{
+            app::make_submenu("&Tools", {app::MenuEntry{separator_role}, app::MenuEntry{nested}})},
+    });
+    const auto bar = plan_menu_bar(menu);
+    ASSERT_EQ(bar.size(), 1u);
+    EXPECT_EQ(bar[0].title, "Tools");
+    ASSERT_EQ(bar[0].children.size(), 2u);
+    EXPECT_EQ(bar[0].children[0].kind, PlannedItem::Kind::separator);
+    EXPECT_EQ(bar[0].children[0].id, separator_role.id);
+    const PlannedItem& more = bar[0].children[1];
+    EXPECT_EQ(more.title, "More");
+    EXPECT_FALSE(more.enabled);
+    ASSERT_EQ(more.children.size(), 1u);
+    EXPECT_EQ(more.children[0].title, "Copy & Keep");
+    EXPECT_EQ(more.children[0].id, custom.id);
+    EXPECT_FALSE(more.children[0].enabled);
+    EXPECT_EQ(more.children[0].key, (KeyEquivalent{"\xEF\x9C\x88", ns_modifier_option}));
+}
+
+TEST(MacMenuPlan, AnUnknownKeyGivesNoKeyEquivalentRatherThanAWrongOne) {
+    app::MenuItem item = app::make_role_item(MenuRole::Copy, "Tallyhop");
+    item.accelerator = app::Accelerator("MediaPlay", app::modifier_command);
+    auto menu = app::make_menu({app::MenuEntry{app::make_submenu("Edit", {app::MenuEntry{item}})}});
+    const auto bar = plan_menu_bar(menu);
+    ASSERT_EQ(bar[0].children.size(), 1u);
+    EXPECT_FALSE(bar[0].children[0].key.has_value());
+    EXPECT_EQ(bar[0].children[0].action.selector, "copy:");
+}
+
+}  // namespace
+}  // namespace tallyhop::platform::macos
