@@ -225,10 +225,11 @@ MacWebView::MacWebView(std::string label, std::string window_label, WebViewHooks
     // The persistent store of this bundle: cookies, local storage and cache survive a restart.
     configuration.websiteDataStore = [WKWebsiteDataStore defaultDataStore];
     configuration.preferences.javaScriptCanOpenWindowsAutomatically = NO;
-    const std::string view_label = m_label;
-    IpcRequestHandler forward = [this, view_label](SchemeRequest request, SchemeResponder respond) {
-        if (m_hooks.ipc_request) {
-            m_hooks.ipc_request(view_label, std::move(request), std::move(respond));
+    // The scheme handler may outlive this object (WebKit owns it), so it holds copies, not this.
+    IpcRequestHandler forward = [view_label = m_label, ipc_request = m_hooks.ipc_request](
+                                    SchemeRequest request, SchemeResponder respond) {
+        if (ipc_request) {
+            ipc_request(view_label, std::move(request), std::move(respond));
         } else {
             respond(SchemeResponse{500, {{"Content-Type", "text/plain"}}, "no handler"});
         }
