@@ -4,7 +4,7 @@
 
 namespace tallyhop::platform::macos {
 
-bool usable_icon(const app::AboutIcon& icon) {
+bool usable_icon(const platform::AboutIcon& icon) {
     if (icon.width == 0 || icon.height == 0) {
         return false;
     }
@@ -13,10 +13,11 @@ bool usable_icon(const app::AboutIcon& icon) {
            icon.height <= std::numeric_limits<int>::max();
 }
 
-AboutPanelOptions about_panel_options(const app::AboutInfo* info, const BundleIdentity& bundle) {
+AboutPanelOptions about_panel_options(const platform::AboutInfo* info,
+                                      const BundleIdentity& bundle) {
     AboutPanelOptions options;
-    const app::AboutInfo empty;
-    const app::AboutInfo& about = info != nullptr ? *info : empty;
+    const platform::AboutInfo empty;
+    const platform::AboutInfo& about = info != nullptr ? *info : empty;
     options.application_name = about.name.value_or(bundle.name);
     // The shown version: the short version when given, else the version; the bundle's likewise.
     if (about.short_version) {

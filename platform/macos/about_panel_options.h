@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/application_menu.h"
+#include "platform/application_menu.h"
 
 namespace tallyhop::platform::macos {
 
@@ -28,8 +28,9 @@ struct AboutPanelOptions {
 };
 
 // Whether an icon's pixels can be drawn: a non-empty size and enough RGBA bytes for it.
-bool usable_icon(const app::AboutIcon& icon);
+bool usable_icon(const platform::AboutIcon& icon);
 
-AboutPanelOptions about_panel_options(const app::AboutInfo* info, const BundleIdentity& bundle);
+AboutPanelOptions about_panel_options(const platform::AboutInfo* info,
+                                      const BundleIdentity& bundle);
 
 }  // namespace tallyhop::platform::macos

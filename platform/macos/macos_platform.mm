@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/application_menu.h"
+#include "platform/application_menu.h"
 #include "platform/macos/about_panel_options.h"
 #include "platform/macos/cocoa_text.h"
 #include "platform/macos/macos_window.h"
@@ -28,7 +28,7 @@ class MacPlatform;
 namespace tallyhop::platform::macos {
 namespace {
 
-NSImage* image_of(const app::AboutIcon& icon) {
+NSImage* image_of(const platform::AboutIcon& icon) {
     NSBitmapImageRep* bitmap =
         [[NSBitmapImageRep alloc] initWithBitmapDataPlanes:nullptr
                                                 pixelsWide:static_cast<NSInteger>(icon.width)
@@ -144,7 +144,7 @@ public:
         [NSApp activateIgnoringOtherApps:YES];
     }
 
-    Result<Window*> create_window(const app::MainWindowSpec& window_spec,
+    Result<Window*> create_window(const platform::MainWindowSpec& window_spec,
                                   WebViewHooks webview_hooks, WindowHooks window_hooks) override {
         std::erase_if(m_windows, [](const auto& window) { return window->destroyed(); });
         std::optional<PinnedCertificate> certificate;
@@ -168,12 +168,12 @@ public:
         return static_cast<Window*>(m_windows.back().get());
     }
 
-    Result<void> install_menu(const app::ApplicationMenu& menu) override {
+    Result<void> install_menu(const platform::ApplicationMenu& menu) override {
         NSApp.mainMenu = build_main_menu(menu, m_menu_target);
         return {};
     }
 
-    void show_about_panel(const app::AboutInfo* info) override {
+    void show_about_panel(const platform::AboutInfo* info) override {
         const AboutPanelOptions about = about_panel_options(info, bundle_identity());
         NSMutableDictionary<NSAboutPanelOptionKey, id>* options = [NSMutableDictionary dictionary];
         options[NSAboutPanelOptionApplicationName] = to_ns(about.application_name);
@@ -224,7 +224,10 @@ public:
         for (const std::string& path : paths) {
             [urls addObject:[NSURL fileURLWithPath:to_ns(path)]];
         }
-        [[NSWorkspace sharedWorkspace] activateFileViewerSelectingURLs:urls];
+        // Called from a worker; Finder is asked from the main thread. It reports no failure.
+        dispatch_async(dispatch_get_main_queue(), ^{
+          [[NSWorkspace sharedWorkspace] activateFileViewerSelectingURLs:urls];
+        });
         return {};
     }
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/main_window_settings.h"
 #include "platform/macos/macos_webview.h"
 #include "platform/platform.h"
+#include "platform/window_spec.h"
 
 namespace tallyhop::platform::macos {
 class MacWindow;
@@ -26,7 +26,7 @@ namespace tallyhop::platform::macos {
 
 class MacWindow final : public Window {
 public:
-    MacWindow(const app::MainWindowSpec& window_spec, std::unique_ptr<MacWebView> webview,
+    MacWindow(const platform::MainWindowSpec& window_spec, std::unique_ptr<MacWebView> webview,
               WindowHooks hooks);
     ~MacWindow() override;
     MacWindow(const MacWindow&) = delete;
@@ -52,7 +52,7 @@ public:
     void emit(WindowEventKind kind);
 
 private:
-    void place(const app::MainWindowSpec& window_spec);
+    void place(const platform::MainWindowSpec& window_spec);
 
     std::string m_label;
     WindowHooks m_hooks;
@@ -65,6 +65,6 @@ private:
 // The monitor record of a screen; `primary_height` is the height of the screen at the origin.
 Monitor monitor_of(NSScreen* screen, double primary_height);
 double primary_screen_height();
-app::Theme theme_of(NSAppearance* appearance);
+platform::Theme theme_of(NSAppearance* appearance);
 
 }  // namespace tallyhop::platform::macos

@@ -71,7 +71,7 @@ using tallyhop::platform::WindowEventKind;
 namespace tallyhop::platform::macos {
 namespace {
 
-NSWindowStyleMask style_of(const app::MainWindowSpec& spec) {
+NSWindowStyleMask style_of(const platform::MainWindowSpec& spec) {
     NSWindowStyleMask style = NSWindowStyleMaskTitled;
     if (!spec.decorations) {
         style = NSWindowStyleMaskBorderless;
@@ -108,14 +108,15 @@ Monitor monitor_of(NSScreen* screen, double primary_height) {
     return monitor;
 }
 
-app::Theme theme_of(NSAppearance* appearance) {
+platform::Theme theme_of(NSAppearance* appearance) {
     NSAppearanceName name = [appearance
         bestMatchFromAppearancesWithNames:@[ NSAppearanceNameAqua, NSAppearanceNameDarkAqua ]];
-    return [name isEqualToString:NSAppearanceNameDarkAqua] ? app::Theme::dark : app::Theme::light;
+    return [name isEqualToString:NSAppearanceNameDarkAqua] ? platform::Theme::dark
+                                                           : platform::Theme::light;
 }
 
-MacWindow::MacWindow(const app::MainWindowSpec& window_spec, std::unique_ptr<MacWebView> webview,
-                     WindowHooks hooks)
+MacWindow::MacWindow(const platform::MainWindowSpec& window_spec,
+                     std::unique_ptr<MacWebView> webview, WindowHooks hooks)
     : m_label(window_spec.label), m_hooks(std::move(hooks)), m_webview(std::move(webview)) {
     m_delegate = [[TallyhopWindowDelegate alloc] initWithOwner:this];
     m_window = [[NSWindow alloc]
@@ -165,7 +166,7 @@ MacWindow::~MacWindow() {
 
 // Without a position the window is centred on the main screen; a position is the frame's
 // top-left corner in points from the primary screen's top-left corner.
-void MacWindow::place(const app::MainWindowSpec& window_spec) {
+void MacWindow::place(const platform::MainWindowSpec& window_spec) {
     if (!window_spec.position) {
         [m_window center];
         return;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/application_menu.h"
+#include "platform/application_menu.h"
 
 namespace tallyhop::platform::macos {
 using CoreItemHandler = std::function<void(std::string_view item_id)>;
@@ -26,6 +26,6 @@ namespace tallyhop::platform::macos {
 
 // Builds the main menu and registers the Services, window and Help menus with NSApp. `target`
 // must outlive the menu (menu items hold their targets weakly).
-NSMenu* build_main_menu(const app::ApplicationMenu& menu, TallyhopMenuTarget* target);
+NSMenu* build_main_menu(const platform::ApplicationMenu& menu, TallyhopMenuTarget* target);
 
 }  // namespace tallyhop::platform::macos

@@ -91,7 +91,7 @@ NSMenuItem* make_item(const PlannedItem& planned, TallyhopMenuTarget* target) {
 
 }  // namespace
 
-NSMenu* build_main_menu(const app::ApplicationMenu& menu, TallyhopMenuTarget* target) {
+NSMenu* build_main_menu(const platform::ApplicationMenu& menu, TallyhopMenuTarget* target) {
     NSMenu* main_menu = [[NSMenu alloc] initWithTitle:@""];
     for (const PlannedItem& planned : plan_menu_bar(menu)) {
         [main_menu addItem:make_item(planned, target)];

@@ -53,17 +53,17 @@ std::optional<int> function_key_number(std::string_view key) {
     return number;
 }
 
-PlannedItem plan_item(const app::MenuItem& item) {
+PlannedItem plan_item(const platform::MenuItem& item) {
     PlannedItem planned;
     planned.id = item.id;
     planned.role = item.role;
     planned.enabled = item.enabled;
-    if (item.role == app::MenuRole::Separator) {
+    if (item.role == platform::MenuRole::Separator) {
         planned.kind = PlannedItem::Kind::separator;
         return planned;
     }
-    planned.title = app::displayed_label(item.label);
-    if (item.role == app::MenuRole::Services) {
+    planned.title = platform::displayed_label(item.label);
+    if (item.role == platform::MenuRole::Services) {
         planned.kind = PlannedItem::Kind::submenu;
         planned.system_menu = SystemMenu::services;
         return planned;
@@ -75,34 +75,34 @@ PlannedItem plan_item(const app::MenuItem& item) {
     return planned;
 }
 
-PlannedItem plan_submenu(const app::Submenu& submenu);
+PlannedItem plan_submenu(const platform::Submenu& submenu);
 
-std::optional<PlannedItem> plan_entry(const app::MenuEntry& entry) {
-    if (const auto* separator = std::get_if<app::MenuSeparator>(&entry.value)) {
+std::optional<PlannedItem> plan_entry(const platform::MenuEntry& entry) {
+    if (const auto* separator = std::get_if<platform::MenuSeparator>(&entry.value)) {
         PlannedItem planned;
         planned.kind = PlannedItem::Kind::separator;
         planned.id = separator->id;
-        planned.role = app::MenuRole::Separator;
+        planned.role = platform::MenuRole::Separator;
         return planned;
     }
-    if (const auto* item = std::get_if<app::MenuItem>(&entry.value)) {
+    if (const auto* item = std::get_if<platform::MenuItem>(&entry.value)) {
         return plan_item(*item);
     }
-    return plan_submenu(std::get<app::Submenu>(entry.value));
+    return plan_submenu(std::get<platform::Submenu>(entry.value));
 }
 
-PlannedItem plan_submenu(const app::Submenu& submenu) {
+PlannedItem plan_submenu(const platform::Submenu& submenu) {
     PlannedItem planned;
     planned.kind = PlannedItem::Kind::submenu;
     planned.id = submenu.id;
-    planned.title = app::displayed_label(submenu.title);
+    planned.title = platform::displayed_label(submenu.title);
     planned.enabled = submenu.enabled;
-    if (submenu.id == app::window_menu_id) {
+    if (submenu.id == platform::window_menu_id) {
         planned.system_menu = SystemMenu::windows;
-    } else if (submenu.id == app::help_menu_id) {
+    } else if (submenu.id == platform::help_menu_id) {
         planned.system_menu = SystemMenu::help;
     }
-    for (const app::MenuEntry& entry : submenu.entries) {
+    for (const platform::MenuEntry& entry : submenu.entries) {
         if (auto child = plan_entry(entry)) {
             planned.children.push_back(std::move(*child));
         }
@@ -114,16 +114,16 @@ PlannedItem plan_submenu(const app::Submenu& submenu) {
 
 std::uint64_t modifier_mask(std::uint8_t modifiers) {
     std::uint64_t mask = 0;
-    if ((modifiers & app::modifier_shift) != 0) {
+    if ((modifiers & platform::modifier_shift) != 0) {
         mask |= ns_modifier_shift;
     }
-    if ((modifiers & app::modifier_control) != 0) {
+    if ((modifiers & platform::modifier_control) != 0) {
         mask |= ns_modifier_control;
     }
-    if ((modifiers & app::modifier_option) != 0) {
+    if ((modifiers & platform::modifier_option) != 0) {
         mask |= ns_modifier_option;
     }
-    if ((modifiers & (app::modifier_command | app::modifier_meta)) != 0) {
+    if ((modifiers & (platform::modifier_command | platform::modifier_meta)) != 0) {
         mask |= ns_modifier_command;
     }
     return mask;
@@ -148,7 +148,7 @@ std::optional<std::string> key_characters(std::string_view key) {
     return std::nullopt;
 }
 
-std::optional<KeyEquivalent> key_equivalent(const app::Accelerator& accelerator) {
+std::optional<KeyEquivalent> key_equivalent(const platform::Accelerator& accelerator) {
     auto characters = key_characters(accelerator.key());
     if (!characters) {
         return std::nullopt;
@@ -156,9 +156,9 @@ std::optional<KeyEquivalent> key_equivalent(const app::Accelerator& accelerator)
     return KeyEquivalent{std::move(*characters), modifier_mask(accelerator.modifiers())};
 }
 
-RoleAction role_action(app::MenuRole role) {
-    using app::MenuRole;
-    const std::string_view selector = app::role_macos_action(role);
+RoleAction role_action(platform::MenuRole role) {
+    using platform::MenuRole;
+    const std::string_view selector = platform::role_macos_action(role);
     switch (role) {
         case MenuRole::About:
             return {"", ActionTarget::core};
@@ -175,10 +175,10 @@ RoleAction role_action(app::MenuRole role) {
     }
 }
 
-std::vector<PlannedItem> plan_menu_bar(const app::ApplicationMenu& menu) {
+std::vector<PlannedItem> plan_menu_bar(const platform::ApplicationMenu& menu) {
     std::vector<PlannedItem> bar;
-    for (const app::MenuEntry& entry : menu.entries) {
-        if (const auto* submenu = std::get_if<app::Submenu>(&entry.value)) {
+    for (const platform::MenuEntry& entry : menu.entries) {
+        if (const auto* submenu = std::get_if<platform::Submenu>(&entry.value)) {
             bar.push_back(plan_submenu(*submenu));
         }
     }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/application_menu.h"
+#include "platform/application_menu.h"
 
 namespace tallyhop::platform::macos {
 
@@ -48,7 +48,7 @@ struct PlannedItem {
     Kind kind = Kind::action;
     std::string id;
     std::string title;  // as shown: "&" markers gone, "&&" shown as "&"
-    app::MenuRole role = app::MenuRole::Copy;
+    platform::MenuRole role = platform::MenuRole::Copy;
     RoleAction action;
     std::optional<KeyEquivalent> key;
     bool enabled = true;
@@ -61,11 +61,11 @@ std::uint64_t modifier_mask(std::uint8_t modifiers);
 // The key-equivalent characters of a key: letters and digits as themselves (lower case), named
 // keys as AppKit's function-key characters ("F11", "Up", "Enter", ...); none for an unknown name.
 std::optional<std::string> key_characters(std::string_view key);
-std::optional<KeyEquivalent> key_equivalent(const app::Accelerator& accelerator);
-RoleAction role_action(app::MenuRole role);
+std::optional<KeyEquivalent> key_equivalent(const platform::Accelerator& accelerator);
+RoleAction role_action(platform::MenuRole role);
 
 // The menu bar's submenus in order; entries at the top level that are not submenus are left out,
 // as AppKit's main menu holds only submenus.
-std::vector<PlannedItem> plan_menu_bar(const app::ApplicationMenu& menu);
+std::vector<PlannedItem> plan_menu_bar(const platform::ApplicationMenu& menu);
 
 }  // namespace tallyhop::platform::macos

@@ -36,7 +36,7 @@ TEST(MacAboutPanel, VersionsShownAndTheirBuild) {
         {std::nullopt, std::nullopt, {"Tallyhop", "1.0", ""}, "1.0", "1.0"},
     };
     for (const auto& c : cases) {
-        app::AboutInfo info;
+        platform::AboutInfo info;
         info.version = c.version;
         info.short_version = c.short_version;
         auto options = about_panel_options(&info, c.bundle);
@@ -46,11 +46,11 @@ TEST(MacAboutPanel, VersionsShownAndTheirBuild) {
 }
 
 TEST(MacAboutPanel, NameCopyrightCreditsAndIconFromTheMenuItem) {
-    app::AboutInfo info;
+    platform::AboutInfo info;
     info.name = "Tallyhop Beta";
     info.copyright = "Copyright 2026";
     info.credits = "Thanks";
-    info.icon = app::AboutIcon{std::vector<std::uint8_t>(2 * 3 * 4, 0xFF), 2, 3};
+    info.icon = platform::AboutIcon{std::vector<std::uint8_t>(2 * 3 * 4, 0xFF), 2, 3};
     auto options = about_panel_options(&info, bundle);
     EXPECT_EQ(options.application_name, "Tallyhop Beta");
     EXPECT_EQ(options.copyright, "Copyright 2026");
@@ -71,7 +71,7 @@ TEST(MacAboutPanel, AnIconWithTooFewPixelsOrNoSizeIsNotShown) {
         {64, 4, 0, false}, {16, 0x40000000u, 0x40000000u, false},  // the size overflows 32 bits
     };
     for (const auto& c : cases) {
-        app::AboutIcon icon{std::vector<std::uint8_t>(c.bytes), c.width, c.height};
+        platform::AboutIcon icon{std::vector<std::uint8_t>(c.bytes), c.width, c.height};
         EXPECT_EQ(usable_icon(icon), c.usable) << c.bytes << " " << c.width << "x" << c.height;
     }
 }

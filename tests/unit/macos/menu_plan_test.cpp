@@ -8,7 +8,7 @@
 namespace tallyhop::platform::macos {
 namespace {
 
-using app::MenuRole;
+using platform::MenuRole;
 
 TEST(MacMenuRoles, EachRoleSendsItsActionToTheRightTarget) {
     struct Case {
@@ -36,7 +36,7 @@ TEST(MacMenuRoles, EachRoleSendsItsActionToTheRightTarget) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(role_action(c.role), (RoleAction{c.selector, c.target}))
-            << app::role_name(c.role);
+            << platform::role_name(c.role);
     }
 }
 
@@ -58,12 +58,12 @@ TEST(MacMenuRoles, StandardKeyEquivalentsAndModifierMasks) {
         {MenuRole::BringAllToFront, std::nullopt},
     };
     for (const auto& c : cases) {
-        auto accelerator = app::role_accelerator(c.role);
+        auto accelerator = platform::role_accelerator(c.role);
         std::optional<KeyEquivalent> key;
         if (accelerator) {
             key = key_equivalent(*accelerator);
         }
-        EXPECT_EQ(key, c.key) << app::role_name(c.role);
+        EXPECT_EQ(key, c.key) << platform::role_name(c.role);
     }
 }
 
@@ -96,11 +96,11 @@ TEST(MacMenuRoles, NamedKeysBecomeAppKitFunctionKeyCharacters) {
 }
 
 TEST(MacMenuRoles, MetaIsCommandAndEveryModifierHasItsBit) {
-    EXPECT_EQ(modifier_mask(app::modifier_meta), ns_modifier_command);
-    EXPECT_EQ(modifier_mask(app::modifier_shift | app::modifier_control | app::modifier_option |
-                            app::modifier_command),
+    EXPECT_EQ(modifier_mask(platform::modifier_meta), ns_modifier_command);
+    EXPECT_EQ(modifier_mask(platform::modifier_shift | platform::modifier_control |
+                            platform::modifier_option | platform::modifier_command),
               ns_modifier_shift | ns_modifier_control | ns_modifier_option | ns_modifier_command);
-    EXPECT_EQ(modifier_mask(app::modifier_none), 0u);
+    EXPECT_EQ(modifier_mask(platform::modifier_none), 0u);
 }
 
 const PlannedItem* find(const std::vector<PlannedItem>& items, std::string_view title) {
@@ -149,17 +149,17 @@ TEST(MacMenuPlan, DefaultMenuMapsOntoTheSystemMenus) {
 }
 
 TEST(MacMenuPlan, TitlesLoseMarkersItemsKeepIdsAndStateAndTopLevelItemsAreDropped) {
-    app::MenuItem custom = app::make_role_item(MenuRole::Copy, "Tallyhop");
+    platform::MenuItem custom = platform::make_role_item(MenuRole::Copy, "Tallyhop");
     custom.label = "Copy &&& Keep";
     custom.enabled = false;
-    custom.accelerator = app::Accelerator("F5", app::modifier_option);
-    app::MenuItem separator_role = app::make_role_item(MenuRole::Separator, "Tallyhop");
-    app::Submenu nested = app::make_submenu("&More", {app::MenuEntry{custom}});
+    custom.accelerator = platform::Accelerator("F5", platform::modifier_option);
+    platform::MenuItem separator_role = platform::make_role_item(MenuRole::Separator, "Tallyhop");
+    platform::Submenu nested = platform::make_submenu("&More", {platform::MenuEntry{custom}});
     nested.enabled = false;
-    auto menu = app::make_menu({
-        app::MenuEntry{app::make_role_item(MenuRole::Quit, "Tallyhop")},  // not a submenu
-        app::MenuEntry{
-            app::make_submenu("&Tools", {app::MenuEntry{separator_role}, app::MenuEntry{nested}})},
+    auto menu = platform::make_menu({
+        platform::MenuEntry{platform::make_role_item(MenuRole::Quit, "Tallyhop")},  // not a submenu
+        platform::MenuEntry{platform::make_submenu(
+            "&Tools", {platform::MenuEntry{separator_role}, platform::MenuEntry{nested}})},
     });
     const auto bar = plan_menu_bar(menu);
     ASSERT_EQ(bar.size(), 1u);
@@ -178,9 +178,10 @@ TEST(MacMenuPlan, TitlesLoseMarkersItemsKeepIdsAndStateAndTopLevelItemsAreDroppe
 }
 
 TEST(MacMenuPlan, AnUnknownKeyGivesNoKeyEquivalentRatherThanAWrongOne) {
-    app::MenuItem item = app::make_role_item(MenuRole::Copy, "Tallyhop");
-    item.accelerator = app::Accelerator("MediaPlay", app::modifier_command);
-    auto menu = app::make_menu({app::MenuEntry{app::make_submenu("Edit", {app::MenuEntry{item}})}});
+    platform::MenuItem item = platform::make_role_item(MenuRole::Copy, "Tallyhop");
+    item.accelerator = platform::Accelerator("MediaPlay", platform::modifier_command);
+    auto menu = platform::make_menu(
+        {platform::MenuEntry{platform::make_submenu("Edit", {platform::MenuEntry{item}})}});
     const auto bar = plan_menu_bar(menu);
     ASSERT_EQ(bar[0].children.size(), 1u);
     EXPECT_FALSE(bar[0].children[0].key.has_value());
