@@ -20,6 +20,8 @@ class MacWindow;
     NS_DESIGNATED_INITIALIZER;
 - (instancetype)init NS_UNAVAILABLE;
 - (void)detach;
+// The system switched between light and dark appearance.
+- (void)systemAppearanceChanged:(NSNotification*)notification;
 @end
 
 namespace tallyhop::platform::macos {
@@ -50,6 +52,7 @@ public:
     // From the delegate.
     void closed();
     void emit(WindowEventKind kind);
+    void appearance_changed();
 
 private:
     void place(const platform::MainWindowSpec& window_spec);
@@ -60,6 +63,7 @@ private:
     TallyhopWindowDelegate* m_delegate = nil;
     NSWindow* m_window = nil;
     bool m_destroyed = false;
+    platform::Theme m_theme = platform::Theme::light;
 };
 
 // The monitor record of a screen; `primary_height` is the height of the screen at the origin.

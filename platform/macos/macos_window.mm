@@ -1,5 +1,7 @@
 #include "platform/macos/macos_window.h"
 
+#import <dispatch/dispatch.h>
+
 #include "platform/macos/cocoa_text.h"
 #include "platform/macos/screen_geometry.h"
 
@@ -60,6 +62,17 @@ using tallyhop::platform::WindowEventKind;
     }
 }
 
+- (void)systemAppearanceChanged:(NSNotification*)notification {
+    // The windows take on the new appearance after the notification.
+    __weak TallyhopWindowDelegate* weakSelf = self;
+    dispatch_async(dispatch_get_main_queue(), ^{
+      TallyhopWindowDelegate* strongSelf = weakSelf;
+      if (strongSelf != nil && strongSelf->_owner != nullptr) {
+          strongSelf->_owner->appearance_changed();
+      }
+    });
+}
+
 - (void)windowDidChangeBackingProperties:(NSNotification*)notification {
     if (_owner != nullptr) {
         _owner->emit(WindowEventKind::scale_changed);
@@ -70,6 +83,9 @@ using tallyhop::platform::WindowEventKind;
 
 namespace tallyhop::platform::macos {
 namespace {
+
+// Posted by the system when the user switches between light and dark appearance.
+NSString* const appearance_notification = @"AppleInterfaceThemeChangedNotification";
 
 NSWindowStyleMask style_of(const platform::MainWindowSpec& spec) {
     NSWindowStyleMask style = NSWindowStyleMaskTitled;
@@ -154,9 +170,15 @@ MacWindow::MacWindow(const platform::MainWindowSpec& window_spec,
     if (window_spec.fullscreen) {
         [m_window toggleFullScreen:nil];
     }
+    m_theme = theme_of(m_window.effectiveAppearance);
+    [[NSDistributedNotificationCenter defaultCenter] addObserver:m_delegate
+                                                        selector:@selector(systemAppearanceChanged:)
+                                                            name:appearance_notification
+                                                          object:nil];
 }
 
 MacWindow::~MacWindow() {
+    [[NSDistributedNotificationCenter defaultCenter] removeObserver:m_delegate];
     [m_delegate detach];
     m_window.delegate = nil;
     if (!m_destroyed) {
@@ -239,6 +261,14 @@ void MacWindow::emit(WindowEventKind kind) {
     event.scale_factor = now.scale_factor;
     event.theme = now.theme;
     m_hooks.event(event);
+}
+
+void MacWindow::appearance_changed() {
+    const platform::Theme theme = theme_of(m_window.effectiveAppearance);
+    if (theme != m_theme) {
+        m_theme = theme;
+        emit(WindowEventKind::theme_changed);
+    }
 }
 
 void MacWindow::minimize() {
