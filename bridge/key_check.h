@@ -21,6 +21,9 @@ public:
     // `key` must outlive the check.
     KeyCheck(const InvokeKey& key, CallHandoff handoff);
 
+    // Whether `presented` is the invoke key. Nothing is written.
+    bool accepts(std::string_view presented) const { return m_key.matches(presented); }
+
     // Returns false when the call was dropped.
     bool operator()(BridgeCall call, std::string_view webview_label, Responder respond) const;
 

@@ -2,6 +2,7 @@
 
 #include "bridge/callback_script.h"
 #include "bridge/header_text.h"
+#include "bridge/page_json.h"
 #include "bridge/protocol_names.h"
 #include "bridge/respond.h"
 #include "url/url.h"
@@ -71,15 +72,116 @@ Result<void> read_options(const json& message, BridgeCall& call) {
     return {};
 }
 
+// Reads only the members that say where a message's answer goes, without building any value,
+// so that it works on texts too large or too deep to be read whole. Like the full reader, it
+// takes the last of duplicate members.
+class EnvelopeReader {
+public:
+    bool null() { return scalar(); }
+    bool boolean(bool) { return scalar(); }
+    bool number_integer(json::number_integer_t) { return scalar(); }
+    bool number_unsigned(json::number_unsigned_t value) {
+        if (m_depth == 1 && value <= 0xFFFFFFFFu) {
+            if (m_member == Member::callback) {
+                m_callback = static_cast<std::uint32_t>(value);
+                return true;
+            }
+            if (m_member == Member::error) {
+                m_error = static_cast<std::uint32_t>(value);
+                return true;
+            }
+        }
+        return scalar();
+    }
+    bool number_float(json::number_float_t, const json::string_t&) { return scalar(); }
+    bool string(json::string_t& value) {
+        if (m_depth == 1 && m_member == Member::key) {
+            m_key = std::move(value);
+            return true;
+        }
+        return scalar();
+    }
+    bool binary(json::binary_t&) { return scalar(); }
+    bool start_object(std::size_t) {
+        if (m_depth == 0) {
+            m_is_object = true;
+        }
+        return open();
+    }
+    bool start_array(std::size_t) { return open(); }
+    bool key(json::string_t& name) {
+        if (m_depth == 1) {
+            m_member = name == "callback"                ? Member::callback
+                       : name == "error"                 ? Member::error
+                       : name == names::invoke_key_field ? Member::key
+                                                         : Member::other;
+        }
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const json::exception&) { return false; }
+
+    std::optional<MessageEnvelope> envelope() const {
+        if (!m_is_object || !m_callback || !m_error || !m_key) {
+            return std::nullopt;
+        }
+        return MessageEnvelope{*m_callback, *m_error, *m_key};
+    }
+
+private:
+    enum class Member { other, callback, error, key };
+
+    // A value of the wrong kind for its member forgets what an earlier duplicate gave.
+    bool scalar() {
+        if (m_depth == 1) {
+            forget();
+        }
+        return true;
+    }
+    bool open() {
+        if (m_depth == 1) {
+            forget();
+        }
+        ++m_depth;
+        return true;
+    }
+    bool close() {
+        --m_depth;
+        return true;
+    }
+    void forget() {
+        switch (m_member) {
+            case Member::callback:
+                m_callback.reset();
+                break;
+            case Member::error:
+                m_error.reset();
+                break;
+            case Member::key:
+                m_key.reset();
+                break;
+            case Member::other:
+                break;
+        }
+    }
+
+    std::size_t m_depth = 0;
+    bool m_is_object = false;
+    Member m_member = Member::other;
+    std::optional<std::uint32_t> m_callback;
+    std::optional<std::uint32_t> m_error;
+    std::optional<std::string> m_key;
+};
+
 }  // namespace
 
 Result<BridgeCall> parse_message(std::string_view text) {
-    json message;
-    try {
-        message = json::parse(text);
-    } catch (const json::exception& e) {
-        return make_error(json_reader_message(e));
+    auto read = read_page_json(text);
+    if (!read) {
+        return read.error();
     }
+    json& message = *read;
     if (!message.is_object()) {
         return make_error("invalid type: expected a message object");
     }
@@ -99,11 +201,11 @@ Result<BridgeCall> parse_message(std::string_view text) {
         return error.error();
     }
     call.error = *error;
-    auto payload = member(message, "payload");
-    if (!payload) {
-        return payload.error();
+    auto payload = message.find("payload");
+    if (payload == message.end()) {
+        return make_error("missing field `payload`");
     }
-    call.body = **payload;
+    call.body = std::move(*payload);
     if (auto options = read_options(message, call); !options) {
         return options.error();
     }
@@ -113,6 +215,15 @@ Result<BridgeCall> parse_message(std::string_view text) {
     }
     call.invoke_key = std::move(*key);
     return call;
+}
+
+std::optional<MessageEnvelope> read_envelope(std::string_view text) {
+    EnvelopeReader reader;
+    std::string readable = replace_lone_surrogate_escapes(text);
+    if (!json::sax_parse(readable.begin(), readable.end(), &reader)) {
+        return std::nullopt;
+    }
+    return reader.envelope();
 }
 
 std::string answer_script(std::uint32_t callback, std::uint32_t error, const CallResult& result) {
@@ -149,7 +260,15 @@ void MessageTransport::handle(std::string_view webview_label, std::string_view f
     }
     auto call = parse_message(text);
     if (!call) {
-        m_evaluate(webview_label, "console.error(" + json_text(call.error().message) + ")");
+        // The reason goes to the console; and to the call's error callback too, when the
+        // message names its callbacks and carries the right key, so that its promise settles.
+        std::string script = "console.error(" + json_text(call.error().message) + ")";
+        if (auto envelope = read_envelope(text);
+            envelope && m_key_check.accepts(envelope->invoke_key)) {
+            script += ";" + answer_script(envelope->callback, envelope->error,
+                                          CallResult::error_message(call.error().message));
+        }
+        m_evaluate(webview_label, std::move(script));
         return;
     }
     auto origin = url::parse(frame_url);

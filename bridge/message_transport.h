@@ -2,7 +2,9 @@
 // call's answer, or a console error when the text cannot be read).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,18 @@ using WebviewScriptEvaluator =
 
 // Reads the message text into a call without its origin. The error is the reader's message.
 Result<BridgeCall> parse_message(std::string_view text);
+
+// Where the answer to a message goes, and the key it carries.
+struct MessageEnvelope {
+    std::uint32_t callback = 0;
+    std::uint32_t error = 0;
+    std::string invoke_key;
+};
+
+// The callback ids and key of a message that is a JSON object whose "callback" and "error" are
+// unsigned 32-bit integers and whose key member is a text, however large or deep the rest is;
+// nothing otherwise.
+std::optional<MessageEnvelope> read_envelope(std::string_view text);
 
 // The script that runs the page callback for a call's result.
 std::string answer_script(std::uint32_t callback, std::uint32_t error, const CallResult& result);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "bridge/header_text.h"
+#include "bridge/page_json.h"
 #include "bridge/protocol_names.h"
 #include "bridge/respond.h"
 #include "url/percent_encoding.h"
@@ -160,17 +161,21 @@ Result<BridgeCall> parse_request(const platform::SchemeRequest& request) {
     }
     call.error = *error;
 
+    if (request.body.size() > platform::SchemeRequest::max_body_bytes) {
+        return make_error("request body is larger than the limit of " +
+                          std::to_string(platform::SchemeRequest::max_body_bytes) + " bytes");
+    }
     if (*essence == octet_stream) {
         call.body = Bytes(request.body.begin(), request.body.end());
     } else if (*essence == json_type) {
         if (request.body.empty()) {
             call.body = nlohmann::json::object();
         } else {
-            try {
-                call.body = nlohmann::json::parse(request.body);
-            } catch (const nlohmann::json::exception& e) {
-                return make_error(json_reader_message(e));
+            auto body = read_page_json(request.body);
+            if (!body) {
+                return body.error();
             }
+            call.body = std::move(*body);
         }
     } else {
         return make_error("content type " + content_type + " is not implemented");

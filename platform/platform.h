@@ -30,6 +30,10 @@ struct HttpHeader {
 
 // A request to the private "ipc" scheme.
 struct SchemeRequest {
+    // The longest body the shell reads. A platform stops reading one byte past it, so that the
+    // bridge sees the body is too long without the page being able to fill the shell's memory.
+    static constexpr std::size_t max_body_bytes = 64 * 1024 * 1024;
+
     std::string method;
     std::string url;
     std::vector<HttpHeader> headers;

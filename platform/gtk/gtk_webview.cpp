@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include <embedded_scripts.h>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -14,14 +15,17 @@ constexpr const char* ipc_handler_name = "ipc";
 // The private world where the "ipc" message handler lives. Page scripts never run in it.
 constexpr const char* ipc_world = "tallyhop-ipc";
 
-std::string read_all(GInputStream* stream) {
+// Reads at most one byte more than a request body may hold.
+std::string read_body(GInputStream* stream) {
     std::string body;
     if (stream == nullptr) {
         return body;
     }
     char buffer[16384];
-    while (true) {
-        gssize count = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
+    while (body.size() <= SchemeRequest::max_body_bytes) {
+        std::size_t wanted =
+            std::min(sizeof buffer, SchemeRequest::max_body_bytes + 1 - body.size());
+        gssize count = g_input_stream_read(stream, buffer, wanted, nullptr, nullptr);
         if (count <= 0) {
             break;
         }
@@ -44,7 +48,7 @@ SchemeRequest to_scheme_request(WebKitURISchemeRequest* request) {
             &converted.headers);
     }
     g_autoptr(GInputStream) body = webkit_uri_scheme_request_get_http_body(request);
-    converted.body = read_all(body);
+    converted.body = read_body(body);
     return converted;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/thread_name.h"
 #include "transport_fixture.h"
 
 namespace tallyhop::bridge {
@@ -122,6 +123,73 @@ TEST_F(MessageTransportTest, WrongKeyGetsNothingAndOneLine) {
     EXPECT_TRUE(handoff.calls->empty());
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
     EXPECT_EQ(err.find("0123456789abcdefghi"), std::string::npos);
+}
+
+// A message whose ids and key can be read gets its error callback besides the console error; the
+// reason is the same text in both.
+TEST_F(MessageTransportTest, MalformedMessageWithTheKeyIsAnsweredOnItsErrorCallback) {
+    const std::string key = R"("__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij")";
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"cmd":"c","callback":1,"error":2,)" + key + "}", "missing field `payload`"},
+        {R"({"cmd":7,"callback":1,"error":2,"payload":{},)" + key + "}", "field `cmd`"},
+        {R"({"cmd":"c","callback":1,"error":2,"payload":{},"options":{"headers":{"a":[]}},)" + key +
+             "}",
+         "header `a`"},
+        {R"({"cmd":"c","callback":1,"error":2,"payload":)" + deep + "," + key + "}",
+         "nested deeper than 128 levels"},
+        {"{" + key + R"(,"error":2,"payload":)" + deep + R"(,"callback":1})",
+         "nested deeper than 128 levels"},
+    };
+    for (const auto& [text, reason] : cases) {
+        scripts.clear();
+        ASSERT_TRUE(run_on_thread_with_stack("small-stack", 256 * 1024, [&] {
+            transport.handle("main", "https://tallyhop.app/", text);
+        }));
+        ASSERT_EQ(scripts.size(), 1u) << reason;
+        const std::string& script = scripts[0].second;
+        const std::string answer = ";window['__TALLYHOP__'].runCallback(2, ";
+        auto split = script.find(answer);
+        ASSERT_NE(split, std::string::npos) << script;
+        EXPECT_NE(script.find(reason), std::string::npos) << script;
+        // The same JSON string goes to the console and to the callback.
+        EXPECT_EQ(script.substr(0, split), "console.error(" + script.substr(split + answer.size()));
+    }
+    EXPECT_TRUE(handoff.calls->empty());
+}
+
+// Without the right key, or without readable ids, a malformed message gets the console error only.
+TEST_F(MessageTransportTest, MalformedMessageWithoutKeyOrIdsGetsNoCallback) {
+    const char* cases[] = {
+        R"({"cmd":"c","callback":1,"error":2,"__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghiX"})",
+        R"({"cmd":"c","callback":1,"error":2,"__TALLYHOP_INVOKE_KEY__":7})",
+        R"({"cmd":"c","callback":1,"error":2})",
+        R"({"cmd":"c","callback":1,"error":-2,"__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij"})",
+        R"({"cmd":"c","callback":1,"error":[2],"__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij"})",
+        R"({"cmd":"c","callback":1,"error":2,"__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij",)"
+        R"("error":null})",
+        R"({"cmd":"c","callback":1,"error":2,"__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij")",
+        R"([{"cmd":"c","callback":1,"error":2,"__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij"}])",
+    };
+    for (const char* text : cases) {
+        scripts.clear();
+        transport.handle("main", "https://tallyhop.app/", text);
+        ASSERT_EQ(scripts.size(), 1u) << text;
+        EXPECT_TRUE(scripts[0].second.starts_with("console.error(")) << text;
+        EXPECT_EQ(scripts[0].second.find("runCallback"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(handoff.calls->empty());
+}
+
+TEST_F(MessageTransportTest, LoneSurrogatesReachTheCallAsReplacementCharacters) {
+    transport.handle("main", "https://tallyhop.app/",
+                     R"({"cmd":"a\ud800","callback":1,"error":2,"payload":{"\udc00":"\ud800"},)"
+                     R"("__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij"})");
+    ASSERT_EQ(handoff.calls->size(), 1u);
+    const BridgeCall& call = (*handoff.calls)[0].call;
+    EXPECT_EQ(call.command, "a\xEF\xBF\xBD");
+    EXPECT_EQ(std::get<nlohmann::json>(call.body),
+              (nlohmann::json{{"\xEF\xBF\xBD", "\xEF\xBF\xBD"}}));
 }
 
 }  // namespace

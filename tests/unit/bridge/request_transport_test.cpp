@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "base/thread_name.h"
 #include "transport_fixture.h"
 
 namespace tallyhop::bridge {
@@ -136,6 +137,37 @@ TEST(RequestParse, Bodies) {
     auto bad = parse_request(request);
     ASSERT_FALSE(bad);
     EXPECT_NE(bad.error().message.find("syntax error"), std::string::npos);
+}
+
+// Page bodies are bounded before they are read: too deep or too large is the parse failure.
+TEST(RequestParse, BodiesAreBounded) {
+    auto request = good_request();
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(100000, '[') + std::string(100000, ']'),
+         "parse error at line 1, column 129: JSON nested deeper than 128 levels"},
+        {"[" + std::string(platform::SchemeRequest::max_body_bytes, ' ') + "]",
+         "request body is larger than the limit of 67108864 bytes"},
+        {"\"" + std::string(16 * 1024 * 1024, 'a') + "\"",
+         "JSON text of 16777218 bytes is larger than the limit of 16777216 bytes"},
+    };
+    for (const auto& [body, message] : cases) {
+        request.body = body;
+        ASSERT_TRUE(run_on_thread_with_stack("small-stack", 256 * 1024, [&] {
+            auto call = parse_request(request);
+            ASSERT_FALSE(call);
+            EXPECT_EQ(call.error().message, message);
+        }));
+    }
+    set_header(request, "Content-Type", std::nullopt);
+    request.body = std::string(platform::SchemeRequest::max_body_bytes + 1, 'x');
+    EXPECT_FALSE(parse_request(request));
+    request.body.pop_back();
+    EXPECT_TRUE(parse_request(request));
+
+    set_header(request, "Content-Type", "application/json");
+    request.body = R"({"a":"\ud800"})";
+    EXPECT_EQ(std::get<nlohmann::json>(parse_request(request)->body),
+              (nlohmann::json{{"a", "\xEF\xBF\xBD"}}));
 }
 
 TEST(RequestParse, CommandIsPercentDecodedLossily) {
