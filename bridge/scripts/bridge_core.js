@@ -3,10 +3,34 @@
 (function () {
   /* __FREEZE_PROTOTYPE__ */
 
+  // Taken now, before any page script runs: the page may replace globals and prototype members
+  // later, and the bridge must neither hand them its calls nor depend on them.
+  const apply = Reflect.apply;
+  const defineProperty = Object.defineProperty;
+  const getOwnPropertyNames = Object.getOwnPropertyNames;
+  const freeze = Object.freeze;
+  const assign = Object.assign;
+  const PromiseType = Promise;
+  const MapType = Map;
+  const mapGet = Map.prototype.get;
+  const mapSet = Map.prototype.set;
+  const mapHas = Map.prototype.has;
+  const mapDelete = Map.prototype.delete;
+  const Uint32ArrayType = Uint32Array;
+  const cryptoObject = window.crypto;
+  const getRandomValues = Crypto.prototype.getRandomValues;
+  const setIntervalFunction = window.setInterval;
+  const clearIntervalFunction = window.clearInterval;
+  const consoleObject = console;
+  const warn = console.warn;
+  const logError = console.error;
+  const encodeComponent = encodeURIComponent;
+
   const bridge = window.__TALLYHOP__;
 
   function define(target, name, value) {
-    Object.defineProperty(target, name, {
+    defineProperty(target, name, {
+      __proto__: null,
       value: value,
       writable: false,
       configurable: false,
@@ -14,13 +38,14 @@
   }
 
   function deepFreeze(object) {
-    for (const name of Object.getOwnPropertyNames(object)) {
-      const member = object[name];
+    const names = getOwnPropertyNames(object);
+    for (let i = 0; i < names.length; i++) {
+      const member = object[names[i]];
       if (member !== null && typeof member === 'object') {
         deepFreeze(member);
       }
     }
-    return Object.freeze(object);
+    return freeze(object);
   }
 
   // The plain pattern: messages go straight to the sender, no isolating frame in between.
@@ -32,41 +57,57 @@
       bridge.postMessage(message);
       return;
     }
-    console.error('Tallyhop: unknown bridge pattern ' + pattern + '; the call was dropped.');
+    apply(logError, consoleObject, [
+      'Tallyhop: unknown bridge pattern ' + pattern + '; the call was dropped.',
+    ]);
   });
 
-  const callbacks = new Map();
+  const callbacks = new MapType();
 
   function unregisterCallback(id) {
-    callbacks.delete(id);
+    apply(mapDelete, callbacks, [id]);
+  }
+
+  // A random id that no registered callback holds, so two calls in flight never share one.
+  function newCallbackId() {
+    const cell = new Uint32ArrayType(1);
+    do {
+      apply(getRandomValues, cryptoObject, [cell]);
+    } while (apply(mapHas, callbacks, [cell[0]]));
+    return cell[0];
   }
 
   function transformCallback(callback, once) {
-    const id = window.crypto.getRandomValues(new Uint32Array(1))[0];
-    callbacks.set(id, function (value) {
-      if (once) {
-        unregisterCallback(id);
-      }
-      return callback && callback(value);
-    });
+    const id = newCallbackId();
+    apply(mapSet, callbacks, [
+      id,
+      function (value) {
+        if (once) {
+          unregisterCallback(id);
+        }
+        return callback && callback(value);
+      },
+    ]);
     return id;
   }
 
   function runCallback(id, value) {
-    const callback = callbacks.get(id);
+    const callback = apply(mapGet, callbacks, [id]);
     if (callback) {
       callback(value);
       return;
     }
-    console.warn(
+    apply(warn, consoleObject, [
       'Tallyhop: no callback is registered under id ' +
         id +
-        '. This can happen when the page was reloaded while a native operation was still running.'
-    );
+        '. This can happen when the page was reloaded while a native operation was still running.',
+    ]);
   }
 
-  // Calls made before the router exists wait here; one timer checks every 50 ms while any wait.
-  const queued = [];
+  // Calls made before the router exists wait here, in order; one timer checks every 50 ms while
+  // any wait.
+  const queued = new MapType();
+  let queuedCount = 0;
   let waiting = false;
 
   function send(message) {
@@ -74,28 +115,35 @@
       bridge.ipc(message);
       return;
     }
-    queued.push(message);
+    apply(mapSet, queued, [queuedCount++, message]);
     if (waiting) {
       return;
     }
     waiting = true;
-    const timer = setInterval(function () {
-      if (typeof bridge.ipc !== 'function') {
-        return;
-      }
-      clearInterval(timer);
-      waiting = false;
-      for (const waitingMessage of queued.splice(0)) {
-        bridge.ipc(waitingMessage);
-      }
-    }, 50);
+    const timer = apply(setIntervalFunction, window, [
+      function () {
+        if (typeof bridge.ipc !== 'function') {
+          return;
+        }
+        apply(clearIntervalFunction, window, [timer]);
+        waiting = false;
+        const count = queuedCount;
+        queuedCount = 0;
+        for (let i = 0; i < count; i++) {
+          const waitingMessage = apply(mapGet, queued, [i]);
+          apply(mapDelete, queued, [i]);
+          bridge.ipc(waitingMessage);
+        }
+      },
+      50,
+    ]);
   }
 
   function invoke(cmd, payload, options) {
     if (payload === undefined) {
       payload = {};
     }
-    return new Promise(function (resolve, reject) {
+    return new PromiseType(function (resolve, reject) {
       const callback = transformCallback(function (value) {
         resolve(value);
         unregisterCallback(error);
@@ -104,7 +152,14 @@
         reject(value);
         unregisterCallback(callback);
       }, true);
-      send({ cmd: cmd, callback: callback, error: error, payload: payload, options: options });
+      send({
+        __proto__: null,
+        cmd: cmd,
+        callback: callback,
+        error: error,
+        payload: payload,
+        options: options,
+      });
     });
   }
 
@@ -112,7 +167,7 @@
     if (protocol === undefined) {
       protocol = 'asset';
     }
-    return protocol + '://localhost/' + encodeURIComponent(path);
+    return protocol + '://localhost/' + encodeComponent(path);
   }
 
   define(bridge, 'invoke', invoke);
@@ -129,10 +184,11 @@
     if (!listeners) {
       return;
     }
-    for (const id of ids) {
+    for (let i = 0; i < ids.length; i++) {
+      const id = ids[i];
       const record = listeners[id];
       if (record) {
-        bridge.runCallback(record.handlerId, Object.assign({}, event, { id: id }));
+        bridge.runCallback(record.handlerId, assign({}, event, { id: id }));
       }
     }
   });

@@ -1,7 +1,13 @@
 // Script 2: the sender. It alone holds the invoke key, in this closure; no page object ever
 // carries it. Calls go to the "ipc" scheme first; once that fails (a content security policy that
 // blocks the scheme, for example) the page uses the script message handler until it is left.
+//
+// Page scripts run after this one and may replace any global or prototype member. So every
+// built-in the sender uses is taken here, at document start, and everything that the page could
+// run code on (the payload, the options) is read and encoded before the key is put next to it.
+// The objects that carry the key have no prototype, so no getter on Object.prototype sees them.
 (function () {
+  'use strict';
   __MESSAGE_ENCODER__
 
   const osName = __OS_NAME__;
@@ -9,96 +15,253 @@
   const channelFetchCommand = __CHANNEL_FETCH_COMMAND__;
   const invokeKey = __INVOKE_KEY__;
 
+  const apply = Reflect.apply;
+  const stringify = JSON.stringify;
+  const objectKeys = Object.keys;
+  const assign = Object.assign;
+  const defineProperty = Object.defineProperty;
+  const fetchFunction = window.fetch;
+  const promiseThen = Promise.prototype.then;
+  const responseHeaders = Object.getOwnPropertyDescriptor(Response.prototype, 'headers').get;
+  const headersGet = Headers.prototype.get;
+  const responseJson = Response.prototype.json;
+  const responseText = Response.prototype.text;
+  const responseArrayBuffer = Response.prototype.arrayBuffer;
+  const encodeComponent = encodeURIComponent;
+  const indexOf = String.prototype.indexOf;
+  const slice = String.prototype.slice;
+  const charCodeAt = String.prototype.charCodeAt;
+  const toLowerCase = String.prototype.toLowerCase;
+  const toText = String;
+  const toNumber = Number;
+  const TypeErrorType = TypeError;
+  const consoleObject = console;
+  const warn = console.warn;
+  const ipcPort = window.ipc;
+  const ipcPost = ipcPort && ipcPort.postMessage;
+
+  const encodeMessage = messageEncoder.encodeMessage;
+  const encodeJson = messageEncoder.encodeJson;
+  const wellFormed = messageEncoder.wellFormed;
+
   const bridge = window.__TALLYHOP__;
+  const keyField = ',"__TALLYHOP_INVOKE_KEY__":' + stringify(invokeKey) + '}';
+  // The headers the sender sets itself; a caller's header of the same name is left out.
+  const ownHeaders = {
+    __proto__: null,
+    'content-type': true,
+    'tallyhop-callback': true,
+    'tallyhop-error': true,
+    'tallyhop-invoke-key': true,
+  };
+  // The characters besides letters and digits that a header name (an HTTP token) may hold.
+  const tokenExtras = { __proto__: null };
+  for (const unit of [33, 35, 36, 37, 38, 39, 42, 43, 45, 46, 94, 95, 96, 124, 126]) {
+    tokenExtras[unit] = true;
+  }
   let requestTransportFailed = false;
+
+  // Runs one encoding step: its value, or the error it threw, as a record.
+  function encoding(step) {
+    try {
+      return { __proto__: null, ok: true, value: step() };
+    } catch (e) {
+      return { __proto__: null, ok: false, error: e };
+    }
+  }
+
+  // The bridge object's members cannot be replaced, so runCallback is the core's own.
+  function answer(id, value) {
+    bridge.runCallback(id, value);
+  }
 
   function requestUrl(cmd) {
     // Platforms whose web views cannot serve a custom scheme to fetch() use a loopback host.
     if (osName === 'windows' || osName === 'android') {
-      return 'http://ipc.localhost/' + encodeURIComponent(cmd);
+      return 'http://ipc.localhost/' + encodeComponent(cmd);
     }
-    return bridge.convertFileSrc(cmd, 'ipc');
+    return 'ipc://localhost/' + encodeComponent(cmd);
   }
 
+  function isTokenCharacter(unit) {
+    return (
+      (unit >= 0x30 && unit <= 0x39) ||
+      (unit >= 0x41 && unit <= 0x5a) ||
+      (unit >= 0x61 && unit <= 0x7a) ||
+      tokenExtras[unit] === true
+    );
+  }
+
+  function checkHeader(name, value) {
+    let valid = name.length > 0;
+    for (let i = 0; valid && i < name.length; i++) {
+      valid = isTokenCharacter(apply(charCodeAt, name, [i]));
+    }
+    for (let i = 0; valid && i < value.length; i++) {
+      const unit = apply(charCodeAt, value, [i]);
+      valid = unit !== 0 && unit !== 0x0a && unit !== 0x0d && unit <= 0xff;
+    }
+    if (!valid) {
+      throw new TypeErrorType('Tallyhop: the header ' + stringify(name) + ' is not valid');
+    }
+  }
+
+  // The caller's extra headers as a plain record without prototype, checked as fetch() would
+  // check them, so that a bad header is the caller's error and not a failed transport.
+  function headerRecord(options) {
+    const record = { __proto__: null };
+    const given = options === undefined || options === null ? undefined : options.headers;
+    if (given === undefined || given === null) {
+      return record;
+    }
+    const names = objectKeys(given);
+    for (let i = 0; i < names.length; i++) {
+      const name = names[i];
+      if (ownHeaders[apply(toLowerCase, name, [])] === true) {
+        continue;
+      }
+      const value = toText(given[name]);
+      checkHeader(name, value);
+      record[name] = value;
+    }
+    return record;
+  }
+
+  // Answers the call with the response: its target callback and its body as the value. A body
+  // that cannot be read is a failed transport. Promises are chained with the captured `then`
+  // and no handler returns a promise, so no page-replaced `then` is ever looked up.
   function readResponse(message, response) {
+    const headers = apply(responseHeaders, response, []);
     const target =
-      response.headers.get('Tallyhop-Response') === 'ok' ? message.callback : message.error;
-    const contentType = (response.headers.get('Content-Type') || '').split(',')[0];
-    let body;
-    if (contentType === 'application/json') {
-      body = response.json();
-    } else if (contentType === 'text/plain') {
-      body = response.text();
-    } else {
-      body = response.arrayBuffer();
+      apply(headersGet, headers, ['Tallyhop-Response']) === 'ok' ? message.callback : message.error;
+    const contentType = toText(apply(headersGet, headers, ['Content-Type']) || '');
+    const comma = apply(indexOf, contentType, [',']);
+    const essence = comma < 0 ? contentType : apply(slice, contentType, [0, comma]);
+    let reader = responseArrayBuffer;
+    if (essence === 'application/json') {
+      reader = responseJson;
+    } else if (essence === 'text/plain') {
+      reader = responseText;
     }
-    return body.then(function (value) {
-      return { target: target, value: value };
-    });
-  }
-
-  function sendRequest(message) {
-    const encoded = encodeMessage(message.payload);
-    const options = message.options || {};
-    const headers = new Headers(options.headers || {});
-    headers.set('Content-Type', encoded.contentType);
-    headers.set('Tallyhop-Callback', String(message.callback));
-    headers.set('Tallyhop-Error', String(message.error));
-    headers.set('Tallyhop-Invoke-Key', invokeKey);
-    return fetch(requestUrl(message.cmd), {
-      method: 'POST',
-      body: encoded.data,
-      headers: headers,
-    }).then(function (response) {
-      return readResponse(message, response);
-    });
+    apply(promiseThen, apply(reader, response, []), [
+      function (value) {
+        answer(target, value);
+      },
+      function (e) {
+        fallBack(message, e);
+      },
+    ]);
   }
 
   function fallBack(message, reason) {
-    console.warn(
+    apply(warn, consoleObject, [
       'Tallyhop: the ipc request transport failed (' +
         reason +
-        '); using the message transport from now on.'
-    );
+        '); using the message transport from now on.',
+    ]);
     requestTransportFailed = true;
     sendMessage(message);
   }
 
-  function sendMessage(message) {
-    if (!requestTransportFailed) {
-      let pending;
-      try {
-        pending = sendRequest(message);
-      } catch (e) {
-        fallBack(message, e);
-        return;
-      }
-      pending.then(
-        function (answer) {
-          bridge.runCallback(answer.target, answer.value);
+  // Returns the encoding failure, if any; a transport failure switches transports instead.
+  function sendRequest(message) {
+    const prepared = encoding(function () {
+      return {
+        __proto__: null,
+        url: requestUrl(message.cmd),
+        headers: headerRecord(message.options),
+        encoded: encodeMessage(message.payload),
+      };
+    });
+    if (!prepared.ok) {
+      return prepared;
+    }
+    // From here on the key is in hand: only captured built-ins are called.
+    const headers = prepared.value.headers;
+    headers['Content-Type'] = prepared.value.encoded.contentType;
+    headers['Tallyhop-Callback'] = '' + message.callback;
+    headers['Tallyhop-Error'] = '' + message.error;
+    headers['Tallyhop-Invoke-Key'] = invokeKey;
+    const init = {
+      __proto__: null,
+      method: 'POST',
+      body: prepared.value.encoded.data,
+      headers: headers,
+    };
+    try {
+      const pending = apply(fetchFunction, window, [prepared.value.url, init]);
+      apply(promiseThen, pending, [
+        function (response) {
+          try {
+            readResponse(message, response);
+          } catch (e) {
+            fallBack(message, e);
+          }
         },
         function (e) {
           fallBack(message, e);
-        }
-      );
-      return;
+        },
+      ]);
+    } catch (e) {
+      fallBack(message, e);
     }
-    const options = Object.assign({}, message.options, {
-      customProtocolIpcBlocked: requestTransportFailed,
+    return prepared;
+  }
+
+  function sendThroughPort(message) {
+    const prepared = encoding(function () {
+      const options = assign({ __proto__: null }, message.options, {
+        customProtocolIpcBlocked: requestTransportFailed,
+      });
+      return (
+        '{"cmd":' +
+        encodeJson(message.cmd) +
+        ',"callback":' +
+        message.callback +
+        ',"error":' +
+        message.error +
+        ',"options":' +
+        encodeJson(options) +
+        ',"payload":' +
+        encodeJson(message.payload)
+      );
     });
-    const text = encodeMessage({
-      cmd: message.cmd,
-      callback: message.callback,
-      error: message.error,
-      options: options,
-      payload: message.payload,
-      __TALLYHOP_INVOKE_KEY__: invokeKey,
-    }).data;
-    window.ipc.postMessage(text);
+    if (prepared.ok && typeof ipcPost !== 'function') {
+      return encoding(function () {
+        throw new TypeErrorType('Tallyhop: the message transport is missing');
+      });
+    }
+    if (prepared.ok) {
+      apply(ipcPost, ipcPort, [prepared.value + keyField]);
+    }
+    return prepared;
+  }
+
+  // An argument that cannot be encoded answers the call at once with the encoder's error.
+  function sendMessage(message) {
+    const read = encoding(function () {
+      const cmd = message.cmd;
+      return {
+        __proto__: null,
+        cmd: typeof cmd === 'string' ? wellFormed(cmd) : cmd,
+        callback: toNumber(message.callback),
+        error: toNumber(message.error),
+        payload: message.payload,
+        options: message.options,
+      };
+    });
+    if (!read.ok) {
+      throw read.error;
+    }
+    const call = read.value;
+    const sent = requestTransportFailed ? sendThroughPort(call) : sendRequest(call);
+    if (!sent.ok) {
+      answer(call.error, sent.error);
+    }
   }
 
   void channelFetchCommand;
-  Object.defineProperty(bridge, 'postMessage', {
+  defineProperty(bridge, 'postMessage', {
     value: sendMessage,
     writable: false,
     configurable: false,
