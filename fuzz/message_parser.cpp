@@ -1,17 +1,45 @@
-// Fuzzes the "ipc" message parser and the answer scripts built from what it reads.
+// Fuzzes the "ipc" message handler the way the web view calls it: the text (expanded, see
+// fuzz_support.h) goes through the handler on a thread with the shell's stack; a call that passes
+// the key check is answered at once, and the answer script is built.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 #include "bridge/message_transport.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using namespace tallyhop;
+
+const bridge::InvokeKey& key() {
+    static const bridge::InvokeKey key = bridge::InvokeKey::from_text("0123456789abcdefghij");
+    return key;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto call = tallyhop::bridge::parse_message(text);
-    if (call) {
-        (void)tallyhop::bridge::answer_script(
-            call->callback, call->error,
-            tallyhop::bridge::CallResult::error_message(call->command));
-    }
+    std::string text = fuzz::expand({reinterpret_cast<const char*>(data), size});
+    fuzz::on_shell_stack([&] {
+        bridge::MessageTransport transport(
+            bridge::KeyCheck(
+                key(),
+                [](bridge::BridgeCall call, std::string_view, bridge::Responder respond) {
+                    // What authorization does with a call: its body is kept (and
+                    // dropped) and the call is refused by name.
+                    bridge::BridgeCall kept = call;
+                    respond(bridge::CallResult::error_message(kept.command));
+                }),
+            [](std::string_view) { return true; },
+            [](std::string_view, std::string script) { (void)script; });
+        transport.handle("main", "https://tallyhop.app/", text);
+        auto call = bridge::parse_message(text);
+        if (call) {
+            (void)bridge::answer_script(
+                call->callback, call->error,
+                bridge::CallResult::json(bridge::json_text(std::get<nlohmann::json>(call->body))));
+        }
+    });
     return 0;
 }

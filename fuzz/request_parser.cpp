@@ -1,19 +1,32 @@
-// Fuzzes the "ipc" request parser: the input is split into method, URL, header lines and body.
+// Fuzzes the "ipc" scheme handler the way the web view calls it: the input (expanded, see
+// fuzz_support.h) is split into URL, header lines and body, and the POST goes through the handler
+// on a thread with the shell's stack; a call that passes the key check is answered at once.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "bridge/request_transport.h"
+#include "bridge/respond.h"
+#include "fuzz_support.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view input(reinterpret_cast<const char*>(data), size);
+namespace {
+
+using namespace tallyhop;
+
+const bridge::InvokeKey& key() {
+    static const bridge::InvokeKey key = bridge::InvokeKey::from_text("0123456789abcdefghij");
+    return key;
+}
+
+platform::SchemeRequest request_from(std::string_view input) {
     auto take_line = [&input] {
         auto end = input.find('\n');
         std::string_view line = input.substr(0, end);
         input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
         return line;
     };
-    tallyhop::platform::SchemeRequest request;
+    platform::SchemeRequest request;
     request.method = "POST";
     request.url = std::string(take_line());
     for (std::string_view line = take_line(); !line.empty(); line = take_line()) {
@@ -24,9 +37,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                      : std::string(line.substr(colon + 1))});
     }
     request.body = std::string(input);
-    auto call = tallyhop::bridge::parse_request(request);
-    if (call) {
-        (void)tallyhop::bridge::response_for(tallyhop::bridge::CallResult::json(call->command));
-    }
+    return request;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string input = fuzz::expand({reinterpret_cast<const char*>(data), size});
+    fuzz::on_shell_stack([&] {
+        auto request = request_from(input);
+        bridge::RequestTransport transport(
+            bridge::KeyCheck(
+                key(),
+                [](bridge::BridgeCall call, std::string_view, bridge::Responder respond) {
+                    bridge::BridgeCall kept = call;
+                    if (auto* body = std::get_if<nlohmann::json>(&kept.body)) {
+                        respond(bridge::CallResult::error(*body));
+                        return;
+                    }
+                    respond(bridge::CallResult::error_message(kept.command));
+                }),
+            [](std::string_view) { return true; });
+        transport.handle("main", request,
+                         [](platform::SchemeResponse response) { (void)response; });
+    });
     return 0;
 }
