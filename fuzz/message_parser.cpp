@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bridge/message_transport.h"
+#include "bridge/respond.h"
 #include "fuzz_support.h"
 
 namespace {
