@@ -141,7 +141,9 @@ TEST_F(MessageTransportTest, MalformedMessageWithTheKeyIsAnsweredOnItsErrorCallb
         {"{" + key + R"(,"error":2,"payload":)" + deep + R"(,"callback":1})",
          "nested deeper than 128 levels"},
     };
-    for (const auto& [text, reason] : cases) {
+    for (const auto& entry : cases) {
+        const std::string& text = entry.first;
+        const std::string& reason = entry.second;
         scripts.clear();
         ASSERT_TRUE(run_on_thread_with_stack("small-stack", 256 * 1024, [&] {
             transport.handle("main", "https://tallyhop.app/", text);
@@ -166,8 +168,8 @@ TEST_F(MessageTransportTest, MalformedMessageWithoutKeyOrIdsGetsNoCallback) {
         R"({"cmd":"c","callback":1,"error":2})",
         R"({"cmd":"c","callback":1,"error":-2,"__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij"})",
         R"({"cmd":"c","callback":1,"error":[2],"__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij"})",
-        R"({"cmd":"c","callback":1,"error":2,"__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij",)"
-        R"("error":null})",
+        (R"({"cmd":"c","callback":1,"error":2,"__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij",)"
+         R"("error":null})"),
         R"({"cmd":"c","callback":1,"error":2,"__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij")",
         R"([{"cmd":"c","callback":1,"error":2,"__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij"}])",
     };

@@ -51,7 +51,9 @@ TEST(PageJson, DeeperThanTheLimitIsRefusedWithoutRecursion) {
         {"\n  " + nested(1000000), "line 2, column 131"},
         {nested(1000000, "[", ""), "line 1, column 129"},  // unclosed as well: depth is met first
     };
-    for (const auto& [text, position] : cases) {
+    for (const auto& entry : cases) {
+        const std::string& text = entry.first;
+        const std::string& position = entry.second;
         on_small_stack([&] {
             auto value = read_page_json(text);
             ASSERT_FALSE(value);

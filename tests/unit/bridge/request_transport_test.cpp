@@ -150,7 +150,9 @@ TEST(RequestParse, BodiesAreBounded) {
         {"\"" + std::string(16 * 1024 * 1024, 'a') + "\"",
          "JSON text of 16777218 bytes is larger than the limit of 16777216 bytes"},
     };
-    for (const auto& [body, message] : cases) {
+    for (const auto& entry : cases) {
+        const std::string& body = entry.first;
+        const std::string& message = entry.second;
         request.body = body;
         ASSERT_TRUE(run_on_thread_with_stack("small-stack", 256 * 1024, [&] {
             auto call = parse_request(request);
