@@ -2,6 +2,7 @@
 
 #import <dispatch/dispatch.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <unordered_map>
@@ -30,7 +31,9 @@ SchemeRequest request_of(NSURLRequest* request) {
     NSData* body = request.HTTPBody;
     std::string bytes;
     if (body != nil && body.length > 0) {
-        bytes.assign(static_cast<const char*>(body.bytes), body.length);
+        // One byte past the limit is enough for the bridge to refuse the body.
+        std::size_t length = std::min<std::size_t>(body.length, SchemeRequest::max_body_bytes + 1);
+        bytes.assign(static_cast<const char*>(body.bytes), length);
     }
     return scheme_request(from_ns(request.HTTPMethod), from_ns(request.URL.absoluteString),
                           std::move(headers), std::move(bytes));
