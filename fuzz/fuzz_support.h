@@ -25,8 +25,10 @@ inline void on_shell_stack(std::function<void()> body) {
     }
 }
 
-// The largest input `expand` makes: past the largest text the bridge reads (16 MiB).
-inline constexpr std::size_t max_expanded = 20 * 1024 * 1024;
+// The largest input `expand` makes: deep enough for any nesting limit many times over, small
+// enough that a run stays fast under the sanitizers. (The size limits themselves, 16 and 64 MiB,
+// are checked before any parsing and have unit tests.)
+inline constexpr std::size_t max_expanded = 1024 * 1024;
 
 // Byte 0xFF never occurs in UTF-8 text, so it marks a repeat: 0xFF, a 3-byte big-endian count,
 // a 1-byte length, then that many bytes, which stand for themselves repeated count times. Every
