@@ -1,15 +1,15 @@
 #include "url/regex.h"
 
-#include <array>
-#include <bitset>
+#include <unicode/uchar.h>
+
 #include <limits>
 
 #include "url/code_points.h"
+#include "url/utf8.h"
 
 namespace tallyhop::url {
 namespace {
 
-using ByteSet = std::bitset<256>;
 using Op = Regex::Instruction::Op;
 
 constexpr std::uint32_t kUnbounded = std::numeric_limits<std::uint32_t>::max();
@@ -20,7 +20,7 @@ constexpr int kMaxNesting = 200;
 struct Node {
     enum class Kind { Empty, Set, Concat, Alternation, Capture, Group, Repeat, Assert };
     Kind kind = Kind::Empty;
-    ByteSet set;
+    CodePointSet set;
     std::vector<Node> children;
     std::uint32_t group = 0;  // Capture: group index
     std::uint32_t min = 0;
@@ -29,65 +29,72 @@ struct Node {
     Op assertion = Op::AssertStart;
 };
 
-Node make_set(const ByteSet& set) {
+Node make_set(CodePointSet set) {
     Node node;
     node.kind = Node::Kind::Set;
-    node.set = set;
+    node.set = std::move(set);
     return node;
 }
 
-ByteSet single(unsigned char byte) {
-    ByteSet set;
-    set.set(byte);
+CodePointSet digit_set() {
+    return CodePointSet::range('0', '9');
+}
+CodePointSet word_set() {
+    CodePointSet set = CodePointSet::range('a', 'z');
+    set.add('A', 'Z');
+    set.add('0', '9');
+    set.add('_', '_');
     return set;
 }
-
-ByteSet range(unsigned from, unsigned to) {
-    ByteSet set;
-    for (unsigned c = from; c <= to && c < 256; ++c)
-        set.set(c);
+// White space and line terminators.
+CodePointSet space_set() {
+    CodePointSet set = CodePointSet::range('\t', '\r');
+    for (char32_t c : {U' ', U'\u00A0', U'\u1680', U'\u2028', U'\u2029', U'\u202F', U'\u205F',
+                       U'\u3000', U'\uFEFF'}) {
+        set.add(c, c);
+    }
+    set.add(0x2000, 0x200A);
     return set;
 }
-
-ByteSet digit_set() {
-    return range('0', '9');
-}
-ByteSet word_set() {
-    return range('a', 'z') | range('A', 'Z') | digit_set() | single('_');
-}
-ByteSet space_set() {
-    return range('\t', '\r') | single(' ');
-}
-ByteSet any_but_newline() {
-    return ~(single('\n') | single('\r'));
+CodePointSet any_but_line_terminator() {
+    CodePointSet terminators = CodePointSet::of('\n');
+    for (char32_t c : {U'\r', U'\u2028', U'\u2029'})
+        terminators.add(c, c);
+    return terminators.complement();
 }
 
-ByteSet fold_case(ByteSet set) {
-    for (unsigned c = 'a'; c <= 'z'; ++c) {
-        if (set.test(c) || set.test(c - 32)) {
-            set.set(c);
-            set.set(c - 32);
+// Simple case folding, the comparison key of a case-insensitive match.
+char32_t fold(char32_t c) {
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return char32_t(u_foldCase(UChar32(c), U_FOLD_CASE_DEFAULT));
+}
+
+// Every code point whose folded form differs from itself, with that form; built once. Case
+// exists only in the first two planes.
+const std::vector<std::pair<char32_t, char32_t>>& folding_pairs() {
+    constexpr char32_t kLastCased = 0x1FFFF;
+    static const auto pairs = [] {
+        std::vector<std::pair<char32_t, char32_t>> found;
+        for (char32_t c = 0; c <= kLastCased; ++c) {
+            if (char32_t folded = fold(c); folded != c)
+                found.emplace_back(c, folded);
         }
-    }
-    return set;
+        return found;
+    }();
+    return pairs;
 }
 
-void append_utf8(std::uint32_t code_point, std::string& out) {
-    if (code_point < 0x80) {
-        out += char(code_point);
-    } else if (code_point < 0x800) {
-        out += char(0xC0 | (code_point >> 6));
-        out += char(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        out += char(0xE0 | (code_point >> 12));
-        out += char(0x80 | ((code_point >> 6) & 0x3F));
-        out += char(0x80 | (code_point & 0x3F));
-    } else {
-        out += char(0xF0 | (code_point >> 18));
-        out += char(0x80 | ((code_point >> 12) & 0x3F));
-        out += char(0x80 | ((code_point >> 6) & 0x3F));
-        out += char(0x80 | (code_point & 0x3F));
+// The set with the folded form of each member added: a case-insensitive match then tests the
+// folded input character against it.
+CodePointSet fold_case(CodePointSet set) {
+    CodePointSet folded;
+    for (const auto& [c, target] : folding_pairs()) {
+        if (set.contains(c))
+            folded.add(target, target);
     }
+    set |= folded;
+    return set;
 }
 
 struct SyntaxError {};
@@ -244,7 +251,7 @@ private:
                 return parse_group(depth);
             case '.':
                 ++m_pos;
-                return make_set(any_but_newline());
+                return make_set(any_but_line_terminator());
             case '[':
                 ++m_pos;
                 return make_set(parse_class(depth + 1));
@@ -262,32 +269,12 @@ private:
             default:
                 break;
         }
-        // A literal code point: its UTF-8 bytes in a row.
-        std::size_t length = 1;
-        auto lead = static_cast<unsigned char>(c);
-        if (lead >= 0xF0)
-            length = 4;
-        else if (lead >= 0xE0)
-            length = 3;
-        else if (lead >= 0xC0)
-            length = 2;
-        std::string bytes(m_pattern.substr(m_pos, length));
-        m_pos += bytes.size();
-        return literal(bytes);
+        return literal(next_code_point(m_pattern, m_pos));
     }
 
-    Node literal(const std::string& bytes) {
-        if (bytes.size() == 1)
-            return make_set(literal_set(static_cast<unsigned char>(bytes[0])));
-        Node concat;
-        concat.kind = Node::Kind::Concat;
-        for (char byte : bytes)
-            concat.children.push_back(make_set(single(static_cast<unsigned char>(byte))));
-        return concat;
-    }
-
-    ByteSet literal_set(unsigned char byte) const {
-        return m_ignore_case ? fold_case(single(byte)) : single(byte);
+    Node literal(char32_t code_point) const {
+        CodePointSet set = CodePointSet::of(code_point);
+        return make_set(m_ignore_case ? fold_case(std::move(set)) : std::move(set));
     }
 
     Node parse_group(int depth) {
@@ -376,26 +363,26 @@ private:
         return std::nullopt;
     }
 
-    std::optional<ByteSet> parse_class_escape() {
+    std::optional<CodePointSet> parse_class_escape() {
         switch (peek()) {
             case 'd':
                 ++m_pos;
                 return digit_set();
             case 'D':
                 ++m_pos;
-                return ~digit_set();
+                return digit_set().complement();
             case 'w':
                 ++m_pos;
                 return word_set();
             case 'W':
                 ++m_pos;
-                return ~word_set();
+                return word_set().complement();
             case 's':
                 ++m_pos;
                 return space_set();
             case 'S':
                 ++m_pos;
-                return ~space_set();
+                return space_set().complement();
             default:
                 return std::nullopt;
         }
@@ -409,13 +396,11 @@ private:
         auto code_point = parse_character_escape(false);
         if (!code_point)
             return fail();
-        std::string bytes;
-        append_utf8(*code_point, bytes);
-        return literal(bytes);
+        return literal(*code_point);
     }
 
     // One operand of a class: a nested class, an escape, or a character (maybe a range start).
-    std::optional<ByteSet> parse_class_operand(int depth, bool allow_range) {
+    std::optional<CodePointSet> parse_class_operand(int depth, bool allow_range) {
         if (consume('['))
             return parse_class(depth + 1);
         std::optional<std::uint32_t> first = parse_class_character();
@@ -429,16 +414,12 @@ private:
             auto last = parse_class_character();
             if (!last || *last < *first)
                 return std::nullopt;
-            if (*last > 0x7F)
-                return std::nullopt;  // byte-based sets hold ASCII ranges only
-            return range(*first, *last);
+            return CodePointSet::range(*first, *last);
         }
-        if (*first > 0x7F)
-            return std::nullopt;
-        return single(static_cast<unsigned char>(*first));
+        return CodePointSet::of(*first);
     }
 
-    std::optional<ByteSet> parse_class_escape_after_backslash() {
+    std::optional<CodePointSet> parse_class_escape_after_backslash() {
         if (!consume('\\'))
             return std::nullopt;
         return parse_class_escape();
@@ -469,18 +450,17 @@ private:
             m_error = true;
             return std::nullopt;
         }
-        ++m_pos;
-        return std::uint32_t(static_cast<unsigned char>(c));
+        return next_code_point(m_pattern, m_pos);
     }
 
     // After "[": the class up to and including "]", with the "v" flag's set operations.
-    ByteSet parse_class(int depth) {
+    CodePointSet parse_class(int depth) {
         if (depth > kMaxNesting) {
             fail();
             return {};
         }
         bool negated = consume('^');
-        ByteSet result;
+        CodePointSet result;
         if (!consume(']')) {
             auto first = parse_class_operand(depth, true);
             if (!first) {
@@ -493,7 +473,7 @@ private:
                     m_pos += 2;
                     auto operand = parse_class_operand(depth, false);
                     if (!operand)
-                        return fail(), ByteSet{};
+                        return fail(), CodePointSet{};
                     result &= *operand;
                 }
             } else if (peek() == '-' && peek(1) == '-') {
@@ -501,23 +481,23 @@ private:
                     m_pos += 2;
                     auto operand = parse_class_operand(depth, false);
                     if (!operand)
-                        return fail(), ByteSet{};
-                    result &= ~*operand;
+                        return fail(), CodePointSet{};
+                    result &= operand->complement();
                 }
             } else {
                 while (!m_error && !at_end() && peek() != ']') {
                     auto operand = parse_class_operand(depth, true);
                     if (!operand)
-                        return fail(), ByteSet{};
+                        return fail(), CodePointSet{};
                     result |= *operand;
                 }
             }
             if (!consume(']'))
-                return fail(), ByteSet{};
+                return fail(), CodePointSet{};
         }
         if (m_ignore_case)
             result = fold_case(result);
-        return negated ? ~result : result;
+        return negated ? result.complement() : result;
     }
 
     std::string_view m_pattern;
@@ -533,7 +513,7 @@ public:
     explicit CodeGenerator(std::uint32_t group_count) : m_next_register(2 * (group_count + 1)) {}
 
     bool generate(const Node& root, std::vector<Regex::Instruction>& program,
-                  std::vector<ByteSet>& sets) {
+                  std::vector<CodePointSet>& sets) {
         m_program = &program;
         m_sets = &sets;
         emit({Op::Save, 0});
@@ -648,7 +628,7 @@ private:
     }
 
     std::vector<Regex::Instruction>* m_program = nullptr;
-    std::vector<ByteSet>* m_sets = nullptr;
+    std::vector<CodePointSet>* m_sets = nullptr;
     std::uint32_t m_next_register;
 };
 
@@ -668,6 +648,7 @@ Result<Regex> Regex::compile(std::string_view pattern, bool ignore_case) {
         return make_error("invalid regular expression: " + std::string(pattern));
     Regex regex;
     regex.m_group_count = parser.group_count();
+    regex.m_ignore_case = ignore_case;
     CodeGenerator generator(parser.group_count());
     if (!generator.generate(*root, regex.m_program, regex.m_sets)) {
         return make_error("regular expression too large: " + std::string(pattern));
@@ -696,12 +677,17 @@ Regex::Outcome Regex::run(std::string_view input,
         const Instruction& instruction = m_program[pc];
         bool ok = true;
         switch (instruction.op) {
-            case Op::Set:
-                ok = pos < input.size() &&
-                     m_sets[instruction.value].test(static_cast<unsigned char>(input[pos]));
+            case Op::Set: {
+                ok = pos < input.size();
+                if (!ok)
+                    break;
+                std::size_t next = pos;
+                char32_t c = next_code_point(input, next);
+                ok = m_sets[instruction.value].contains(m_ignore_case ? fold(c) : c);
                 if (ok)
-                    ++pos, ++pc;
+                    pos = next, ++pc;
                 break;
+            }
             case Op::Split:
                 stack.push_back({instruction.y, kBranch, pos});
                 pc = instruction.x;

@@ -4,7 +4,6 @@
 // neither a long URL nor a pathological pattern can exhaust the thread's stack.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "url/code_point_set.h"
 
 namespace tallyhop::url {
 
@@ -39,14 +39,15 @@ public:
 
 private:
     std::vector<Instruction> m_program;
-    std::vector<std::bitset<256>> m_sets;
+    std::vector<CodePointSet> m_sets;
     std::size_t m_group_count = 0;
     std::size_t m_register_count = 0;
+    bool m_ignore_case = false;
 };
 
 struct Regex::Instruction {
     enum class Op : std::uint8_t {
-        Set,            // matches a byte in set number `value`
+        Set,            // matches a code point in set number `value`
         Split,          // try `x` first, then `y`
         Jump,           // continue at `x`
         Save,           // register `value` = position

@@ -74,33 +74,12 @@ TEST(UrlParser, ExtraCases) {
     run_file(std::string(TALLYHOP_TEST_DATA_DIR) + "/url_extra.json");
 }
 
-// ICU 72 carries the Unicode 15.0 IDNA mapping table; the data expects the changes of Unicode 15.1
-// and 16 (characters newly ignored or mapped, capital sharp s kept as sharp s).
-bool needs_newer_idna_table(const std::string& input) {
-    static const char* const kInputs[] = {
-        "look\xE1\xA0\x8Eout.net",  // U+180E
-        "look\xE2\x81\xABout.net",  // U+206B
-        "\xD3\x80.com",             // U+04C0
-        "\xE2\x86\x83.com",         // U+2183
-        "\xE1\xBA\x9E.com",         // U+1E9E
-        "\xE1\xBA\x9E.foo.com",     // U+1E9E
-        "\xF0\xAF\xA1\xA8.com",     // U+2F868
-    };
-    for (const char* known : kInputs) {
-        if (input == known)
-            return true;
-    }
-    return false;
-}
-
 TEST(UrlParser, ToAsciiData) {
     json cases = testing::load_json(std::string(TALLYHOP_TEST_DATA_DIR) + "/toascii.json");
     for (const json& entry : cases) {
         if (!entry.is_object())
             continue;
         std::string input = entry["input"];
-        if (needs_newer_idna_table(input))
-            continue;
         auto url = parse("https://" + input + "/x");
         if (entry["output"].is_null()) {
             EXPECT_FALSE(url) << input << " -> " << url->href();

@@ -1,0 +1,37 @@
+// Compiles the bytes before the first newline as a pattern regular expression (with and without
+// ignoring case) and runs it on the bytes after it: no input may crash the engine or run past
+// its step budget unnoticed, and captured groups must lie inside the input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "url/regex.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // An exact-size copy, so that reads past the end are caught under AddressSanitizer.
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::size_t newline = bytes.find('\n');
+    if (newline == std::string::npos)
+        return 0;
+    std::string pattern = bytes.substr(0, newline);
+    std::string subject = bytes.substr(newline + 1);
+    for (bool ignore_case : {false, true}) {
+        auto regex = tallyhop::url::Regex::compile(pattern, ignore_case);
+        if (!regex)
+            continue;
+        std::vector<std::optional<std::string_view>> groups;
+        if (regex->run(subject, &groups) != tallyhop::url::Regex::Outcome::match)
+            continue;
+        for (const auto& group : groups) {
+            if (group && (group->data() < subject.data() ||
+                          group->data() + group->size() > subject.data() + subject.size())) {
+                std::abort();
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,121 @@
+#include "url/nfc.h"
+
+#include <algorithm>
+
+#include "url/unicode_data.h"
+
+namespace tallyhop::url {
+namespace {
+
+// Hangul syllables decompose and compose arithmetically.
+constexpr char32_t kSyllableBase = 0xAC00;
+constexpr char32_t kLeadingBase = 0x1100;
+constexpr char32_t kVowelBase = 0x1161;
+constexpr char32_t kTrailingBase = 0x11A7;
+constexpr char32_t kLeadingCount = 19;
+constexpr char32_t kVowelCount = 21;
+constexpr char32_t kTrailingCount = 28;
+constexpr char32_t kSyllablesPerLeading = kVowelCount * kTrailingCount;
+constexpr char32_t kSyllableCount = kLeadingCount * kSyllablesPerLeading;
+
+// Below U+00C0 nothing decomposes; below U+0300 nothing combines with what precedes it or
+// reorders, so text below U+0300 is already in NFC.
+constexpr char32_t kFirstDecomposable = 0xC0;
+constexpr char32_t kFirstCombining = 0x300;
+
+bool is_syllable(char32_t c) {
+    return c >= kSyllableBase && c < kSyllableBase + kSyllableCount;
+}
+
+std::uint8_t combining_class(char32_t c) {
+    return c < kFirstCombining ? 0 : unicode::properties(c).combining_class;
+}
+
+void append_decomposed(char32_t c, std::u32string& out) {
+    if (is_syllable(c)) {
+        char32_t index = c - kSyllableBase;
+        out += kLeadingBase + index / kSyllablesPerLeading;
+        out += kVowelBase + (index % kSyllablesPerLeading) / kTrailingCount;
+        if (char32_t trailing = index % kTrailingCount; trailing != 0)
+            out += kTrailingBase + trailing;
+        return;
+    }
+    std::u32string_view parts =
+        c < kFirstDecomposable ? std::u32string_view{} : unicode::canonical_decomposition(c);
+    if (parts.empty())
+        out += c;
+    else
+        out += parts;
+}
+
+// Canonical ordering: each run of non-starters sorted stably by combining class.
+void reorder(std::u32string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (combining_class(text[i]) == 0) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && combining_class(text[end]) != 0)
+            ++end;
+        std::stable_sort(
+            text.begin() + std::ptrdiff_t(i), text.begin() + std::ptrdiff_t(end),
+            [](char32_t a, char32_t b) { return combining_class(a) < combining_class(b); });
+        i = end;
+    }
+}
+
+char32_t compose_pair(char32_t first, char32_t second) {
+    if (first >= kLeadingBase && first < kLeadingBase + kLeadingCount && second >= kVowelBase &&
+        second < kVowelBase + kVowelCount) {
+        return kSyllableBase +
+               ((first - kLeadingBase) * kVowelCount + (second - kVowelBase)) * kTrailingCount;
+    }
+    if (is_syllable(first) && (first - kSyllableBase) % kTrailingCount == 0 &&
+        second > kTrailingBase && second < kTrailingBase + kTrailingCount) {
+        return first + (second - kTrailingBase);
+    }
+    return unicode::primary_composite(first, second);
+}
+
+std::u32string compose(const std::u32string& decomposed) {
+    constexpr std::size_t kNone = std::u32string::npos;
+    std::u32string out;
+    out.reserve(decomposed.size());
+    std::size_t starter = kNone;
+    std::uint8_t last_class = 0;  // of the last character kept after the starter
+    for (char32_t c : decomposed) {
+        std::uint8_t c_class = combining_class(c);
+        if (starter != kNone) {
+            bool adjacent = out.size() - 1 == starter;
+            bool blocked = !adjacent && last_class >= c_class;
+            if (!blocked) {
+                if (char32_t composite = compose_pair(out[starter], c); composite != 0) {
+                    out[starter] = composite;
+                    continue;
+                }
+            }
+        }
+        if (c_class == 0)
+            starter = out.size();
+        last_class = c_class;
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::u32string to_nfc(std::u32string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c < kFirstCombining; }))
+        return std::u32string(text);
+    std::u32string decomposed;
+    decomposed.reserve(text.size());
+    for (char32_t c : text)
+        append_decomposed(c, decomposed);
+    reorder(decomposed);
+    return compose(decomposed);
+}
+
+}  // namespace tallyhop::url

@@ -1,0 +1,155 @@
+#include "url/punycode.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace tallyhop::url {
+namespace {
+
+constexpr std::uint32_t kBase = 36;
+constexpr std::uint32_t kTMin = 1;
+constexpr std::uint32_t kTMax = 26;
+constexpr std::uint32_t kSkew = 38;
+constexpr std::uint32_t kDamp = 700;
+constexpr std::uint32_t kInitialBias = 72;
+constexpr char32_t kInitialN = 0x80;
+constexpr char kDelimiter = '-';
+constexpr std::uint32_t kMaxInt = std::numeric_limits<std::uint32_t>::max();
+
+std::uint32_t adapt(std::uint32_t delta, std::uint32_t points, bool first_time) {
+    delta = first_time ? delta / kDamp : delta / 2;
+    delta += delta / points;
+    std::uint32_t k = 0;
+    while (delta > ((kBase - kTMin) * kTMax) / 2) {
+        delta /= kBase - kTMin;
+        k += kBase;
+    }
+    return k + (kBase - kTMin + 1) * delta / (delta + kSkew);
+}
+
+std::uint32_t threshold(std::uint32_t k, std::uint32_t bias) {
+    if (k <= bias)
+        return kTMin;
+    if (k >= bias + kTMax)
+        return kTMax;
+    return k - bias;
+}
+
+char encode_digit(std::uint32_t digit) {
+    return digit < 26 ? char('a' + digit) : char('0' + (digit - 26));
+}
+
+// The digit's value, or kBase when the character is not a digit.
+std::uint32_t decode_digit(char c) {
+    if (c >= 'a' && c <= 'z')
+        return std::uint32_t(c - 'a');
+    if (c >= 'A' && c <= 'Z')
+        return std::uint32_t(c - 'A');
+    if (c >= '0' && c <= '9')
+        return std::uint32_t(c - '0') + 26;
+    return kBase;
+}
+
+bool is_scalar_value(std::uint32_t value) {
+    return value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+}
+
+}  // namespace
+
+Result<std::string> punycode_encode(std::u32string_view label) {
+    std::string out;
+    for (char32_t c : label) {
+        if (c < kInitialN)
+            out += char(c);
+    }
+    const auto basic_count = std::uint32_t(out.size());
+    if (basic_count > 0)
+        out += kDelimiter;
+    std::uint32_t n = kInitialN;
+    std::uint32_t delta = 0;
+    std::uint32_t bias = kInitialBias;
+    std::uint32_t handled = basic_count;
+    while (handled < label.size()) {
+        std::uint32_t next = kMaxInt;
+        for (char32_t c : label) {
+            if (c >= n && c < next)
+                next = c;
+        }
+        if (next - n > (kMaxInt - delta) / (handled + 1))
+            return make_error("punycode overflow");
+        delta += (next - n) * (handled + 1);
+        n = next;
+        for (char32_t c : label) {
+            if (c < n && ++delta == 0)
+                return make_error("punycode overflow");
+            if (c != n)
+                continue;
+            std::uint32_t q = delta;
+            for (std::uint32_t k = kBase;; k += kBase) {
+                std::uint32_t t = threshold(k, bias);
+                if (q < t)
+                    break;
+                out += encode_digit(t + (q - t) % (kBase - t));
+                q = (q - t) / (kBase - t);
+            }
+            out += encode_digit(q);
+            bias = adapt(delta, handled + 1, handled == basic_count);
+            delta = 0;
+            ++handled;
+        }
+        ++delta;
+        ++n;
+    }
+    return out;
+}
+
+Result<std::u32string> punycode_decode(std::string_view encoded) {
+    std::u32string out;
+    std::size_t delimiter = encoded.rfind(kDelimiter);
+    std::size_t in = 0;
+    if (delimiter != std::string_view::npos) {
+        for (char c : encoded.substr(0, delimiter)) {
+            if (static_cast<unsigned char>(c) >= kInitialN)
+                return make_error("punycode: non-basic code point before the delimiter");
+            out += char32_t(c);
+        }
+        in = delimiter + 1;
+    }
+    std::uint32_t n = kInitialN;
+    std::uint32_t i = 0;
+    std::uint32_t bias = kInitialBias;
+    while (in < encoded.size()) {
+        std::uint32_t old_i = i;
+        std::uint32_t weight = 1;
+        for (std::uint32_t k = kBase;; k += kBase) {
+            if (in >= encoded.size())
+                return make_error("punycode: truncated number");
+            std::uint32_t digit = decode_digit(encoded[in++]);
+            if (digit >= kBase)
+                return make_error("punycode: invalid digit");
+            if (digit > (kMaxInt - i) / weight)
+                return make_error("punycode overflow");
+            i += digit * weight;
+            std::uint32_t t = threshold(k, bias);
+            if (digit < t)
+                break;
+            if (weight > kMaxInt / (kBase - t))
+                return make_error("punycode overflow");
+            weight *= kBase - t;
+        }
+        const auto length = std::uint32_t(out.size() + 1);
+        bias = adapt(i - old_i, length, old_i == 0);
+        if (i / length > kMaxInt - n)
+            return make_error("punycode overflow");
+        n += i / length;
+        i %= length;
+        if (!is_scalar_value(n))
+            return make_error("punycode: not a scalar value");
+        out.insert(out.begin() + std::ptrdiff_t(i), char32_t(n));
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace tallyhop::url
