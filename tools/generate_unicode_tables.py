@@ -3,8 +3,8 @@
 
 The tables hold what international domain names are checked and mapped with:
   - the IDNA mapping table (status of every code point and the mapping of mapped ones),
-  - per code point: bidirectional class, joining type, whether it is a combining mark, and its
-    canonical combining class,
+  - per code point: bidirectional class, joining type, whether it is a combining mark or may
+    change under NFC, and its canonical combining class,
   - canonical decompositions (fully decomposed) and the primary composites, for NFC.
 
 Inputs are the Unicode Character Database in JSON form and the IDNA mapping table in JSON form,
@@ -134,16 +134,34 @@ def primary_composites(single, excluded):
     return pairs
 
 
+def nfc_quick_check_not_yes(ucd_dir):
+    """Code points whose NFC quick check is No or Maybe."""
+    found = set()
+    table = load(os.path.join(ucd_dir, "DerivedNormalizationProps.json"))
+    for entry in next(iter(table.values())):
+        if entry.get("property") == "NFC_QC":
+            first, last = code_range(entry)
+            found.update(range(first, last + 1))
+    return found
+
+
+FLAG_MARK = 1
+FLAG_NFC_CHANGES = 2
+
+
 def property_ranges(ucd_dir):
     bidi = property_array(ucd_dir, "extracted/DerivedBidiClass.json", "class", "L")
     joining = property_array(ucd_dir, "extracted/DerivedJoiningType.json", "type", "U")
     category = property_array(ucd_dir, "extracted/DerivedGeneralCategory.json", "category", "Cn")
     ccc = property_array(ucd_dir, "extracted/DerivedCombiningClass.json", "combiningClass", "0")
+    nfc_changes = nfc_quick_check_not_yes(ucd_dir)
     ranges = []
     previous = None
     for cp in range(MAX_CODE_POINT + 1):
-        value = (BIDI_CLASSES.index(bidi[cp]), JOINING_TYPES.index(joining[cp]),
-                 1 if category[cp] in ("Mn", "Mc", "Me") else 0, int(ccc[cp]))
+        flags = (FLAG_MARK if category[cp] in ("Mn", "Mc", "Me") else 0) | \
+            (FLAG_NFC_CHANGES if cp in nfc_changes else 0)
+        value = (BIDI_CLASSES.index(bidi[cp]), JOINING_TYPES.index(joining[cp]), flags,
+                 int(ccc[cp]))
         if value != previous:
             ranges.append((cp, value))
             previous = value
@@ -201,7 +219,8 @@ def generate(ucd_dir, idna_dir):
 
     property_rows = ["{%s, %d, %d, %d, %d}," % ((hex_cp(cp),) + value)
                      for cp, value in property_ranges(ucd_dir)]
-    out.append("// Bidi class, joining type, combining mark, canonical combining class; each row")
+    out.append("// Bidi class, joining type, flags (1: combining mark, 2: NFC quick check not yes),")
+    out.append("// canonical combining class; each row")
     out.append("// covers the code points from its first up to the next row's first.")
     out.append("inline constexpr PropertyRange kPropertyRanges[] = {")
     emit_rows(out, property_rows, 4)

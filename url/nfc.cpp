@@ -105,10 +105,28 @@ std::u32string compose(const std::u32string& decomposed) {
     return out;
 }
 
+// True when the text is certainly in NFC already; false means it may not be.
+bool passes_quick_check(std::u32string_view text) {
+    std::uint8_t last_class = 0;
+    for (char32_t c : text) {
+        if (c < kFirstCombining) {
+            last_class = 0;
+            continue;
+        }
+        unicode::CharacterProperties properties = unicode::properties(c);
+        if (properties.may_change_under_nfc ||
+            (properties.combining_class != 0 && last_class > properties.combining_class)) {
+            return false;
+        }
+        last_class = properties.combining_class;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::u32string to_nfc(std::u32string_view text) {
-    if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c < kFirstCombining; }))
+    if (passes_quick_check(text))
         return std::u32string(text);
     std::u32string decomposed;
     decomposed.reserve(text.size());

@@ -1,7 +1,9 @@
 #include "url/unicode_data.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <type_traits>
 
 namespace tallyhop::url::unicode {
 namespace {
@@ -17,9 +19,12 @@ struct PropertyRange {
     char32_t first;
     std::uint8_t bidi_class;
     std::uint8_t joining_type;
-    std::uint8_t is_mark;
+    std::uint8_t flags;
     std::uint8_t combining_class;
 };
+
+constexpr std::uint8_t kFlagMark = 1;
+constexpr std::uint8_t kFlagNfcChanges = 2;
 
 struct Decomposition {
     char32_t code_point;
@@ -35,13 +40,42 @@ struct Composition {
 
 #include "url/unicode_tables.inc"
 
-// The row of a range table that covers code_point (tables start at U+0000).
-template <typename Row, std::size_t N>
-const Row& covering_row(const Row (&rows)[N], char32_t code_point) {
-    auto after = std::upper_bound(std::begin(rows), std::end(rows), code_point,
-                                  [](char32_t value, const Row& row) { return value < row.first; });
-    return *std::prev(after);
-}
+// Finds the row of a range table (sorted, starting at U+0000) that covers a code point. An index
+// built at compile time gives, per block of 256 code points, the row covering its start, so a
+// lookup searches only the few rows of its block.
+template <const auto& rows>
+class RangeTable {
+public:
+    using Row = std::remove_cvref_t<decltype(rows[0])>;
+
+    static const Row& find(char32_t code_point) {
+        std::size_t block = code_point >> kBlockBits;
+        const Row* first = rows + kIndex[block] + 1;
+        const Row* last = block + 1 < kBlocks ? rows + kIndex[block + 1] + 1 : std::end(rows);
+        auto after = std::upper_bound(first, last, code_point, [](char32_t value, const Row& row) {
+            return value < row.first;
+        });
+        return *std::prev(after);
+    }
+
+private:
+    static constexpr std::size_t kBlockBits = 8;
+    static constexpr std::size_t kBlocks = (0x10FFFF >> kBlockBits) + 1;
+    static_assert(std::size(rows) <= 0xFFFF);
+
+    static constexpr std::array<std::uint16_t, kBlocks> build_index() {
+        std::array<std::uint16_t, kBlocks> index{};
+        std::size_t row = 0;
+        for (std::size_t block = 0; block < kBlocks; ++block) {
+            auto start = char32_t(block << kBlockBits);
+            while (row + 1 < std::size(rows) && rows[row + 1].first <= start)
+                ++row;
+            index[block] = std::uint16_t(row);
+        }
+        return index;
+    }
+    static constexpr std::array<std::uint16_t, kBlocks> kIndex = build_index();
+};
 
 }  // namespace
 
@@ -50,15 +84,15 @@ std::string_view version() {
 }
 
 IdnaEntry idna_entry(char32_t code_point) {
-    const IdnaRange& row = covering_row(kIdnaRanges, code_point);
+    const IdnaRange& row = RangeTable<kIdnaRanges>::find(code_point);
     return {row.status,
             std::u32string_view(kIdnaMappingPool + row.mapping_offset, row.mapping_length)};
 }
 
 CharacterProperties properties(char32_t code_point) {
-    const PropertyRange& row = covering_row(kPropertyRanges, code_point);
-    return {BidiClass(row.bidi_class), JoiningType(row.joining_type), row.is_mark != 0,
-            row.combining_class};
+    const PropertyRange& row = RangeTable<kPropertyRanges>::find(code_point);
+    return {BidiClass(row.bidi_class), JoiningType(row.joining_type), (row.flags & kFlagMark) != 0,
+            (row.flags & kFlagNfcChanges) != 0, row.combining_class};
 }
 
 std::u32string_view canonical_decomposition(char32_t code_point) {

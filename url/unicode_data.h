@@ -53,6 +53,7 @@ struct CharacterProperties {
     BidiClass bidi_class;
     JoiningType joining_type;
     bool is_mark;                  // General_Category Mn, Mc or Me
+    bool may_change_under_nfc;     // its NFC quick check is not "yes"
     std::uint8_t combining_class;  // canonical combining class
 };
 
