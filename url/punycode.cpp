@@ -108,7 +108,9 @@ Result<std::u32string> punycode_decode(std::string_view encoded) {
     std::u32string out;
     std::size_t delimiter = encoded.rfind(kDelimiter);
     std::size_t in = 0;
-    if (delimiter != std::string_view::npos) {
+    // The last delimiter ends the basic code points; at the very start there are none, and it
+    // is read as a (bad) digit, so every label has one encoding.
+    if (delimiter != std::string_view::npos && delimiter > 0) {
         for (char c : encoded.substr(0, delimiter)) {
             if (static_cast<unsigned char>(c) >= kInitialN)
                 return make_error("punycode: non-basic code point before the delimiter");

@@ -42,6 +42,7 @@ TEST(Punycode, RejectsMalformedInput) {
     for (const char* input : {
              "a-!",                // not a digit
              "a-9",                // a number cut short
+             "-2yn",               // a leading delimiter (the encoding of "2yn" has none)
              "\xC3\xA9-a",         // a non-ASCII basic code point
              "99999999999999999",  // overflow
          }) {
