@@ -1,5 +1,6 @@
-# Embeds page scripts (.js files) into the program at build time. Each file foo_bar.js becomes
-# tallyhop::embedded::foo_bar_js, a std::string_view, declared in <embedded_scripts.h>.
+# Embeds page scripts (.js files) and the shell's own pages (.html) into the program at build
+# time. Each file foo_bar.js becomes tallyhop::embedded::foo_bar_js (foo_bar.html: foo_bar_html),
+# a std::string_view, declared in <embedded_scripts.h>.
 
 set(_EMBED_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/embed_scripts_run.cmake")
 
