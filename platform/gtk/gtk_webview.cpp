@@ -144,10 +144,14 @@ GtkShellWebView::GtkShellWebView(WebKitWebContext* context, std::string label,
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                      "settings", settings, nullptr)));
     g_object_set_data(G_OBJECT(m_view.get()), owner_key, this);
+    m_recovery = std::make_unique<LoadRecovery>(m_view.get());
+    m_indicator = std::make_unique<LoadingIndicator>(m_view.get());
     connect_signals();
 }
 
 GtkShellWebView::~GtkShellWebView() {
+    m_recovery.reset();
+    m_indicator.reset();
     if (m_drag_leave_source != 0) {
         g_source_remove(m_drag_leave_source);
     }

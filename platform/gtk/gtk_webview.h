@@ -5,9 +5,12 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/load_recovery.h"
+#include "platform/gtk/loading_indicator.h"
 #include "platform/platform.h"
 
 namespace tallyhop::platform::gtk {
@@ -24,6 +27,10 @@ public:
     static GtkShellWebView* from(WebKitWebView* view);
 
     GtkWidget* widget() const { return GTK_WIDGET(m_view.get()); }
+    // What the window packs: the web view with its loading line.
+    GtkWidget* container() const { return m_indicator->widget(); }
+    // View > Reload: the page again, or the address that failed to load.
+    void reload() { m_recovery->reload(); }
     void load(const std::string& url);
     // Answers one request to the "ipc" scheme through the core.
     void handle_ipc_request(WebKitURISchemeRequest* request);
@@ -72,6 +79,8 @@ private:
     std::string m_window_label;
     WebViewHooks m_hooks;
     GObjectPtr<WebKitWebView> m_view;
+    std::unique_ptr<LoadingIndicator> m_indicator;
+    std::unique_ptr<LoadRecovery> m_recovery;
 
     // The drag in progress over the view.
     bool m_drag_active = false;

@@ -23,24 +23,32 @@ std::optional<std::string> binding_of(const platform::MenuItem& item) {
 
 }  // namespace
 
-MenuBar::MenuBar(GtkApplication* application, Activate activate)
-    : m_application(application), m_activate(std::move(activate)) {}
+constexpr const char* reload_action = "reload";
+
+MenuBar::MenuBar(GtkApplication* application, Activate activate, std::function<void()> reload)
+    : m_application(application), m_activate(std::move(activate)), m_reload(std::move(reload)) {}
 
 MenuBar::~MenuBar() {
     for (const auto& action : m_actions) {
         g_action_map_remove_action(G_ACTION_MAP(m_application), action->name.c_str());
     }
+    if (m_has_reload) {
+        g_action_map_remove_action(G_ACTION_MAP(m_application), reload_action);
+    }
 }
 
 Result<std::unique_ptr<MenuBar>> MenuBar::build(GtkApplication* application,
-                                                const platform::ApplicationMenu& menu,
-                                                Activate activate) {
-    std::unique_ptr<MenuBar> bar(new MenuBar(application, std::move(activate)));
+                                                const platform::ApplicationMenu& menu, Activate activate,
+                                                std::function<void()> reload) {
+    std::unique_ptr<MenuBar> bar(new MenuBar(application, std::move(activate), std::move(reload)));
     bar->m_model = GObjectPtr<GMenu>::adopt(g_menu_new());
     for (const platform::MenuEntry& entry : menu.entries) {
         // Only submenus make sense in a menu bar; anything else at the top is left out.
         if (const auto* submenu = std::get_if<platform::Submenu>(&entry.value)) {
             g_autoptr(GMenu) built = bar->build_submenu(*submenu);
+            if (submenu->title == "View" && !bar->m_has_reload) {
+                bar->add_reload(built);
+            }
             const std::string title = platform::gtk_mnemonic_label(submenu->title);
             g_menu_append_submenu(bar->m_model.get(), title.c_str(), G_MENU_MODEL(built));
         }
@@ -97,6 +105,42 @@ void MenuBar::add_item(GMenu* section, const platform::MenuItem& item) {
         gtk_application_set_accels_for_action(m_application, detailed.c_str(), accels);
     }
     m_actions.push_back(std::move(action));
+}
+
+void MenuBar::add_reload(GMenu* menu) {
+    m_has_reload = true;
+    g_autoptr(GSimpleAction) action = g_simple_action_new(reload_action, nullptr);
+    g_signal_connect(action, "activate", G_CALLBACK(reload_cb), this);
+    g_action_map_add_action(G_ACTION_MAP(m_application), G_ACTION(action));
+    g_autoptr(GMenu) section = g_menu_new();
+    const std::string detailed = std::string("app.") + reload_action;
+    g_menu_append(section, "_Reload", detailed.c_str());
+    g_menu_prepend_section(menu, nullptr, G_MENU_MODEL(section));
+    const char* accels[] = {"<Control>r", "F5", nullptr};
+    gtk_application_set_accels_for_action(m_application, detailed.c_str(), accels);
+}
+
+void MenuBar::reload_cb(GSimpleAction*, GVariant*, gpointer self) {
+    auto* bar = static_cast<MenuBar*>(self);
+    if (bar->m_reload) {
+        bar->m_reload();
+    }
+}
+
+bool MenuBar::is_reserved_key(guint keyval, GdkModifierType state) const {
+    const auto modifiers =
+        static_cast<GdkModifierType>(state & gtk_accelerator_get_default_mod_mask());
+    g_autofree char* accel = gtk_accelerator_name(gdk_keyval_to_lower(keyval), modifiers);
+    g_auto(GStrv) actions = gtk_application_get_actions_for_accel(m_application, accel);
+    for (char** name = actions; name != nullptr && *name != nullptr; ++name) {
+        for (const auto& action : m_actions) {
+            if ("app." + action->name == *name && (action->role == app::MenuRole::Quit ||
+                                                   action->role == app::MenuRole::CloseWindow)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void MenuBar::activate_cb(GSimpleAction*, GVariant*, gpointer data) {

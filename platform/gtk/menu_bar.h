@@ -20,15 +20,20 @@ class MenuBar {
 public:
     using Activate = std::function<void(platform::MenuRole role, std::string_view item_id)>;
 
-    // Registers the actions on `application`; `activate` runs when an item is chosen.
+    // Registers the actions on `application`; `activate` runs when an item is chosen. A top-level
+    // "View" menu also gets Reload (Ctrl+R, F5), which runs `reload`: Linux users expect it.
     static Result<std::unique_ptr<MenuBar>> build(GtkApplication* application,
                                                   const platform::ApplicationMenu& menu,
-                                                  Activate activate);
+                                                  Activate activate, std::function<void()> reload);
     ~MenuBar();
     MenuBar(const MenuBar&) = delete;
     MenuBar& operator=(const MenuBar&) = delete;
 
     GMenuModel* model() const { return G_MENU_MODEL(m_model.get()); }
+
+    // Whether the key runs Quit or Close Window: those keys never go to the page first, so a page
+    // cannot keep the user from closing the window.
+    bool is_reserved_key(guint keyval, GdkModifierType state) const;
 
 private:
     struct Action {
@@ -38,13 +43,17 @@ private:
         std::string name;
     };
 
-    MenuBar(GtkApplication* application, Activate activate);
+    MenuBar(GtkApplication* application, Activate activate, std::function<void()> reload);
     GMenu* build_submenu(const platform::Submenu& submenu);
+    void add_reload(GMenu* menu);
     void add_item(GMenu* section, const platform::MenuItem& item);
     static void activate_cb(GSimpleAction*, GVariant*, gpointer action);
+    static void reload_cb(GSimpleAction*, GVariant*, gpointer self);
 
     GtkApplication* m_application;
     Activate m_activate;
+    std::function<void()> m_reload;
+    bool m_has_reload = false;
     GObjectPtr<GMenu> m_model;
     std::vector<std::unique_ptr<Action>> m_actions;
 };

@@ -1,0 +1,123 @@
+#include "platform/gtk/error_page.h"
+
+#include <gtk/gtk.h>
+
+#include <embedded_scripts.h>
+#include <initializer_list>
+#include <utility>
+
+namespace tallyhop::platform::gtk {
+namespace {
+
+struct ErrorPageText {
+    std::string heading;
+    std::string message;
+    std::string action;
+};
+
+ErrorPageText text_of(ErrorPageKind kind, std::string_view host) {
+    const std::string site = host.empty() ? std::string("its site") : std::string(host);
+    switch (kind) {
+        case ErrorPageKind::crashed:
+            return {"This page stopped working",
+                    "The page of " + site +
+                        " stopped unexpectedly, twice in a short time. Reload it when you are "
+                        "ready.",
+                    "Reload"};
+        case ErrorPageKind::unreachable:
+            break;
+    }
+    return {"Tallyhop can't reach " + site,
+            "Check that this computer is connected to the internet. Tallyhop tries again by "
+            "itself, and as soon as the network comes back.",
+            "Retry"};
+}
+
+// The largest default window icon, as a PNG data URL; empty when there is none.
+std::string icon_data_url() {
+    GList* icons = gtk_window_get_default_icon_list();
+    GdkPixbuf* best = nullptr;
+    for (GList* item = icons; item != nullptr; item = item->next) {
+        auto* pixbuf = static_cast<GdkPixbuf*>(item->data);
+        if (best == nullptr || gdk_pixbuf_get_width(pixbuf) > gdk_pixbuf_get_width(best)) {
+            best = pixbuf;
+        }
+    }
+    std::string url;
+    gchar* png = nullptr;
+    gsize size = 0;
+    if (best != nullptr && gdk_pixbuf_save_to_buffer(best, &png, &size, "png", nullptr, nullptr)) {
+        g_autofree gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(png), size);
+        url = std::string("data:image/png;base64,") + encoded;
+        g_free(png);
+    }
+    g_list_free(icons);
+    return url;
+}
+
+// One pass over the template: text that was substituted is never searched again.
+std::string fill_template(std::string_view page,
+                          std::initializer_list<std::pair<std::string_view, std::string>> values) {
+    std::string filled;
+    filled.reserve(page.size());
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t open = page.find("{{", at);
+        const std::size_t close = open == std::string_view::npos ? open : page.find("}}", open);
+        if (close == std::string_view::npos) {
+            filled.append(page.substr(at));
+            return filled;
+        }
+        filled.append(page.substr(at, open - at));
+        const std::string_view name = page.substr(open + 2, close - open - 2);
+        for (const auto& [key, value] : values) {
+            if (key == name) {
+                filled.append(value);
+            }
+        }
+        at = close + 2;
+    }
+}
+
+}  // namespace
+
+std::string escape_html(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string render_error_page(ErrorPageKind kind, std::string_view host, std::string_view detail) {
+    const ErrorPageText text = text_of(kind, host);
+    return fill_template(embedded::error_page_html,
+                         {{"script", std::string(embedded::error_page_js)},
+                          {"icon", escape_html(icon_data_url())},
+                          {"heading", escape_html(text.heading)},
+                          {"message", escape_html(text.message)},
+                          {"detail", escape_html(detail)},
+                          {"action", escape_html(text.action)},
+                          {"retry", escape_html(error_page_retry_address)}});
+}
+
+}  // namespace tallyhop::platform::gtk

@@ -1,0 +1,204 @@
+#include "platform/gtk/load_recovery.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/gtk/error_page.h"
+
+namespace tallyhop::platform::gtk {
+namespace {
+
+constexpr guint first_retry_seconds = 5;
+constexpr guint longest_retry_seconds = 60;
+// A second crash within this time is not answered with another reload.
+constexpr gint64 crash_window_us = 30 * G_USEC_PER_SEC;
+
+// Not failures: the user or the navigation policy stopped the load, or it became a download.
+bool is_interruption(const GError* error) {
+    return g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+           g_error_matches(error, WEBKIT_POLICY_ERROR,
+                           WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+           g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD) ||
+           error->domain == WEBKIT_DOWNLOAD_ERROR;
+}
+
+// The address was reached, or never needed the network: the web view has no way to show it.
+bool cannot_be_shown(const GError* error) {
+    return g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI) ||
+           g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_MIME_TYPE) ||
+           g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL);
+}
+
+std::string host_of(const std::string& uri) {
+    g_autoptr(GUri) parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
+    const char* host = parsed != nullptr ? g_uri_get_host(parsed) : nullptr;
+    return host != nullptr ? host : "";
+}
+
+const char* termination_reason(WebKitWebProcessTerminationReason reason) {
+    return reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it used too much memory"
+                                                              : "it crashed";
+}
+
+}  // namespace
+
+LoadRecovery::LoadRecovery(WebKitWebView* view) : m_view(view) {
+    g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy_cb), this);
+    g_signal_connect(view, "load-failed", G_CALLBACK(load_failed_cb), this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(load_changed_cb), this);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(web_process_terminated_cb), this);
+    g_signal_connect(g_network_monitor_get_default(), "network-changed",
+                     G_CALLBACK(network_changed_cb), this);
+}
+
+LoadRecovery::~LoadRecovery() {
+    cancel_retry();
+    g_signal_handlers_disconnect_by_data(m_view, this);
+    g_signal_handlers_disconnect_by_data(g_network_monitor_get_default(), this);
+}
+
+void LoadRecovery::reload() {
+    if (m_failed_uri.empty()) {
+        webkit_web_view_reload(m_view);
+    } else {
+        retry_now();
+    }
+}
+
+void LoadRecovery::retry_now() {
+    cancel_retry();
+    webkit_web_view_load_uri(m_view, m_failed_uri.c_str());
+}
+
+// The error page stands in for the failed address, so reloading it (its button) tries that
+// address again.
+void LoadRecovery::show_error_page(bool crashed, const std::string& uri,
+                                   const std::string& detail) {
+    m_failed_uri = uri;
+    m_retrying = !crashed;
+    m_error_page_pending = true;
+    const std::string html = render_error_page(
+        crashed ? ErrorPageKind::crashed : ErrorPageKind::unreachable, host_of(uri), detail);
+    webkit_web_view_load_alternate_html(m_view, html.c_str(), uri.c_str(), nullptr);
+}
+
+void LoadRecovery::schedule_retry() {
+    cancel_retry();
+    m_retry_delay_seconds = m_retry_delay_seconds == 0
+                                ? first_retry_seconds
+                                : std::min(m_retry_delay_seconds * 2, longest_retry_seconds);
+    m_retry_source = g_timeout_add_seconds(m_retry_delay_seconds, retry_cb, this);
+}
+
+void LoadRecovery::cancel_retry() {
+    if (m_retry_source != 0) {
+        g_source_remove(m_retry_source);
+        m_retry_source = 0;
+    }
+}
+
+gboolean LoadRecovery::decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision,
+                                        WebKitPolicyDecisionType type, gpointer self) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        return FALSE;
+    }
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (uri == nullptr || g_strcmp0(uri, error_page_retry_address) != 0) {
+        return FALSE;
+    }
+    webkit_policy_decision_ignore(decision);
+    auto* recovery = static_cast<LoadRecovery*>(self);
+    if (!recovery->m_failed_uri.empty()) {
+        // Not from inside the decision: the new load starts once WebKit is done with this one.
+        recovery->cancel_retry();
+        recovery->m_retry_source = g_idle_add(retry_idle_cb, recovery);
+    }
+    return TRUE;
+}
+
+gboolean LoadRecovery::retry_idle_cb(gpointer self) {
+    auto* recovery = static_cast<LoadRecovery*>(self);
+    recovery->m_retry_source = 0;
+    if (!recovery->m_failed_uri.empty()) {
+        recovery->retry_now();
+    }
+    return G_SOURCE_REMOVE;
+}
+
+gboolean LoadRecovery::load_failed_cb(WebKitWebView*, WebKitLoadEvent, const char* uri,
+                                      GError* error, gpointer self) {
+    auto* recovery = static_cast<LoadRecovery*>(self);
+    if (is_interruption(error)) {
+        return FALSE;
+    }
+    const std::string address = uri != nullptr ? uri : "";
+    std::fprintf(stderr, "tallyhop: could not load %s: %s\n", address.c_str(), error->message);
+    std::fflush(stderr);
+    if (cannot_be_shown(error)) {
+        return TRUE;  // the current page stays
+    }
+    recovery->show_error_page(false, address, error->message);
+    recovery->schedule_retry();
+    return TRUE;
+}
+
+void LoadRecovery::load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto* recovery = static_cast<LoadRecovery*>(self);
+    if (event != WEBKIT_LOAD_COMMITTED) {
+        return;
+    }
+    if (recovery->m_error_page_pending) {
+        recovery->m_error_page_pending = false;
+        return;
+    }
+    // A page of the site itself is shown again.
+    recovery->cancel_retry();
+    recovery->m_failed_uri.clear();
+    recovery->m_retrying = false;
+    recovery->m_retry_delay_seconds = 0;
+}
+
+void LoadRecovery::web_process_terminated_cb(WebKitWebView*,
+                                             WebKitWebProcessTerminationReason reason,
+                                             gpointer self) {
+    auto* recovery = static_cast<LoadRecovery*>(self);
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+        return;
+    }
+    const char* current = webkit_web_view_get_uri(recovery->m_view);
+    const std::string uri = current != nullptr ? current : recovery->m_failed_uri;
+    const gint64 now = g_get_monotonic_time();
+    const bool recent =
+        recovery->m_last_crash_us != 0 && now - recovery->m_last_crash_us < crash_window_us;
+    recovery->m_last_crash_us = now;
+    std::fprintf(stderr, "tallyhop: the page's web process ended (%s); %s\n",
+                 termination_reason(reason),
+                 recent ? "showing a Reload button" : "reloading the page");
+    std::fflush(stderr);
+    recovery->cancel_retry();
+    if (recent) {
+        recovery->show_error_page(true, uri, termination_reason(reason));
+    } else {
+        webkit_web_view_reload(recovery->m_view);
+    }
+}
+
+void LoadRecovery::network_changed_cb(GNetworkMonitor*, gboolean available, gpointer self) {
+    auto* recovery = static_cast<LoadRecovery*>(self);
+    if (available && recovery->m_retrying && !recovery->m_failed_uri.empty()) {
+        recovery->retry_now();
+    }
+}
+
+gboolean LoadRecovery::retry_cb(gpointer self) {
+    auto* recovery = static_cast<LoadRecovery*>(self);
+    recovery->m_retry_source = 0;
+    if (recovery->m_retrying && !recovery->m_failed_uri.empty()) {
+        webkit_web_view_load_uri(recovery->m_view, recovery->m_failed_uri.c_str());
+    }
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace tallyhop::platform::gtk

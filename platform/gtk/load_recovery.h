@@ -1,0 +1,58 @@
+// What a window does when its page cannot be shown, so the user is never left with engine text
+// or a dead page:
+// - a failed load of the top frame shows the shell's own error page in its place (sub-frame
+//   failures never reach it), and the address is tried again after a growing pause and as soon
+//   as the network comes back;
+// - an address the web view cannot show (a scheme without a handler, like mailto:) leaves the
+//   current page in place;
+// - a web process that ends unexpectedly is replaced by reloading the page once; a second end
+//   within a short time shows the error page with a Reload button instead;
+// - every failed top-frame load is one line on standard error: the address and the reason.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+namespace tallyhop::platform::gtk {
+
+class LoadRecovery {
+public:
+    // `view` must outlive this object. Created before any other "decide-policy" handler of the
+    // view, so the error page's button is answered here.
+    explicit LoadRecovery(WebKitWebView* view);
+    ~LoadRecovery();
+    LoadRecovery(const LoadRecovery&) = delete;
+    LoadRecovery& operator=(const LoadRecovery&) = delete;
+
+    // Loads the page again: the failed address when the error page stands for one.
+    void reload();
+
+private:
+    void show_error_page(bool crashed, const std::string& uri, const std::string& detail);
+    void schedule_retry();
+    void cancel_retry();
+    void retry_now();
+
+    static gboolean decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self);
+    static gboolean retry_idle_cb(gpointer self);
+    static gboolean load_failed_cb(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error,
+                                   gpointer self);
+    static void load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    static void web_process_terminated_cb(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                          gpointer self);
+    static void network_changed_cb(GNetworkMonitor*, gboolean available, gpointer self);
+    static gboolean retry_cb(gpointer self);
+
+    WebKitWebView* m_view;
+    // The address the error page stands for; empty while the window shows a page of its own.
+    std::string m_failed_uri;
+    bool m_retrying = false;            // the error page is for an unreachable address
+    bool m_error_page_pending = false;  // the next commit is the error page itself
+    guint m_retry_source = 0;
+    guint m_retry_delay_seconds = 0;
+    gint64 m_last_crash_us = 0;
+};
+
+}  // namespace tallyhop::platform::gtk
