@@ -23,6 +23,22 @@ bool desktop_shows_menubar() {
     return shows != FALSE;
 }
 
+// The desktop's key that opens the menu bar (F10 unless the settings say otherwise).
+bool is_menu_bar_key(const GdkEventKey* event) {
+    g_autofree char* accel = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-menu-bar-accel", &accel, nullptr);
+    guint key = 0;
+    GdkModifierType modifiers{};
+    if (accel == nullptr) {
+        return false;
+    }
+    gtk_accelerator_parse(accel, &key, &modifiers);
+    const auto pressed =
+        static_cast<GdkModifierType>(event->state & gtk_accelerator_get_default_mod_mask());
+    return key != 0 && gdk_keyval_to_lower(event->keyval) == gdk_keyval_to_lower(key) &&
+           pressed == modifiers;
+}
+
 }  // namespace
 
 GtkShellWindow::GtkShellWindow(GtkApplication* application, GMenuModel* menubar,
@@ -70,12 +86,13 @@ void GtkShellWindow::build(GMenuModel* menubar, const platform::MainWindowSpec& 
         gtk_widget_get_preferred_height(bar, nullptr, &menubar_height);
     }
     GtkWidget* view = m_webview->widget();
-    gtk_widget_set_hexpand(view, TRUE);
-    gtk_widget_set_vexpand(view, TRUE);
+    GtkWidget* content = m_webview->container();
+    gtk_widget_set_hexpand(content, TRUE);
+    gtk_widget_set_vexpand(content, TRUE);
     // The minimum applies to the content (the web view), not to the window with its menu bar.
-    gtk_widget_set_size_request(view, static_cast<int>(window_spec.min_width.value_or(1)),
+    gtk_widget_set_size_request(content, static_cast<int>(window_spec.min_width.value_or(1)),
                                 static_cast<int>(window_spec.min_height.value_or(1)));
-    gtk_box_pack_start(GTK_BOX(box), view, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(box), content, TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window), box);
 
     gtk_window_set_default_size(window, static_cast<int>(window_spec.width),
@@ -116,6 +133,7 @@ void GtkShellWindow::build(GMenuModel* menubar, const platform::MainWindowSpec& 
 
 void GtkShellWindow::connect_signals() {
     GtkWidget* window = m_window.get();
+    g_signal_connect(window, "key-press-event", G_CALLBACK(key_press_cb), this);
     g_signal_connect(window, "delete-event", G_CALLBACK(delete_event_cb), this);
     g_signal_connect(window, "destroy", G_CALLBACK(destroy_cb), this);
     g_signal_connect(window, "configure-event", G_CALLBACK(configure_event_cb), this);
@@ -256,6 +274,31 @@ std::optional<Monitor> GtkShellWindow::current_monitor() const {
         {to_physical(area.width, scale), to_physical(area.height, scale)},
         {static_cast<std::int32_t>(area.x * scale), static_cast<std::int32_t>(area.y * scale)},
         scale};
+}
+
+// A key pressed in the page goes to the page first, as it does on macOS, so a web application's own
+// undo, select-all or copy keeps working: GTK would run the menu's accelerators first. The web view
+// answers at once and asks the page; when the page leaves the key alone (no preventDefault), the
+// web view dispatches the same key again, and this second pass finds it unhandled by the view and
+// runs the accelerators. Quit, Close Window and the desktop's menu bar key (F10) stay with the
+// menu.
+gboolean GtkShellWindow::key_press_cb(GtkWidget*, GdkEventKey* event, gpointer self) {
+    auto* window = static_cast<GtkShellWindow*>(self);
+    ::GtkWindow* native = window->native();
+    if (gtk_window_get_focus(native) != window->m_webview->widget()) {
+        return FALSE;
+    }
+    if (is_menu_bar_key(event) ||
+        (window->m_reserved_key &&
+         window->m_reserved_key(event->keyval, static_cast<GdkModifierType>(event->state)))) {
+        return FALSE;
+    }
+    if (gtk_window_propagate_key_event(native, event)) {
+        return TRUE;
+    }
+    gtk_window_activate_key(native, event);
+    // Never GTK's own handling after this: it would hand the key to the page a second time.
+    return TRUE;
 }
 
 // The close button asks; the core decides and calls destroy() when the close proceeds.

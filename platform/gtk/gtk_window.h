@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,11 @@ public:
     ::GtkWindow* native() const { return GTK_WINDOW(m_window.get()); }
     bool destroyed() const { return m_destroyed; }
     void load(const std::string& url) { m_webview->load(url); }
+    void reload() { m_webview->reload(); }
+    // Keys that the menu takes before the page (see key_press_cb).
+    void set_reserved_keys(std::function<bool(guint keyval, GdkModifierType state)> reserved) {
+        m_reserved_key = std::move(reserved);
+    }
 
     std::string label() const override { return m_label; }
     WebView& webview() override { return *m_webview; }
@@ -49,6 +55,7 @@ private:
     void emit(const WindowEvent& event);
     platform::Theme current_theme() const;
 
+    static gboolean key_press_cb(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
     static void destroy_cb(GtkWidget*, gpointer self);
     static gboolean configure_event_cb(GtkWidget*, GdkEventConfigure* event, gpointer self);
@@ -60,6 +67,7 @@ private:
 
     std::string m_label;
     WindowHooks m_hooks;
+    std::function<bool(guint keyval, GdkModifierType state)> m_reserved_key;
     std::unique_ptr<GtkShellWebView> m_webview;
     GObjectPtr<GtkWidget> m_window;
     bool m_destroyed = false;
