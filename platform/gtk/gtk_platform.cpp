@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/gtk/application_icon.h"
+
 namespace tallyhop::platform::gtk {
 namespace {
-
-constexpr const char* application_id = "app.tallyhop.Tallyhop";
-constexpr const char* display_name = "Tallyhop";
 
 void invoke_on_main(std::function<void()> task, bool defer) {
     auto* heap = new std::function<void()>(std::move(task));
@@ -56,25 +55,29 @@ Result<void> show_items_over_dbus(const std::vector<std::string>& uris) {
 
 }  // namespace
 
-GtkPlatform::GtkPlatform() : m_main_thread(std::this_thread::get_id()) {
-    g_set_application_name(display_name);
-    // Several instances may run side by side (and must, for a restart while the old one ends).
+GtkPlatform::GtkPlatform(ApplicationIdentity identity)
+    : m_identity(std::move(identity)), m_main_thread(std::this_thread::get_id()) {
+    // The program name becomes the instance part of the windows' WM_CLASS; the class part is set
+    // on start-up, once GTK has made its own from the name.
+    g_set_prgname(m_identity.id.c_str());
+    g_set_application_name(m_identity.display_name.c_str());
+    // One instance per session: a second launch activates the first (which raises its window)
+    // and ends with status 0. Without a session bus every launch runs on its own.
     m_application = GObjectPtr<GtkApplication>::adopt(
-        gtk_application_new(application_id, G_APPLICATION_NON_UNIQUE));
+        gtk_application_new(m_identity.id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
     g_signal_connect(m_application.get(), "startup", G_CALLBACK(startup_cb), this);
     g_signal_connect(m_application.get(), "activate", G_CALLBACK(activate_cb), this);
 }
 
 GtkPlatform::~GtkPlatform() {
     m_windows.clear();
+    m_downloads.reset();
     m_menu_bar.reset();
     g_signal_handlers_disconnect_by_data(m_application.get(), this);
 }
 
 int GtkPlatform::run(LifecycleHooks hooks) {
     m_hooks = std::move(hooks);
-    // The loop ends only when the core says so, not when the last window goes.
-    g_application_hold(G_APPLICATION(m_application.get()));
     g_application_run(G_APPLICATION(m_application.get()), 0, nullptr);
     m_windows.clear();
     return m_exit_code;
@@ -84,6 +87,11 @@ int GtkPlatform::run(LifecycleHooks hooks) {
 // otherwise. It can only be set once the application is registered.
 void GtkPlatform::startup_cb(GApplication*, gpointer self) {
     auto* platform = static_cast<GtkPlatform*>(self);
+    // The loop ends only when the core says so, not when the last window goes. Held here, in the
+    // instance that runs, so a launch that hands over to another one ends at once.
+    g_application_hold(G_APPLICATION(platform->m_application.get()));
+    gdk_set_program_class(platform->m_identity.id.c_str());
+    install_default_window_icon(platform->m_identity);
     if (platform->m_menu_bar) {
         gtk_application_set_menubar(platform->m_application.get(), platform->m_menu_bar->model());
     }
@@ -92,6 +100,15 @@ void GtkPlatform::startup_cb(GApplication*, gpointer self) {
 void GtkPlatform::activate_cb(GApplication*, gpointer self) {
     auto* platform = static_cast<GtkPlatform*>(self);
     if (platform->m_launched) {
+        // Another launch handed over to this instance: the user asked for the window, so it
+        // comes back and to the front even from a minimised state.
+        if (platform->m_hooks.reopen) {
+            const bool visible = std::ranges::any_of(platform->m_windows, [](const auto& window) {
+                return !window->destroyed() && gtk_widget_get_visible(GTK_WIDGET(window->native()));
+            });
+            platform->m_hooks.reopen(visible);
+        }
+        platform->show_application();
         return;
     }
     platform->m_launched = true;
@@ -154,6 +171,9 @@ Result<WebContext*> GtkPlatform::web_context() {
             return created.error();
         }
         m_web_context = std::move(*created);
+        m_downloads = std::make_unique<DownloadSaver>(
+            m_web_context->get(),
+            [this](const std::string& title, const std::string& body) { notify(title, body); });
     }
     return m_web_context.get();
 }
@@ -180,6 +200,9 @@ Result<Window*> GtkPlatform::create_window(const platform::MainWindowSpec& windo
     auto window = std::make_unique<GtkShellWindow>(m_application.get(), menubar, (*context)->get(),
                                                    window_spec, std::move(webview_hooks),
                                                    std::move(window_hooks));
+    window->set_reserved_keys([this](guint keyval, GdkModifierType state) {
+        return m_menu_bar && m_menu_bar->is_reserved_key(keyval, state);
+    });
     window->load(window_spec.url);
     m_windows.push_back(std::move(window));
     return static_cast<Window*>(m_windows.back().get());
@@ -207,7 +230,12 @@ Result<void> GtkPlatform::install_menu(const platform::ApplicationMenu& menu) {
     m_menu_bar.reset();
     auto built = MenuBar::build(
         m_application.get(), menu,
-        [this](platform::MenuRole role, std::string_view id) { perform_role(role, id); });
+        [this](platform::MenuRole role, std::string_view id) { perform_role(role, id); },
+        [this] {
+            if (GtkShellWindow* window = active_window()) {
+                window->reload();
+            }
+        });
     if (!built) {
         return built.error();
     }
@@ -283,8 +311,9 @@ void GtkPlatform::show_about_panel(const platform::AboutInfo* info) {
     GtkWidget* dialog = gtk_about_dialog_new();
     GtkAboutDialog* about = GTK_ABOUT_DIALOG(dialog);
     // Only the values present are shown; GTK adds nothing of its own but the icon.
-    gtk_about_dialog_set_program_name(
-        about, info != nullptr && info->name ? info->name->c_str() : display_name);
+    gtk_about_dialog_set_program_name(about, info != nullptr && info->name
+                                                 ? info->name->c_str()
+                                                 : m_identity.display_name.c_str());
     if (info != nullptr) {
         if (info->version) {
             gtk_about_dialog_set_version(about, info->version->c_str());
@@ -311,6 +340,16 @@ void GtkPlatform::show_about_panel(const platform::AboutInfo* info) {
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
     gtk_widget_show(dialog);
+}
+
+void GtkPlatform::notify(const std::string& title, const std::string& body) {
+    GApplication* application = G_APPLICATION(m_application.get());
+    if (g_application_get_dbus_connection(application) == nullptr) {
+        return;
+    }
+    g_autoptr(GNotification) notification = g_notification_new(title.c_str());
+    g_notification_set_body(notification, body.c_str());
+    g_application_send_notification(application, nullptr, notification);
 }
 
 std::string GtkPlatform::application_display_name() const {

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gtk/application_identity.h"
+#include "platform/gtk/download_saver.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/gtk/menu_bar.h"
@@ -20,7 +22,7 @@ namespace tallyhop::platform::gtk {
 class GtkPlatform final : public Platform {
 public:
     // Must be created on the main thread.
-    GtkPlatform();
+    explicit GtkPlatform(ApplicationIdentity identity);
     ~GtkPlatform() override;
     GtkPlatform(const GtkPlatform&) = delete;
     GtkPlatform& operator=(const GtkPlatform&) = delete;
@@ -53,11 +55,14 @@ private:
     GtkShellWindow* active_window() const;
     void perform_role(platform::MenuRole role, std::string_view item_id);
     void quit();
+    // A desktop notification; nothing when there is no session bus to carry it.
+    void notify(const std::string& title, const std::string& body);
     void release_destroyed_windows();
 
     static void startup_cb(GApplication*, gpointer self);
     static void activate_cb(GApplication*, gpointer self);
 
+    ApplicationIdentity m_identity;
     std::thread::id m_main_thread;
     GObjectPtr<GtkApplication> m_application;
     LifecycleHooks m_hooks;
@@ -65,6 +70,7 @@ private:
     bool m_terminating = false;
     int m_exit_code = 0;
     std::unique_ptr<WebContext> m_web_context;
+    std::unique_ptr<DownloadSaver> m_downloads;
     std::unique_ptr<MenuBar> m_menu_bar;
     std::vector<std::unique_ptr<GtkShellWindow>> m_windows;
 };

@@ -10,10 +10,9 @@ namespace {
 
 constexpr const char* ipc_scheme = "ipc";
 
-std::string program_name() {
-    const char* name = g_get_prgname();
-    return name != nullptr && *name != '\0' ? name : "tallyhop";
-}
+// The web data folders are named after the program, not after the application id, so a signed-in
+// user's data stays where earlier versions kept it.
+constexpr const char* data_folder_name = "tallyhop";
 
 }  // namespace
 
@@ -30,7 +29,7 @@ Result<std::unique_ptr<WebContext>> WebContext::create(SchemeHandler ipc_handler
     std::unique_ptr<WebContext> context(new WebContext(std::move(ipc_handler)));
 
     // The default persistent store: $XDG_DATA_HOME/<program> and $XDG_CACHE_HOME/<program>.
-    const std::string name = program_name();
+    const std::string name = data_folder_name;
     g_autofree char* data_dir = g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr);
     g_autofree char* cache_dir = g_build_filename(g_get_user_cache_dir(), name.c_str(), nullptr);
     // Cookies and storage are the user's session: no other account may read them. The folders are

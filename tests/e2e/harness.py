@@ -96,11 +96,16 @@ def make_certificate(directory):
 class Page:
     """A response of the test site: body (str or bytes), content type, extra headers, status."""
 
-    def __init__(self, body, content_type="text/html; charset=utf-8", headers=None, status=200):
+    def __init__(self, body, content_type="text/html; charset=utf-8", headers=None, status=200,
+                 delay=0, declared_length=None):
         self.body = body.encode() if isinstance(body, str) else body
         self.content_type = content_type
         self.headers = dict(headers or {})
         self.status = status
+        # Seconds to wait before answering; a Content-Length larger than the body sent (the
+        # connection then closes early, as a broken transfer does).
+        self.delay = delay
+        self.declared_length = declared_length
 
 
 class _SiteHandler(http.server.BaseHTTPRequestHandler):
@@ -133,15 +138,21 @@ class _SiteHandler(http.server.BaseHTTPRequestHandler):
         return self.rfile.read(length) if length else b""
 
     def _send(self, page):
+        if page.delay:
+            time.sleep(page.delay)
         self.send_response(page.status)
         self.send_header("Content-Type", page.content_type)
-        self.send_header("Content-Length", str(len(page.body)))
+        self.send_header("Content-Length", str(page.declared_length or len(page.body)))
+        if page.declared_length:
+            self.close_connection = True
         self.send_header("Cache-Control", "no-store")
         for name, value in page.headers.items():
             self.send_header(name, value)
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(page.body)
+            if page.declared_length:
+                self.wfile.flush()
 
     def do_GET(self):
         self._record(None)
@@ -285,12 +296,12 @@ class Proxy:
     every plain http request to its HTTP port, whatever the host. `connects` lists the host:port
     of every tunnel asked for."""
 
-    def __init__(self, site):
+    def __init__(self, site, port=0):
         self.site = site
         self.connects = []
         self._listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self._listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self._listener.bind(("127.0.0.1", 0))
+        self._listener.bind(("127.0.0.1", port))
         self._listener.listen(64)
         self._closed = False
         self._accepting = threading.Thread(target=self._accept_loop, daemon=True)
@@ -546,6 +557,35 @@ def _xdotool(*args):
 def screenshot(path):
     """The whole X screen as an image file (ImageMagick's import)."""
     subprocess.run(["import", "-window", "root", path], check=True, timeout=30)
+
+
+def capture(window):
+    """The window's pixels: (width, height, rgb bytes, rows top to bottom)."""
+    data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], check=True, timeout=30,
+                          capture_output=True).stdout
+    fields, at = [], 0
+    while len(fields) < 4:  # magic, width, height, maximum value
+        while data[at:at + 1].isspace():
+            at += 1
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    return int(fields[1]), int(fields[2]), data[at + 1:]
+
+
+def count_pixels(rgb, predicate, rows=None, width=None):
+    """How many pixels satisfy predicate(r, g, b); `rows` (start, end) limits it to those rows of
+    an image `width` pixels wide."""
+    if rows is not None:
+        rgb = rgb[rows[0] * width * 3:rows[1] * width * 3]
+    return sum(1 for i in range(0, len(rgb) - 2, 3) if predicate(rgb[i], rgb[i + 1], rgb[i + 2]))
+
+
+def icon_colour(r, g, b):
+    """The teal-to-indigo body of the product icon."""
+    return r < 110 and g > 60 and b > 140
 
 
 # ---- Test cases --------------------------------------------------------------------------------

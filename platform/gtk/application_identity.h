@@ -1,0 +1,26 @@
+// Who the shell is on a Linux desktop: one id for the GApplication, the window's WM_CLASS, the
+// desktop entry and the icon theme's icon, so a launcher matches the running window to its entry.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tallyhop::platform::gtk {
+
+struct ApplicationIcon {
+    // 8-bit RGBA, straight alpha, rows top to bottom: width * height * 4 bytes.
+    std::span<const std::uint8_t> rgba;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+struct ApplicationIdentity {
+    std::string id;
+    std::string display_name;
+    // Drawn in the window's title bar, the task switcher and the About dialog even when the icon
+    // theme has no icon under the id (a build that is not installed).
+    ApplicationIcon icon;
+};
+
+}  // namespace tallyhop::platform::gtk
