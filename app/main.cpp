@@ -1,6 +1,6 @@
 // The shell's entry point on Linux: the shared start-up on the GTK/WebKitGTK platform.
 #include "app/startup.h"
-#include "config/build_settings.h"
+#include "config/desktop_identity.h"
 #include "config/window_icon.h"
 #include "platform/gtk/gtk_platform.h"
 
