@@ -38,8 +38,8 @@ MenuBar::~MenuBar() {
 }
 
 Result<std::unique_ptr<MenuBar>> MenuBar::build(GtkApplication* application,
-                                                const platform::ApplicationMenu& menu, Activate activate,
-                                                std::function<void()> reload) {
+                                                const platform::ApplicationMenu& menu,
+                                                Activate activate, std::function<void()> reload) {
     std::unique_ptr<MenuBar> bar(new MenuBar(application, std::move(activate), std::move(reload)));
     bar->m_model = GObjectPtr<GMenu>::adopt(g_menu_new());
     for (const platform::MenuEntry& entry : menu.entries) {
@@ -134,8 +134,9 @@ bool MenuBar::is_reserved_key(guint keyval, GdkModifierType state) const {
     g_auto(GStrv) actions = gtk_application_get_actions_for_accel(m_application, accel);
     for (char** name = actions; name != nullptr && *name != nullptr; ++name) {
         for (const auto& action : m_actions) {
-            if ("app." + action->name == *name && (action->role == app::MenuRole::Quit ||
-                                                   action->role == app::MenuRole::CloseWindow)) {
+            if ("app." + action->name == *name &&
+                (action->role == platform::MenuRole::Quit ||
+                 action->role == platform::MenuRole::CloseWindow)) {
                 return true;
             }
         }
