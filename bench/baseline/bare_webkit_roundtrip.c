@@ -4,6 +4,11 @@
  * evaluating a script that resolves the page's pending promise. Prints microseconds per call.
  *
  *   xvfb-run -a build/test/bench/bare_webkit_roundtrip [CALLS]
+ *
+ * With TALLYHOP_TEST_PROXY set it runs as the other side of bench/side_by_side.py instead: it
+ * loads https://tallyhop.app/ through that proxy (trusting TALLYHOP_TEST_CERT for the site's
+ * hosts), the same page the shell loads, and echoes every call: a POST to "ipc" gets its own body
+ * back as JSON; a message "ID|JSON" is answered by running window.__answer(ID, JSON).
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -72,9 +77,94 @@ static void result_message_cb(WebKitUserContentManager* manager, WebKitJavascrip
     gtk_main_quit();
 }
 
+static void echo_request_cb(WebKitURISchemeRequest* request, gpointer user_data) {
+    (void)user_data;
+    GByteArray* body = g_byte_array_new();
+    GInputStream* input = webkit_uri_scheme_request_get_http_body(request);
+    if (input != NULL) {
+        guint8 buffer[16384];
+        gssize count;
+        while ((count = g_input_stream_read(input, buffer, sizeof buffer, NULL, NULL)) > 0) {
+            g_byte_array_append(body, buffer, (guint)count);
+        }
+        g_object_unref(input);
+    }
+    gsize size = body->len;
+    GBytes* bytes = g_byte_array_free_to_bytes(body);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, (gint64)size);
+    webkit_uri_scheme_response_set_content_type(response, "application/json");
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+}
+
+static void echo_message_cb(WebKitUserContentManager* manager, WebKitJavascriptResult* result,
+                            gpointer web_view) {
+    (void)manager;
+    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    char* bar = strchr(text, '|');
+    if (bar != NULL) {
+        *bar = '\0';
+        GString* script = g_string_sized_new(strlen(bar + 1) + 32);
+        g_string_append_printf(script, "window.__answer(%s,%s)", text, bar + 1);
+        webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view), script->str,
+                                            (gssize)script->len, NULL, NULL, NULL, NULL, NULL);
+        g_string_free(script, TRUE);
+    }
+    g_free(text);
+}
+
+static int run_site_mode(const char* proxy) {
+    WebKitWebContext* context = webkit_web_context_get_default();
+    WebKitNetworkProxySettings* settings = webkit_network_proxy_settings_new(proxy, NULL);
+    webkit_website_data_manager_set_network_proxy_settings(
+        webkit_web_context_get_website_data_manager(context), WEBKIT_NETWORK_PROXY_MODE_CUSTOM,
+        settings);
+    webkit_network_proxy_settings_free(settings);
+    const char* certificate_file = getenv("TALLYHOP_TEST_CERT");
+    if (certificate_file != NULL) {
+        GTlsCertificate* certificate = g_tls_certificate_new_from_file(certificate_file, NULL);
+        if (certificate != NULL) {
+            webkit_web_context_allow_tls_certificate_for_host(context, certificate,
+                                                              "tallyhop.app");
+            webkit_web_context_allow_tls_certificate_for_host(context, certificate,
+                                                              "www.tallyhop.app");
+            g_object_unref(certificate);
+        }
+    }
+    webkit_web_context_register_uri_scheme(context, "ipc", echo_request_cb, NULL, NULL);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, "ipc");
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "ipc");
+
+    WebKitUserContentManager* manager = webkit_user_content_manager_new();
+    GtkWidget* web_view = webkit_web_view_new_with_user_content_manager(manager);
+    webkit_user_content_manager_register_script_message_handler(manager, "ipc");
+    g_signal_connect(manager, "script-message-received::ipc", G_CALLBACK(echo_message_cb),
+                     web_view);
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+    gtk_container_add(GTK_CONTAINER(window), web_view);
+    gtk_widget_show_all(window);
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view), "https://tallyhop.app/");
+    gtk_main();
+    return 0;
+}
+
 int main(int argc, char** argv) {
     int calls = argc > 1 ? atoi(argv[1]) : 1000;
     gtk_init(&argc, &argv);
+    const char* proxy = getenv("TALLYHOP_TEST_PROXY");
+    if (proxy != NULL && *proxy != '\0') {
+        return run_site_mode(proxy);
+    }
 
     WebKitWebContext* context = webkit_web_context_get_default();
     webkit_web_context_register_uri_scheme(context, "ipc", scheme_request_cb, NULL, NULL);

@@ -1,0 +1,116 @@
+// The workload of bench/side_by_side.py, the same script for the shell and for the bare WebKitGTK
+// program. "/" runs it on the message transport (its content security policy blocks the "ipc"
+// scheme, so the shell's calls take the message transport there), then moves on to "/request",
+// which runs it on the request transport. The
+// bare program has no bridge: its calls are a POST to "ipc" or a message "ID|JSON" that it answers
+// with window.__answer(ID, JSON). Every call is an echo: the answer is the call's own arguments.
+(function () {
+  const bridge = window.__TALLYHOP__;
+  const transport = location.pathname === '/request' ? 'request' : 'message';
+  const pending = new Map();
+  let nextId = 1;
+
+  window.__answer = function (id, value) {
+    const resolve = pending.get(id);
+    pending.delete(id);
+    resolve(value);
+  };
+
+  function call(payload) {
+    if (bridge) {
+      return bridge.invoke('plugin:bench|echo', payload);
+    }
+    if (transport === 'request') {
+      return fetch('ipc://localhost/echo', {
+        method: 'POST',
+        body: JSON.stringify(payload),
+        headers: { 'Content-Type': 'application/json' },
+      }).then((response) => response.json());
+    }
+    return new Promise((resolve) => {
+      const id = nextId++;
+      pending.set(id, resolve);
+      window.webkit.messageHandlers.ipc.postMessage(id + '|' + JSON.stringify(payload));
+    });
+  }
+
+  function median(values) {
+    const sorted = values.slice().sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+  }
+
+  // Microseconds per call, awaited one after another; the median of three rounds.
+  async function sequential(calls) {
+    const rounds = [];
+    for (let round = 0; round < 3; round++) {
+      const start = performance.now();
+      for (let i = 0; i < calls; i++) {
+        await call({});
+      }
+      rounds.push(((performance.now() - start) * 1000) / calls);
+    }
+    return median(rounds);
+  }
+
+  // Calls per second with `width` calls in flight at any time.
+  async function inFlight(width, total) {
+    let started = 0;
+    async function worker() {
+      while (started < total) {
+        started++;
+        await call({});
+      }
+    }
+    const start = performance.now();
+    const workers = [];
+    for (let i = 0; i < width; i++) {
+      workers.push(worker());
+    }
+    await Promise.all(workers);
+    return (total * 1000) / (performance.now() - start);
+  }
+
+  // Milliseconds per call whose argument and answer each carry `size` characters: the mean of
+  // `repeats` calls awaited one after another (the page's clock is too coarse for one small call).
+  async function payload(size, repeats) {
+    const data = 'x'.repeat(size);
+    const start = performance.now();
+    for (let i = 0; i < repeats; i++) {
+      const answer = await call({ data: data });
+      if (!answer || answer.data.length !== size) {
+        throw new Error('the echo lost data at ' + size);
+      }
+    }
+    return (performance.now() - start) / repeats;
+  }
+
+  async function run() {
+    const settings = window.BENCH_SETTINGS;
+    for (let i = 0; i < 50; i++) {
+      await call({}); // warm-up; on "/" the shell's transport choice settles here
+    }
+    const result = { sequential: await sequential(settings.calls) };
+    for (const width of [1, 10, 100, 1000]) {
+      result['inflight' + width] = await inFlight(width, Math.max(settings.calls, 2 * width));
+    }
+    for (const [size, repeats] of settings.payloads) {
+      result['payload' + size] = await payload(size, repeats);
+    }
+    return result;
+  }
+
+  window.addEventListener('load', async () => {
+    if (transport === 'message') {
+      await report('loaded', { at: Date.now() });
+    }
+    try {
+      await report(transport, await run());
+    } catch (e) {
+      await report('failed', String(e && e.stack ? e.stack : e));
+      return;
+    }
+    if (transport === 'message') {
+      location.href = '/request';
+    }
+  });
+})();

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""The shell beside a bare WebKitGTK program, on the same page over the same HTTPS path.
+
+Each round starts both programs one after the other (A B, then B A, and so on) on the local test
+site of the end-to-end tests, behind its proxy. Both load https://tallyhop.app/, which runs
+bench/side_by_side.js: echo calls on the request transport, then on the message transport (the
+page "/msg", whose content security policy blocks the "ipc" scheme). The shell is
+build/test/bench/bench_shell, the test build plus one echo command; the bare program is
+build/test/bench/bare_webkit_roundtrip in its site mode. Times come from the page's own clock,
+memory from /proc. Prints, per figure, the median, min and max of each program over the rounds
+and of the ratio shell / bare paired per round.
+
+    python3 bench/side_by_side.py [--rounds 5] [--calls 1000] [--build build/test]
+
+Starts its own Xvfb screen unless DISPLAY is set. Not a test: nothing here is asserted.
+"""
+
+import argparse
+import os
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+
+from harness import Page, Shell, ShellTestCase, ensure_display, page  # noqa: E402
+
+# Argument and answer sizes, and how many calls of each size one run makes.
+PAYLOADS = [(1000, 200), (10_000, 100), (100_000, 20), (1_000_000, 5), (10_000_000, 3)]
+
+
+class Session(ShellTestCase):
+    def runTest(self):
+        pass
+
+
+def descendants(pid):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as handle:
+                fields = handle.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        children.setdefault(int(fields[1]), []).append(int(entry))
+    found, queue = [], [pid]
+    while queue:
+        current = queue.pop()
+        found.append(current)
+        queue.extend(children.get(current, []))
+    return found
+
+
+def status_kib(pid, field):
+    with open("/proc/%d/status" % pid) as handle:
+        for line in handle:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def pss_kib(pid):
+    try:
+        with open("/proc/%d/smaps_rollup" % pid) as handle:
+            for line in handle:
+                if line.startswith("Pss:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def memory(pid):
+    return {"ui_peak_rss": status_kib(pid, "VmHWM") / 1024.0,
+            "all_pss": sum(pss_kib(p) for p in descendants(pid)) / 1024.0}
+
+
+def run_once(binary, calls):
+    """One start of one program; the figures of that run."""
+    session = Session()
+    session.setUp()
+    try:
+        settings = "<script>window.BENCH_SETTINGS = %s;</script>" % (
+            '{"calls": %d, "payloads": %s}' % (calls, [list(p) for p in PAYLOADS]))
+        scripts = settings + "<script src='/side_by_side.js'></script>"
+        session.site.pages["/"] = Page(page("", head=scripts).body,
+                                       headers={"Content-Security-Policy": "connect-src 'self'"})
+        session.site.pages["/request"] = page("", head=scripts)
+        with open(os.path.join(HERE, "side_by_side.js"), "rb") as handle:
+            session.site.pages["/side_by_side.js"] = Page(handle.read(), "text/javascript")
+        program = Shell(session.shell_env(), session.home, binary)
+        session._shells.append(program)
+        started = time.time() * 1000.0
+        program.start()
+        loaded = session.site.wait_report("loaded", timeout=120)
+        figures = {"start": loaded["at"] - started}
+        for name, value in memory(program.pid).items():
+            figures[name + "_loaded"] = value
+        for transport in ("message", "request"):
+            if session.site.reports_of("failed"):
+                raise RuntimeError("%s: %s" % (binary, session.site.reports_of("failed")))
+            result = session.site.wait_report(transport, timeout=600)
+            for name, value in result.items():
+                figures[transport + "_" + name] = value
+        for name, value in memory(program.pid).items():
+            figures[name + "_end"] = value
+        return figures
+    finally:
+        session.tearDown()
+
+
+ROWS = [
+    ("start", "start: exec to load event (ms)"),
+    ("ui_peak_rss_loaded", "UI peak RSS at load (MiB)"),
+    ("all_pss_loaded", "UI + web + network PSS at load (MiB)"),
+    ("ui_peak_rss_end", "UI peak RSS after the run (MiB)"),
+    ("all_pss_end", "UI + web + network PSS after the run (MiB)"),
+]
+for _transport in ("message", "request"):
+    ROWS.append((_transport + "_sequential", "%s: sequential round trip (us)" % _transport))
+    for _width in (1, 10, 100, 1000):
+        ROWS.append(("%s_inflight%d" % (_transport, _width),
+                     "%s: calls/s, %d in flight" % (_transport, _width)))
+    for _size, _ in PAYLOADS:
+        label = "%d KB" % (_size // 1000) if _size < 1_000_000 else "%d MB" % (_size // 1_000_000)
+        ROWS.append(("%s_payload%d" % (_transport, _size),
+                     "%s: %s argument + answer (ms)" % (_transport, label)))
+
+
+def summary(values):
+    return statistics.median(values), min(values), max(values)
+
+
+def number(value):
+    if value >= 1000:
+        return "%.0f" % value
+    if value >= 10:
+        return "%.1f" % value
+    return "%.2f" % value
+
+
+def print_table(runs):
+    print("| figure | shell median (min-max) | bare median (min-max) | shell/bare median "
+          "(min-max) |")
+    print("|---|---|---|---|")
+    for key, label in ROWS:
+        shell = [r["shell"][key] for r in runs]
+        bare = [r["bare"][key] for r in runs]
+        ratios = [s / b for s, b in zip(shell, bare) if b]
+        cells = []
+        for values, digits in ((shell, None), (bare, None), (ratios, 3)):
+            mid, low, high = summary(values)
+            if digits:
+                cells.append("%.3f (%.3f-%.3f)" % (mid, low, high))
+            else:
+                cells.append("%s (%s-%s)" % (number(mid), number(low), number(high)))
+        print("| %s | %s |" % (label, " | ".join(cells)))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--calls", type=int, default=1000)
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "test"))
+    args = parser.parse_args()
+    programs = {"shell": os.path.join(args.build, "bench", "bench_shell"),
+                "bare": os.path.join(args.build, "bench", "bare_webkit_roundtrip")}
+    for path in programs.values():
+        if not os.access(path, os.X_OK):
+            sys.exit("missing %s: build the test build first" % path)
+    ensure_display()
+    runs = []
+    for round_number in range(args.rounds):
+        order = ("shell", "bare") if round_number % 2 == 0 else ("bare", "shell")
+        run = {}
+        for name in order:
+            run[name] = run_once(programs[name], args.calls)
+            print("round %d %s: start %.0f ms, request %.0f us, message %.0f us"
+                  % (round_number + 1, name, run[name]["start"], run[name]["request_sequential"],
+                     run[name]["message_sequential"]), file=sys.stderr, flush=True)
+        runs.append(run)
+    print("%d rounds (A B, B A, ...), %d calls per sequential round, load average %s"
+          % (args.rounds, args.calls, " ".join(os.getloadavg().__repr__().strip("()").split(", "))))
+    print()
+    print_table(runs)
+
+
+if __name__ == "__main__":
+    main()
