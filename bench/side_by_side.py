@@ -3,8 +3,8 @@
 
 Each round starts both programs one after the other (A B, then B A, and so on) on the local test
 site of the end-to-end tests, behind its proxy. Both load https://tallyhop.app/, which runs
-bench/side_by_side.js: echo calls on the request transport, then on the message transport (the
-page "/msg", whose content security policy blocks the "ipc" scheme). The shell is
+bench/side_by_side.js: echo calls on the message transport ("/" has a content security policy
+that blocks the "ipc" scheme), then on the request transport (the page "/request"). The shell is
 build/test/bench/bench_shell, the test build plus one echo command; the bare program is
 build/test/bench/bare_webkit_roundtrip in its site mode. Times come from the page's own clock,
 memory from /proc. Prints, per figure, the median, min and max of each program over the rounds
