@@ -1,5 +1,6 @@
 #include "url/url.h"
 
+#include "url/common_url_parser.h"
 #include "url/url_parser.h"
 #include "url/url_record.h"
 
@@ -113,6 +114,13 @@ std::optional<std::uint16_t> default_port(std::string_view scheme) {
 }
 
 Result<Url> parse(std::string_view input, const Url* base) {
+    if (auto common = parse_common_url(input, base)) {
+        return std::move(*common);
+    }
+    return parse_with_state_machine(input, base);
+}
+
+Result<Url> parse_with_state_machine(std::string_view input, const Url* base) {
     std::optional<UrlRecord> base_record;
     if (base != nullptr)
         base_record = UrlRecord::from_url(*base);

@@ -40,6 +40,7 @@ public:
 
 private:
     friend struct UrlRecord;
+    friend class CommonUrlParser;
     // The serialization plus offsets of its components, so that getters are views into it:
     // scheme ":" ["//" [username [":" password] "@"] host [":" port]] ["/."] path ["?" query]
     // ["#" fragment]. Without a host the username and host offsets all equal m_scheme_end + 1.

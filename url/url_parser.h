@@ -38,4 +38,8 @@ enum class ParserState {
 bool basic_url_parse(std::string_view input, const UrlRecord* base, UrlRecord& url,
                      std::optional<ParserState> state_override = std::nullopt);
 
+// What parse() gives, always through the state machine: parse() takes the common shapes a
+// shorter way, and tests compare the two.
+Result<Url> parse_with_state_machine(std::string_view input, const Url* base = nullptr);
+
 }  // namespace tallyhop::url

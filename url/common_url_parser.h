@@ -1,0 +1,19 @@
+// The URLs pages use most, parsed straight into their serialization: printable ASCII, an http,
+// https, ws, wss or ftp URL with a plain domain or dotted-decimal address, or a non-special URL
+// with an opaque path, or a reference relative to such a special URL. Anything else (IDNA,
+// other IP forms, file URLs, characters the full parser repairs or rejects) is left to the full
+// parser, which also decides every failure.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "url/url.h"
+
+namespace tallyhop::url {
+
+// The parsed URL, equal to what the full parser gives, or nullopt when the input is not one of
+// these common shapes.
+std::optional<Url> parse_common_url(std::string_view input, const Url* base);
+
+}  // namespace tallyhop::url
