@@ -165,7 +165,7 @@ TEST(CommonUrlParser, LeavesEveryOtherShapeToTheStateMachine) {
 
 // Every case of the web-platform-tests data that the short way takes, it takes to the same URL.
 TEST(CommonUrlParser, AgreesOnTheConformanceData) {
-    json cases = testing::load_json(std::string(TALLYHOP_STANDARDS_DIR) + "/urltestdata.json");
+    json cases = testing::load_json(std::string(TALLYHOP_TEST_DATA_DIR) + "/urltestdata.json");
     int taken = 0;
     for (const json& entry : cases) {
         if (!entry.is_object())
