@@ -19,4 +19,7 @@ std::string utf8_lossy(std::string_view bytes);
 
 std::string ascii_lower(std::string_view text);
 
+// Equal but for the case of ASCII letters: how header names compare.
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
+
 }  // namespace tallyhop::bridge

@@ -18,7 +18,7 @@ constexpr std::string_view json_type = "application/json";
 
 const std::string* find_header(const platform::SchemeRequest& request, std::string_view name) {
     for (const auto& header : request.headers) {
-        if (ascii_lower(header.name) == ascii_lower(name)) {
+        if (equals_ignoring_ascii_case(header.name, name)) {
             return &header.value;
         }
     }
@@ -43,9 +43,20 @@ bool is_token(std::string_view text) {
     return true;
 }
 
-// A MIME type's essence ("type/subtype", lower-cased); parameters are read past and ignored, so
-// "application/json; charset=utf-8" counts as JSON.
-std::optional<std::string> mime_essence(std::string_view text) {
+struct MimeEssence {
+    std::string_view type;
+    std::string_view subtype;
+
+    bool is(std::string_view essence) const {
+        auto slash = essence.find('/');
+        return equals_ignoring_ascii_case(type, essence.substr(0, slash)) &&
+               equals_ignoring_ascii_case(subtype, essence.substr(slash + 1));
+    }
+};
+
+// A MIME type's essence ("type/subtype", compared without regard to case); parameters are read
+// past and ignored, so "application/json; charset=utf-8" counts as JSON.
+std::optional<MimeEssence> mime_essence(std::string_view text) {
     while (!text.empty() && is_http_whitespace(text.front())) {
         text.remove_prefix(1);
     }
@@ -65,18 +76,11 @@ std::optional<std::string> mime_essence(std::string_view text) {
     if (!is_token(type) || !is_token(subtype)) {
         return std::nullopt;
     }
-    return ascii_lower(type) + "/" + ascii_lower(subtype);
+    return MimeEssence{type, subtype};
 }
 
-std::string request_path(std::string_view url_text) {
-    auto url = url::parse(url_text);
-    if (!url) {
-        return {};
-    }
-    return std::string(url->pathname());
-}
-
-Result<std::string> header_value(const platform::SchemeRequest& request, std::string_view name) {
+Result<std::string_view> header_value(const platform::SchemeRequest& request,
+                                      std::string_view name) {
     const std::string* value = find_header(request, name);
     if (value == nullptr) {
         return make_error("missing " + std::string(name) + " header");
@@ -84,7 +88,7 @@ Result<std::string> header_value(const platform::SchemeRequest& request, std::st
     if (!is_header_text(*value)) {
         return make_error(std::string(name) + " header value must be a string");
     }
-    return *value;
+    return std::string_view(*value);
 }
 
 Result<std::uint32_t> callback_id(const platform::SchemeRequest& request, std::string_view name) {
@@ -118,10 +122,11 @@ platform::SchemeResponse text_response(int status, std::string body) {
 
 Result<BridgeCall> parse_request(const platform::SchemeRequest& request) {
     BridgeCall call;
-    std::string path = request_path(request.url);
-    call.command = utf8_lossy(url::percent_decode(path.empty() ? path : path.substr(1)));
+    if (auto url = url::parse(request.url); url && !url->pathname().empty()) {
+        call.command = utf8_lossy(url::percent_decode(url->pathname().substr(1)));
+    }
 
-    std::string content_type(octet_stream);
+    std::string_view content_type = octet_stream;
     if (const std::string* header = find_header(request, "Content-Type");
         header != nullptr && is_header_text(*header)) {
         content_type = *header;
@@ -135,7 +140,7 @@ Result<BridgeCall> parse_request(const platform::SchemeRequest& request) {
     if (!key) {
         return key.error();
     }
-    call.invoke_key = std::move(*key);
+    call.invoke_key = *key;
 
     const std::string* origin = find_header(request, "Origin");
     if (origin == nullptr) {
@@ -165,9 +170,9 @@ Result<BridgeCall> parse_request(const platform::SchemeRequest& request) {
         return make_error("request body is larger than the limit of " +
                           std::to_string(platform::SchemeRequest::max_body_bytes) + " bytes");
     }
-    if (*essence == octet_stream) {
+    if (essence->is(octet_stream)) {
         call.body = Bytes(request.body.begin(), request.body.end());
-    } else if (*essence == json_type) {
+    } else if (essence->is(json_type)) {
         if (request.body.empty()) {
             call.body = nlohmann::json::object();
         } else {
@@ -178,7 +183,7 @@ Result<BridgeCall> parse_request(const platform::SchemeRequest& request) {
             call.body = std::move(*body);
         }
     } else {
-        return make_error("content type " + content_type + " is not implemented");
+        return make_error("content type " + std::string(content_type) + " is not implemented");
     }
 
     for (const auto& header : request.headers) {

@@ -86,6 +86,9 @@ private:
             m_url.m_special = true;
             return parse_authority_and_rest(rest.substr(2));
         }
+        if (rest.size() >= 2 && rest[0] == '/' && rest[1] == '/') {
+            return parse_opaque_host_and_rest(rest.substr(2));
+        }
         if (!rest.empty() && rest[0] == '/') {
             return false;
         }
@@ -167,6 +170,37 @@ private:
             return parse_path_segments_and_rest(rest.substr(1));
         }
         return parse_path_segments_and_rest(rest);
+    }
+
+    // A non-special URL's authority after "//": a host of letters, digits, "-", "_" and ".",
+    // which is an opaque host kept as written, without credentials or port; then the path, which
+    // stays empty when nothing follows the host.
+    bool parse_opaque_host_and_rest(std::string_view rest) {
+        out() += "//";
+        std::size_t end = find_any(rest, '/', '?', '#');
+        std::string_view host = rest.substr(0, end);
+        if (host.empty()) {
+            return false;
+        }
+        for (char c : host) {
+            if (!is_ascii_alphanumeric(c) && c != '-' && c != '_' && c != '.') {
+                return false;
+            }
+        }
+        m_url.m_has_host = true;
+        m_url.m_username_start = m_url.m_username_end = m_url.m_host_start = here();
+        out().append(host);
+        m_url.m_host_end = m_url.m_pathname_start = here();
+        if (end == std::string_view::npos) {
+            m_url.m_search_start = m_url.m_hash_start = here();
+            return true;
+        }
+        rest.remove_prefix(end);
+        if (rest[0] == '/') {
+            return parse_path_segments_and_rest(rest.substr(1));
+        }
+        m_url.m_search_start = here();
+        return finish_after_path(rest, 0);
     }
 
     void write_credentials(std::string_view userinfo) {
