@@ -2,7 +2,31 @@
 
 namespace tallyhop::bridge {
 
+namespace {
+
+// A string of printable ASCII other than quote and backslash serializes as itself in quotes: the
+// common error message, written without the general serializer.
+bool is_plain_text(const std::string& text) {
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E || c == '"' || c == '\\') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string json_text(const nlohmann::json& value) {
+    if (const auto* text = value.get_ptr<const std::string*>(); text && is_plain_text(*text)) {
+        std::string quoted;
+        quoted.reserve(text->size() + 2);
+        quoted += '"';
+        quoted += *text;
+        quoted += '"';
+        return quoted;
+    }
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -103,5 +103,24 @@ TEST(Respond, InvalidUtf8IsReplacedNotThrown) {
     EXPECT_EQ(json_text(nlohmann::json(std::string("a\xff"))), "\"a\xEF\xBF\xBD\"");
 }
 
+// Strings take a shorter way than other values; the text is the same.
+TEST(Respond, StringsSerializeAsTheJsonWriterWritesThem) {
+    const std::string texts[] = {
+        "",
+        "Command plugin:opener|open_url not allowed by ACL",
+        "say \"hi\"",
+        "back\\slash",
+        "tab\tline\n",
+        std::string("nul\0x", 5),
+        "del\x7f",
+        "caf\xC3\xA9",
+        "/slash/",
+    };
+    for (const std::string& text : texts) {
+        nlohmann::json value(text);
+        EXPECT_EQ(json_text(value), value.dump()) << text;
+    }
+}
+
 }  // namespace
 }  // namespace tallyhop::bridge
