@@ -205,7 +205,7 @@ Result<BridgeCall> parse_message(std::string_view text) {
     if (payload == message.end()) {
         return make_error("missing field `payload`");
     }
-    // Moved, not copied: the message is read no further there.
+    // Moved, not copied: nothing reads the payload from the message again.
     call.body = std::move(*payload);
     if (auto options = read_options(message, call); !options) {
         return options.error();
