@@ -4,6 +4,8 @@
 #include "app/startup.h"
 #include "bridge/respond.h"
 #include "config/capability_data.h"
+#include "config/desktop_identity.h"
+#include "config/window_icon.h"
 #include "platform/gtk/gtk_platform.h"
 
 namespace {
@@ -33,8 +35,13 @@ config::CapabilityData echo_permissions() {
     grant.context = config::ExecutionContext::local();
     grant.webviews = {"*"};
     grants.allowed["plugin:bench|echo"].push_back(std::move(grant));
-    return config::CapabilityData(config::CapabilityData::shipped().catalogue(),
-                                  std::move(grants));
+    return config::CapabilityData(config::CapabilityData::shipped().catalogue(), std::move(grants));
+}
+
+// The same identity as the shell's own entry point.
+platform::gtk::ApplicationIdentity linux_identity() {
+    const config::WindowIcon icon = config::default_window_icon();
+    return {build::app_id, "Tallyhop", {icon.rgba, icon.width, icon.height}};
 }
 
 }  // namespace
@@ -45,9 +52,9 @@ int main() {
         builder.register_service(std::make_unique<EchoService>());
     };
     options.build_config = [] {
-        return config::build_shell_config(config::default_config_sources(),
-                                          config::EmbeddedFiles{}, echo_permissions());
+        return config::build_shell_config(config::default_config_sources(), config::EmbeddedFiles{},
+                                          echo_permissions());
     };
-    app::run_shell([] { return std::make_unique<platform::gtk::GtkPlatform>(); },
+    app::run_shell([] { return std::make_unique<platform::gtk::GtkPlatform>(linux_identity()); },
                    std::move(options));
 }
