@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
+#include <thread>
+
 #include "bridge/channel_data_service.h"
 
 namespace tallyhop::config {
@@ -292,6 +296,78 @@ TEST_F(AuthorizationTest, ScopeConversionErrorAndNoGrantsMeansEmpty) {
     auto scope = taken.back().scopes->command_scope<Entry>();
     ASSERT_FALSE(scope);
     EXPECT_EQ(scope.error().message, "bad scope entry");
+}
+
+// Hands each thread the call it just admitted, as a service that posts its work would.
+class PerThreadService : public services::Service {
+public:
+    std::string_view name() const override { return "opener"; }
+    bool handle(services::Invocation& invocation) override {
+        last() = invocation;
+        return true;
+    }
+    static std::optional<services::Invocation>& last() {
+        thread_local std::optional<services::Invocation> taken;
+        return taken;
+    }
+};
+
+struct CountedEntry {
+    std::string path;
+    static std::atomic<int> conversions;
+    static Result<CountedEntry> from_json(const nlohmann::json& value) {
+        ++conversions;
+        return CountedEntry{value.at("path").get<std::string>()};
+    }
+};
+std::atomic<int> CountedEntry::conversions{0};
+
+// Calls from several threads at once, local and remote, each reading its command scope while the
+// others resolve grants: every call reaches the service with the scope of its own grant, and the
+// shared conversion cache converts each scope at most once per thread.
+TEST(AuthorizationConcurrency, ManyThreadsResolveGrantsAndScopesAtOnce) {
+    GrantTables tables =
+        opener_grants({{ExecutionContext::local(), {"*"}, {}, 1},
+                       {ExecutionContext::remote("https://*.example.com/*"), {"*"}, {}, 2}});
+    tables.grant_scopes[1] = {{{{"path", "local"}}}, {}};
+    tables.grant_scopes[2] = {{{{"path", "remote"}}}, {{{"path", "denied"}}}};
+    CapabilityData data(PermissionCatalogue{}, std::move(tables));
+    services::ServiceRegistry registry;
+    registry.register_service(std::make_unique<PerThreadService>());
+    CommandAuthorization authorization(data, url_of("https://tallyhop.app/"), registry);
+    CountedEntry::conversions = 0;
+
+    constexpr int thread_count = 4;
+    constexpr int calls_per_thread = 200;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < thread_count; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < calls_per_thread; ++i) {
+                const bool remote = (i + t) % 2 == 1;
+                bridge::BridgeCall call;
+                call.command = "plugin:opener|open_url";
+                call.origin = url_of(remote ? "https://a.example.com/x" : "https://tallyhop.app/");
+                call.body = nlohmann::json::object();
+                PerThreadService::last().reset();
+                authorization.authorize(std::move(call), "main", "main",
+                                        bridge::Responder([&](bridge::CallResult) { ++failures; }));
+                const auto& taken = PerThreadService::last();
+                auto scope = taken ? taken->scopes->command_scope<CountedEntry>()
+                                   : Result<services::ScopeLists<CountedEntry>>(make_error("none"));
+                const bool right = scope && scope->allow.size() == 1 &&
+                                   scope->allow[0]->path == (remote ? "remote" : "local") &&
+                                   scope->deny.size() == (remote ? 1u : 0u);
+                failures += right ? 0 : 1;
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_GE(CountedEntry::conversions, 3);
+    EXPECT_LE(CountedEntry::conversions, 3 * thread_count);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/task_runner.h"
 #include "bridge/event_bus.h"
 #include "bridge/event_name.h"
 #include "bridge/event_scripts.h"
+#include "bridge/listener_table.h"
 #include "service_test_support.h"
 #include "services/core/event_service.h"
 
@@ -200,6 +203,58 @@ TEST_F(EventBusTest, DragEventsGoToAnyLabelWithTheirShapes) {
         evaluated[2].script,
         expected("tallyhop://drag-drop", R"({"paths":[],"position":{"x":5.0,"y":6.0}})", {drop}));
     EXPECT_EQ(evaluated[3].script, expected("tallyhop://drag-leave", "null", {leave}));
+}
+
+// Pages add and remove listeners on several threads while emissions look them up: each web view
+// ends with exactly the records it kept, in the order they were added, and dropping the web views
+// from several threads at once leaves the table empty.
+TEST(ListenerTableConcurrency, WritersAndReadersAtOnce) {
+    ListenerTable table;
+    constexpr int writer_count = 3;
+    constexpr EventId per_writer = 300;
+    auto label_of = [](int writer) { return "webview-" + std::to_string(writer); };
+    std::atomic<bool> writing{true};
+    std::thread reader([&] {
+        while (writing) {
+            for (int w = 0; w < writer_count; ++w) {
+                (void)table.matching_ids(label_of(w), "evt", EmitToAll{});
+            }
+            (void)table.any_record("evt", [](const ListenerRecord& r) { return r.handler == 0; });
+        }
+    });
+    std::vector<std::thread> writers;
+    for (int w = 0; w < writer_count; ++w) {
+        writers.emplace_back([&, w] {
+            for (EventId i = 0; i < per_writer; ++i) {
+                const EventId id = static_cast<EventId>(w) * per_writer + i + 1;
+                table.add(label_of(w), "evt", {EventTarget::any(), 7, id});
+                if (i % 2 == 0) {
+                    table.remove("evt", id);
+                }
+            }
+        });
+    }
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    writing = false;
+    reader.join();
+
+    for (int w = 0; w < writer_count; ++w) {
+        std::vector<EventId> kept;
+        for (EventId i = 1; i < per_writer; i += 2) {
+            kept.push_back(static_cast<EventId>(w) * per_writer + i + 1);
+        }
+        EXPECT_EQ(table.matching_ids(label_of(w), "evt", EmitToAll{}), kept) << label_of(w);
+    }
+    std::vector<std::thread> removers;
+    for (int w = 0; w < writer_count; ++w) {
+        removers.emplace_back([&, w] { table.remove_webview(label_of(w)); });
+    }
+    for (auto& remover : removers) {
+        remover.join();
+    }
+    EXPECT_TRUE(table.empty());
 }
 
 TEST(ShellEvents, PayloadShapes) {
