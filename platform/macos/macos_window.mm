@@ -87,18 +87,18 @@ namespace {
 // Posted by the system when the user switches between light and dark appearance.
 NSString* const appearance_notification = @"AppleInterfaceThemeChangedNotification";
 
-NSWindowStyleMask style_of(const platform::MainWindowSpec& spec) {
+NSWindowStyleMask style_of(const platform::MainWindowSpec& window) {
     NSWindowStyleMask style = NSWindowStyleMaskTitled;
-    if (!spec.decorations) {
+    if (!window.decorations) {
         style = NSWindowStyleMaskBorderless;
     }
-    if (spec.closable) {
+    if (window.closable) {
         style |= NSWindowStyleMaskClosable;
     }
-    if (spec.minimizable) {
+    if (window.minimizable) {
         style |= NSWindowStyleMaskMiniaturizable;
     }
-    if (spec.resizable) {
+    if (window.resizable) {
         style |= NSWindowStyleMaskResizable;
     }
     return style;
