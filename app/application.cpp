@@ -7,8 +7,10 @@ namespace tallyhop {
 Application::Application(std::unique_ptr<Parts> parts) : m_parts(std::move(parts)) {}
 
 Application::~Application() {
-    // Workers finish before the services and tables they use go away.
+    // Workers finish before the services and tables they use go away; none may wait for the
+    // main thread any more.
     if (m_parts) {
+        m_parts->main_thread_calls.close();
         m_parts->tasks.shutdown();
     }
 }
@@ -49,20 +51,34 @@ const bridge::PageScripts& Application::page_scripts() const {
 services::ServiceRegistry& Application::services() {
     return m_parts->services;
 }
-
-void Application::handle_ipc_request(std::string_view webview_label,
-                                     platform::SchemeRequest request,
-                                     platform::SchemeResponder respond) {
-    if (m_parts->request_transport) {
-        m_parts->request_transport->handle(webview_label, request, std::move(respond));
-    }
+app::PageBridge& Application::page_bridge() {
+    return *m_parts->page_bridge;
 }
 
-void Application::handle_ipc_message(std::string_view webview_label, std::string_view frame_url,
-                                     std::string_view text) {
-    if (m_parts->message_transport) {
-        m_parts->message_transport->handle(webview_label, frame_url, text);
-    }
+platform::Window* Application::find_window(std::string_view label) {
+    return m_parts->windows.find(label);
+}
+
+std::vector<platform::Window*> Application::open_windows() {
+    return m_parts->windows.windows();
+}
+
+Result<void> Application::install_application_menu(platform::ApplicationMenu menu) {
+    return app::install_application_menu(platform(), m_parts->menus, std::move(menu));
+}
+
+std::vector<std::string> Application::webview_labels() {
+    auto labels = run_on_main([this] { return m_parts->windows.webview_labels(); });
+    return labels ? std::move(*labels) : std::vector<std::string>{};
+}
+
+void Application::evaluate_in_webview(std::string_view webview_label, std::string script) {
+    platform().post_to_main(
+        [this, label = std::string(webview_label), script = std::move(script)]() mutable {
+            if (platform::WebView* webview = m_parts->windows.find_webview(label)) {
+                webview->evaluate_script(std::move(script));
+            }
+        });
 }
 
 void Application::record_main_thread() {
@@ -70,6 +86,18 @@ void Application::record_main_thread() {
 }
 std::thread::id Application::main_thread() const {
     return m_parts->main_thread;
+}
+
+void Application::loop_ended() {
+    m_parts->main_thread_calls.close();
+}
+
+bool Application::run_and_wait_on_main(const std::function<void()>& task) {
+    if (platform().is_main_thread()) {
+        task();
+        return true;
+    }
+    return m_parts->main_thread_calls.run_and_wait(task);
 }
 
 }  // namespace tallyhop

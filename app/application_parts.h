@@ -8,16 +8,15 @@
 
 #include "app/application.h"
 #include "app/menu_registry.h"
+#include "app/page_bridge.h"
 #include "app/run_cycle.h"
 #include "app/window_registry.h"
+#include "base/main_thread_calls.h"
 #include "base/task_runner.h"
 #include "bridge/event_bus.h"
 #include "bridge/invoke_key.h"
-#include "bridge/message_transport.h"
 #include "bridge/page_scripts.h"
 #include "bridge/pending_channel_data.h"
-#include "bridge/request_transport.h"
-#include "config/command_authorization.h"
 #include "config/shell_config.h"
 #include "services/resource_table.h"
 #include "services/service.h"
@@ -31,7 +30,9 @@ struct Application::Parts {
         : config(std::move(config_context)),
           platform(std::move(event_loop)),
           invoke_key(std::move(key)),
-          page_scripts(invoke_key) {}
+          page_scripts(invoke_key),
+          main_thread_calls(
+              [this](std::function<void()> task) { platform->post_to_main(std::move(task)); }) {}
 
     config::ShellConfig config;
     std::unique_ptr<platform::Platform> platform;
@@ -43,12 +44,11 @@ struct Application::Parts {
     services::ResourceTable resources;
     std::unique_ptr<bridge::EventBus> events;
     services::ServiceRegistry services;
-    // The page bridge: both transports check the key and hand calls to authorization.
-    std::unique_ptr<config::CommandAuthorization> authorization;
-    std::unique_ptr<bridge::RequestTransport> request_transport;
-    std::unique_ptr<bridge::MessageTransport> message_transport;
+    // Both transports, the key check, authorization and dispatch; connected last at start-up.
+    std::unique_ptr<app::PageBridge> page_bridge;
     std::unique_ptr<app::RunCycle> run_cycle;
     std::thread::id main_thread;
+    MainThreadCalls main_thread_calls;
     // Last, so that it is destroyed first: its workers may still use everything above.
     TaskRunner tasks;
 };

@@ -3,13 +3,14 @@
 #include "app/application.h"
 #include "app/fatal.h"
 #include "app/launch_throttle.h"
+#include "app/page_bridge.h"
 #include "app/run_cycle.h"
-#include "app/system_opener.h"
 #include "app/window_registry.h"
 #include "bridge/event_bus.h"
 #include "bridge/page_scripts.h"
 #include "config/build_settings.h"
 #include "config/shell_config.h"
+#include "services/opener/system_opener.h"
 #include "services/service_registry.h"
 
 #include <iostream>
@@ -36,14 +37,8 @@ platform::WebViewHooks webview_hooks(Application& app,
     // Services are asked after the policy allows; none of this shell's services refuses a
     // navigation, so the policy alone decides.
     hooks.decide_navigation = window_spec.navigation_handler;
-    hooks.ipc_request = [&app](std::string_view webview_label, platform::SchemeRequest request,
-                               platform::SchemeResponder respond) {
-        app.handle_ipc_request(webview_label, std::move(request), std::move(respond));
-    };
-    hooks.ipc_message = [&app](std::string_view webview_label, std::string_view frame_url,
-                               std::string_view text) {
-        app.handle_ipc_message(webview_label, frame_url, text);
-    };
+    hooks.ipc_request = std::bind_front(&PageBridge::handle_request, &app.page_bridge());
+    hooks.ipc_message = std::bind_front(&PageBridge::handle_message, &app.page_bridge());
     std::string label = window_spec.label;
     hooks.drag = [&app, label](const platform::DragEvent& event) {
         app.events().on_drag(label, event);
@@ -78,12 +73,11 @@ Result<void> create_main_window(Application& app, std::string_view site_url,
     if (!site) {
         fatal("valid app url: " + site.error().message);
     }
-    auto hosts = config::AllowedHosts::for_site(*site);
-    if (!hosts) {
-        fatal("valid app url: " + hosts.error().message);
+    auto policy = navigation_policy_for_site(site_url, std::move(opener));
+    if (!policy) {
+        fatal("valid app url: " + policy.error().message);
     }
-    platform::MainWindowSpec window_spec =
-        main_window_spec(*site, NavigationPolicy(std::move(hosts).value(), std::move(opener)));
+    platform::MainWindowSpec window_spec = main_window_spec(*site, std::move(policy).value());
 
     auto window = app.platform().create_window(window_spec, webview_hooks(app, window_spec),
                                                app.run_cycle().window_hooks(window_spec.label));
@@ -100,8 +94,8 @@ Result<void> create_main_window(Application& app) {
     // Refused navigations come from the page, which could otherwise start the launcher as often
     // as it likes: each one would open a browser tab.
     auto opener = throttled_opener(
-        [](std::string_view target) { return SystemOpener().open(target); }, LaunchThrottle(),
-        [](std::string_view line) { std::cerr << line << std::endl; });
+        [](std::string_view target) { return services::opener::SystemOpener().open(target); },
+        LaunchThrottle(), [](std::string_view line) { std::cerr << line << std::endl; });
     return create_main_window(app, build::site_url, std::move(opener));
 }
 

@@ -36,7 +36,6 @@ public:
 
     // The loop stopped with `code`: the exit event, unless it was already delivered.
     void loop_exited(int code);
-    bool exit_delivered() const { return m_exit_delivered; }
 
 private:
     void launch_finished();

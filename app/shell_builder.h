@@ -1,6 +1,5 @@
 // The record that collects the shell before the application exists: the invoke key and the bridge
-// scripts built from it, the registered services, the set-up step, the default-menu switch and
-// the run callback.
+// scripts built from it, the registered services, the set-up step and the run callback.
 #pragma once
 
 #include <functional>
@@ -42,9 +41,6 @@ public:
     void install_setup_step(SetupStep step) { m_setup_step = std::move(step); }
     SetupStep take_setup_step();
 
-    bool default_menu() const { return m_default_menu; }
-    void set_default_menu(bool on) { m_default_menu = on; }
-
     const RunCallback& run_callback() const { return m_run_callback; }
 
 private:
@@ -52,7 +48,6 @@ private:
     bridge::PageScripts m_page_scripts;
     std::vector<std::unique_ptr<services::Service>> m_services;
     SetupStep m_setup_step;
-    bool m_default_menu = true;
     RunCallback m_run_callback;
 };
 

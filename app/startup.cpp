@@ -3,21 +3,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "app/application_parts.h"
-#include "app/default_menu.h"
 #include "app/fatal.h"
 #include "app/main_window.h"
 #include "app/menu_registry.h"
 #include "base/thread_name.h"
-#include "bridge/channel_data_service.h"
+#include "services/channel_data_service.h"
 #include "services/core/core_services.h"
+#include "services/core/default_menu.h"
 #include "services/opener/opener_service.h"
 
 #if defined(__APPLE__)
@@ -58,7 +58,7 @@ void register_core_services(Application& app) {
     for (auto& service : services::make_core_services(app)) {
         app.services().register_service(std::move(service));
     }
-    app.services().register_service(std::make_unique<bridge::ChannelDataService>());
+    app.services().register_service(std::make_unique<services::ChannelDataService>());
 }
 
 Result<void> set_up_services(Application& app) {
@@ -71,60 +71,10 @@ Result<void> set_up_services(Application& app) {
     return outcome;
 }
 
-url::Url application_url(const config::ShellConfig& config) {
-    if (const auto& address = config.front_end_address()) {
-        return *address;
-    }
-    auto own = url::parse(config::own_content_address);
-    assert(own.has_value());
-    return *own;
-}
-
-// Both transports: the key check, then authorization, which answers or dispatches the call.
-void connect_page_bridge(Application& app) {
-    auto& parts = app.parts();
-    parts.authorization = std::make_unique<config::CommandAuthorization>(
-        app.config().permissions(), application_url(app.config()), parts.services);
-    auto handoff = [&app](bridge::BridgeCall call, std::string_view webview_label,
-                          bridge::Responder respond) {
-        std::string label(webview_label);
-        std::string window_label = app.run_on_main([&app, &label] {
-            platform::Window* window = app.windows().find(label);
-            return window ? window->label() : label;
-        });
-        app.parts().authorization->authorize(std::move(call), label, window_label,
-                                             std::move(respond));
-    };
-    auto webview_exists = [&app](std::string_view label) {
-        return app.run_on_main(
-            [&app, label] { return app.windows().find_webview(label) != nullptr; });
-    };
-    auto evaluate = [&app](std::string_view webview_label, std::string script) {
-        app.platform().post_to_main(
-            [&app, label = std::string(webview_label), script = std::move(script)]() mutable {
-                if (platform::WebView* webview = app.windows().find_webview(label)) {
-                    webview->evaluate_script(std::move(script));
-                }
-            });
-    };
-    parts.request_transport = std::make_unique<bridge::RequestTransport>(
-        bridge::KeyCheck(parts.invoke_key, handoff), webview_exists);
-    parts.message_transport = std::make_unique<bridge::MessageTransport>(
-        bridge::KeyCheck(parts.invoke_key, handoff), webview_exists, evaluate);
-}
-
 std::unique_ptr<bridge::EventBus> make_event_bus(Application& app) {
-    auto list = [&app] {
-        return app.run_on_main([&app] { return app.windows().webview_labels(); });
-    };
-    auto evaluate = [&app](const std::string& label, std::string script) {
-        app.platform().post_to_main([&app, label, script = std::move(script)]() mutable {
-            if (platform::WebView* webview = app.windows().find_webview(label)) {
-                webview->evaluate_script(std::move(script));
-            }
-        });
-    };
-    return std::make_unique<bridge::EventBus>(list, evaluate);
+    return std::make_unique<bridge::EventBus>(
+        std::bind_front(&Application::webview_labels, &app),
+        std::bind_front(&Application::evaluate_in_webview, &app));
 }
 
 }  // namespace
@@ -194,33 +144,32 @@ Result<std::unique_ptr<Application>> build_application(ShellBuilder builder,
         own.services.register_service(std::move(service));
     }
 
-    if (builder.default_menu()) {
-        auto menu = build_default_menu(app->config(), app->platform().application_display_name());
-        if (!menu) {
-            return menu.error();
-        }
-        if (auto installed =
-                install_application_menu(app->platform(), app->menus(), std::move(menu).value());
-            !installed) {
-            return installed.error();
-        }
+    auto menu =
+        services::build_default_menu(app->config(), app->platform().application_display_name());
+    if (!menu) {
+        return menu.error();
+    }
+    if (auto installed = app->install_application_menu(std::move(menu).value()); !installed) {
+        return installed.error();
     }
     register_core_services(*app);
     if (auto set_up = set_up_services(*app); !set_up) {
         return set_up.error();
     }
-    connect_page_bridge(*app);
+    own.page_bridge = std::make_unique<PageBridge>(*app);
     return app;
 }
 
 int run_application(Application& app) {
     app.record_main_thread();
     int code = app.platform().run(app.run_cycle().lifecycle_hooks());
+    app.loop_ended();
     app.run_cycle().loop_exited(code);
     return code;
 }
 
-int run_shell_until_exit(const PlatformFactory& make_platform, ShellOptions options) {
+Result<std::unique_ptr<Application>> start_shell(const PlatformFactory& make_platform,
+                                                 ShellOptions options) {
     prepare_process();
     ShellBuilder builder = assemble_shell();
     if (options.customize) {
@@ -230,7 +179,11 @@ int run_shell_until_exit(const PlatformFactory& make_platform, ShellOptions opti
         return config::build_shell_config(config::EmbeddedFiles{});
     };
     config::ShellConfig context = build_config_context(build_config);
-    auto app = build_application(std::move(builder), std::move(context), make_platform);
+    return build_application(std::move(builder), std::move(context), make_platform);
+}
+
+int run_shell_until_exit(const PlatformFactory& make_platform, ShellOptions options) {
+    auto app = start_shell(make_platform, std::move(options));
     if (!app) {
         fatal("error while running Tallyhop: " + app.error().message);
     }

@@ -43,6 +43,11 @@ Result<std::unique_ptr<Application>> build_application(ShellBuilder builder,
 // Runs the event loop until it stops; delivers the exit event and returns the exit code.
 int run_application(Application& app);
 
+// Everything before the loop runs: the process prepared, the shell assembled, the configuration
+// context and the application built.
+Result<std::unique_ptr<Application>> start_shell(const PlatformFactory& make_platform,
+                                                 ShellOptions options = {});
+
 // The whole sequence; returns the exit code instead of ending the process (fatal failures still
 // end it with 101).
 int run_shell_until_exit(const PlatformFactory& make_platform, ShellOptions options = {});

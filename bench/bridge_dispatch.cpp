@@ -2,24 +2,26 @@
 // service command on each transport and for the channel-data fetch.
 #include <benchmark/benchmark.h>
 
-#include "bridge/channel_data_service.h"
 #include "bridge/message_transport.h"
 #include "bridge/request_transport.h"
 #include "config/command_authorization.h"
+#include "services/call_dispatcher.h"
+#include "services/channel_data_service.h"
 
 namespace {
 
 using namespace tallyhop;
 
 struct Core {
-    Core() : authorization(data, *url::parse("https://tallyhop.app/"), services) {
-        services.register_service(std::make_unique<bridge::ChannelDataService>(&pending));
+    Core()
+        : authorization(data, *url::parse("https://tallyhop.app/")),
+          dispatcher(authorization, services) {
+        services.register_service(std::make_unique<services::ChannelDataService>(&pending));
     }
     bridge::KeyCheck key_check() {
-        return bridge::KeyCheck(key, [this](bridge::BridgeCall call, std::string_view label,
-                                            bridge::Responder respond) {
-            authorization.authorize(std::move(call), std::string(label), "main",
-                                    std::move(respond));
+        return bridge::KeyCheck(key, [this](ipc::BridgeCall call, std::string_view label,
+                                            ipc::Responder respond) {
+            dispatcher.dispatch(std::move(call), std::string(label), "main", std::move(respond));
         });
     }
     bridge::InvokeKey key = bridge::InvokeKey::from_text("0123456789abcdefghij");
@@ -27,6 +29,7 @@ struct Core {
     services::ServiceRegistry services;
     config::CapabilityData data = config::CapabilityData::shipped();
     config::CommandAuthorization authorization;
+    services::CallDispatcher dispatcher;
 };
 
 platform::SchemeRequest request_for(std::string path,

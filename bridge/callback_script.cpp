@@ -1,6 +1,6 @@
 #include "bridge/callback_script.h"
 
-#include "bridge/protocol_names.h"
+#include "ipc/protocol_names.h"
 
 namespace tallyhop::bridge {
 
@@ -51,10 +51,10 @@ std::string CallbackScript::build(std::uint32_t callback_id, std::string_view va
     constexpr std::string_view head = "'].runCallback(";
     std::string script;
     bool wrap = goes_through_json_parse(value);
-    script.reserve(8 + names::bridge_object.size() + head.size() + 12 + value.size() +
+    script.reserve(8 + ipc::names::bridge_object.size() + head.size() + 12 + value.size() +
                    (wrap ? value.size() / 8 + 16 : 0));
     script += "window['";
-    script += names::bridge_object;
+    script += ipc::names::bridge_object;
     script += head;
     char digits[10];
     int length = 0;

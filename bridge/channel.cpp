@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "bridge/callback_script.h"
-#include "bridge/protocol_names.h"
-#include "bridge/respond.h"
+#include "ipc/protocol_names.h"
+#include "ipc/respond.h"
 
 namespace tallyhop::bridge {
 
@@ -38,12 +38,12 @@ std::string message_object(std::string_view message, std::uint32_t index) {
 // The page fetches the parked body through the bridge and then runs the channel's callback.
 std::string fetch_script(std::uint32_t channel_id, std::uint32_t data_id, std::uint32_t index) {
     nlohmann::json options = {
-        {"headers", {{std::string(names::channel_id_header), std::to_string(data_id)}}}};
-    std::string bridge = "window['" + std::string(names::bridge_object) + "']";
-    return bridge + ".invoke(" + json_text(std::string(names::channel_data_fetch_command)) +
-           ", null, " + json_text(options) + ").then(function (message) { " + bridge +
-           ".runCallback(" + std::to_string(channel_id) +
-           ", {message: message, index: " + std::to_string(index) +
+        {"headers", {{std::string(ipc::names::channel_id_header), std::to_string(data_id)}}}};
+    std::string bridge = "window['" + std::string(ipc::names::bridge_object) + "']";
+    return bridge + ".invoke(" +
+           ipc::json_text(std::string(ipc::names::channel_data_fetch_command)) + ", null, " +
+           ipc::json_text(options) + ").then(function (message) { " + bridge + ".runCallback(" +
+           std::to_string(channel_id) + ", {message: message, index: " + std::to_string(index) +
            "}); }, function (error) { console.error(error); })";
 }
 
@@ -54,10 +54,10 @@ Result<std::uint32_t> Channel::parse_id(std::string_view text) {
         return make_error("invalid channel value `" + std::string(text) +
                           "`, expected a string in the `__CHANNEL__:ID` format");
     };
-    if (!text.starts_with(names::channel_prefix)) {
+    if (!text.starts_with(ipc::names::channel_prefix)) {
         return failure();
     }
-    std::string_view digits = text.substr(names::channel_prefix.size());
+    std::string_view digits = text.substr(ipc::names::channel_prefix.size());
     std::uint32_t id = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
     if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size()) {
@@ -87,7 +87,7 @@ void Channel::send_json_text(std::string json_text) const {
     m_state->evaluate(fetch_script(m_state->id, data_id, index));
 }
 
-void Channel::send_bytes(Bytes bytes) const {
+void Channel::send_bytes(ipc::Bytes bytes) const {
     std::uint32_t index = m_state->next_index.fetch_add(1);
     if (bytes.size() <= max_inline_bytes) {
         std::string buffer = "new Uint8Array([";
@@ -106,7 +106,7 @@ void Channel::send_bytes(Bytes bytes) const {
 }
 
 void Channel::send(const nlohmann::json& value) const {
-    send_json_text(json_text(value));
+    send_json_text(ipc::json_text(value));
 }
 
 }  // namespace tallyhop::bridge

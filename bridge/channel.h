@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/result.h"
-#include "bridge/bridge_call.h"
 #include "bridge/pending_channel_data.h"
+#include "ipc/bridge_call.h"
 
 namespace tallyhop::bridge {
 
@@ -40,7 +40,7 @@ public:
     std::uint32_t next_index() const;
 
     void send_json_text(std::string json_text) const;
-    void send_bytes(Bytes bytes) const;
+    void send_bytes(ipc::Bytes bytes) const;
     void send(const nlohmann::json& value) const;
 
 private:

@@ -8,13 +8,13 @@
 
 #include "bridge/event_id.h"
 #include "bridge/event_target.h"
-#include "bridge/protocol_names.h"
+#include "ipc/protocol_names.h"
 
 namespace tallyhop::bridge {
 
 // Window properties shared with the bridge core's dispatcher.
-inline constexpr std::string_view listener_registry_property = names::listeners_object;
-inline constexpr std::string_view listener_dispatcher_property = names::listeners_function;
+inline constexpr std::string_view listener_registry_property = ipc::names::listeners_object;
+inline constexpr std::string_view listener_dispatcher_property = ipc::names::listeners_function;
 
 // Creates the registry and the event's entry when missing and defines the listener's record
 // {target, handlerId} under its id. `event` must be a valid event name.

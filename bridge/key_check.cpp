@@ -7,8 +7,8 @@ namespace tallyhop::bridge {
 KeyCheck::KeyCheck(const InvokeKey& key, CallHandoff handoff)
     : m_key(key), m_handoff(std::move(handoff)) {}
 
-bool KeyCheck::operator()(BridgeCall call, std::string_view webview_label,
-                          Responder respond) const {
+bool KeyCheck::operator()(ipc::BridgeCall call, std::string_view webview_label,
+                          ipc::Responder respond) const {
     if (!m_key.matches(call.invoke_key)) {
         // Neither key is printed: the expected one is the secret, and the presented one may be a
         // near miss of it.

@@ -6,15 +6,15 @@
 #include <functional>
 #include <string_view>
 
-#include "bridge/bridge_call.h"
 #include "bridge/invoke_key.h"
-#include "bridge/responder.h"
+#include "ipc/bridge_call.h"
+#include "ipc/responder.h"
 
 namespace tallyhop::bridge {
 
 // Authorization and dispatch: answers the call through the responder exactly once.
-using CallHandoff =
-    std::function<void(BridgeCall call, std::string_view webview_label, Responder respond)>;
+using CallHandoff = std::function<void(ipc::BridgeCall call, std::string_view webview_label,
+                                       ipc::Responder respond)>;
 
 class KeyCheck {
 public:
@@ -25,7 +25,8 @@ public:
     bool accepts(std::string_view presented) const { return m_key.matches(presented); }
 
     // Returns false when the call was dropped.
-    bool operator()(BridgeCall call, std::string_view webview_label, Responder respond) const;
+    bool operator()(ipc::BridgeCall call, std::string_view webview_label,
+                    ipc::Responder respond) const;
 
 private:
     const InvokeKey& m_key;

@@ -3,8 +3,8 @@
 #include "bridge/callback_script.h"
 #include "bridge/header_text.h"
 #include "bridge/page_json.h"
-#include "bridge/protocol_names.h"
-#include "bridge/respond.h"
+#include "ipc/protocol_names.h"
+#include "ipc/respond.h"
 #include "url/url.h"
 
 namespace tallyhop::bridge {
@@ -44,7 +44,7 @@ Result<std::uint32_t> id_member(const json& object, std::string_view name) {
     return static_cast<std::uint32_t>((*value)->get<std::uint64_t>());
 }
 
-Result<void> read_options(const json& message, BridgeCall& call) {
+Result<void> read_options(const json& message, ipc::BridgeCall& call) {
     auto options = message.find("options");
     if (options == message.end() || options->is_null()) {
         return {};
@@ -111,10 +111,10 @@ public:
     bool start_array(std::size_t) { return open(); }
     bool key(json::string_t& name) {
         if (m_depth == 1) {
-            m_member = name == "callback"                ? Member::callback
-                       : name == "error"                 ? Member::error
-                       : name == names::invoke_key_field ? Member::key
-                                                         : Member::other;
+            m_member = name == "callback"                     ? Member::callback
+                       : name == "error"                      ? Member::error
+                       : name == ipc::names::invoke_key_field ? Member::key
+                                                              : Member::other;
         }
         return true;
     }
@@ -176,7 +176,7 @@ private:
 
 }  // namespace
 
-Result<BridgeCall> parse_message(std::string_view text) {
+Result<ipc::BridgeCall> parse_message(std::string_view text) {
     auto read = read_page_json(text);
     if (!read) {
         return read.error();
@@ -185,7 +185,7 @@ Result<BridgeCall> parse_message(std::string_view text) {
     if (!message.is_object()) {
         return make_error("invalid type: expected a message object");
     }
-    BridgeCall call;
+    ipc::BridgeCall call;
     auto command = text_member(message, "cmd");
     if (!command) {
         return command.error();
@@ -210,7 +210,7 @@ Result<BridgeCall> parse_message(std::string_view text) {
     if (auto options = read_options(message, call); !options) {
         return options.error();
     }
-    auto key = text_member(message, names::invoke_key_field);
+    auto key = text_member(message, ipc::names::invoke_key_field);
     if (!key) {
         return key.error();
     }
@@ -227,11 +227,12 @@ std::optional<MessageEnvelope> read_envelope(std::string_view text) {
     return reader.envelope();
 }
 
-std::string answer_script(std::uint32_t callback, std::uint32_t error, const CallResult& result) {
+std::string answer_script(std::uint32_t callback, std::uint32_t error,
+                          const ipc::CallResult& result) {
     switch (result.kind()) {
-        case CallResult::Kind::success_json:
+        case ipc::CallResult::Kind::success_json:
             return CallbackScript::build(callback, result.json_text());
-        case CallResult::Kind::success_bytes: {
+        case ipc::CallResult::Kind::success_bytes: {
             std::string array = "[";
             for (std::size_t i = 0; i < result.byte_body().size(); ++i) {
                 if (i > 0) {
@@ -242,10 +243,10 @@ std::string answer_script(std::uint32_t callback, std::uint32_t error, const Cal
             array += "]";
             return CallbackScript::build(callback, array);
         }
-        case CallResult::Kind::error:
+        case ipc::CallResult::Kind::error:
             break;
     }
-    return CallbackScript::build(error, json_text(result.error_value()));
+    return CallbackScript::build(error, ipc::json_text(result.error_value()));
 }
 
 MessageTransport::MessageTransport(KeyCheck key_check, WebviewExists webview_exists,
@@ -263,11 +264,11 @@ void MessageTransport::handle(std::string_view webview_label, std::string_view f
     if (!call) {
         // The reason goes to the console; and to the call's error callback too, when the
         // message names its callbacks and carries the right key, so that its promise settles.
-        std::string script = "console.error(" + json_text(call.error().message) + ")";
+        std::string script = "console.error(" + ipc::json_text(call.error().message) + ")";
         if (auto envelope = read_envelope(text);
             envelope && m_key_check.accepts(envelope->invoke_key)) {
             script += ";" + answer_script(envelope->callback, envelope->error,
-                                          CallResult::error_message(call.error().message));
+                                          ipc::CallResult::error_message(call.error().message));
         }
         m_evaluate(webview_label, std::move(script));
         return;
@@ -282,7 +283,7 @@ void MessageTransport::handle(std::string_view webview_label, std::string_view f
     std::string label(webview_label);
     auto evaluate = m_evaluate;
     m_key_check(std::move(*call), webview_label,
-                Responder([callback, error, label, evaluate](CallResult result) {
+                ipc::Responder([callback, error, label, evaluate](ipc::CallResult result) {
                     evaluate(label, answer_script(callback, error, result));
                 }));
 }

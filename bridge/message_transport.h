@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "bridge/bridge_call.h"
 #include "bridge/key_check.h"
 #include "bridge/request_transport.h"
+#include "ipc/bridge_call.h"
 
 namespace tallyhop::bridge {
 
@@ -21,7 +21,7 @@ using WebviewScriptEvaluator =
     std::function<void(std::string_view webview_label, std::string script)>;
 
 // Reads the message text into a call without its origin. The error is the reader's message.
-Result<BridgeCall> parse_message(std::string_view text);
+Result<ipc::BridgeCall> parse_message(std::string_view text);
 
 // Where the answer to a message goes, and the key it carries.
 struct MessageEnvelope {
@@ -36,7 +36,8 @@ struct MessageEnvelope {
 std::optional<MessageEnvelope> read_envelope(std::string_view text);
 
 // The script that runs the page callback for a call's result.
-std::string answer_script(std::uint32_t callback, std::uint32_t error, const CallResult& result);
+std::string answer_script(std::uint32_t callback, std::uint32_t error,
+                          const ipc::CallResult& result);
 
 class MessageTransport {
 public:

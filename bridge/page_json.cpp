@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "bridge/respond.h"
+#include "ipc/respond.h"
 
 namespace tallyhop::bridge {
 
@@ -158,7 +158,7 @@ public:
     bool end_object() { return close(); }
     bool end_array() { return close(); }
     bool parse_error(std::size_t, const std::string&, const json::exception& error) {
-        m_error = json_reader_message(error);
+        m_error = ipc::json_reader_message(error);
         return false;
     }
 

@@ -1,10 +1,10 @@
 #include "bridge/page_scripts.h"
 
-#include <embedded_scripts.h>
+#include <embedded/bridge_scripts.h>
 
-#include "bridge/protocol_names.h"
-#include "bridge/respond.h"
 #include "config/build_settings.h"
+#include "ipc/protocol_names.h"
+#include "ipc/respond.h"
 
 namespace tallyhop::bridge {
 
@@ -31,9 +31,9 @@ PageScripts::PageScripts(const InvokeKey& key)
           embedded::bridge_sender_js,
           {
               {"__MESSAGE_ENCODER__", std::string(embedded::bridge_message_encoder_js)},
-              {"__OS_NAME__", json_text(build::os_name)},
-              {"__CHANNEL_FETCH_COMMAND__", json_text(names::channel_data_fetch_command)},
-              {"__INVOKE_KEY__", json_text(key.reveal())},
+              {"__OS_NAME__", ipc::json_text(build::os_name)},
+              {"__CHANNEL_FETCH_COMMAND__", ipc::json_text(ipc::names::channel_data_fetch_command)},
+              {"__INVOKE_KEY__", ipc::json_text(key.reveal())},
           })) {}
 
 std::vector<std::string> PageScripts::document_start_scripts(
@@ -42,9 +42,10 @@ std::vector<std::string> PageScripts::document_start_scripts(
     scripts.reserve(4 + options.webview_scripts.size() + options.service_scripts.size());
     scripts.emplace_back(embedded::bridge_object_js);
     scripts.push_back(m_sender);
-    scripts.push_back(fill_placeholders(embedded::bridge_metadata_js,
-                                        {{"__WINDOW_LABEL__", json_text(options.window_label)},
-                                         {"__WEBVIEW_LABEL__", json_text(options.webview_label)}}));
+    scripts.push_back(
+        fill_placeholders(embedded::bridge_metadata_js,
+                          {{"__WINDOW_LABEL__", ipc::json_text(options.window_label)},
+                           {"__WEBVIEW_LABEL__", ipc::json_text(options.webview_label)}}));
     scripts.push_back(
         fill_placeholders(embedded::bridge_core_js,
                           {{"/* __FREEZE_PROTOTYPE__ */",

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <variant>
 
-#include "bridge/bridge_call.h"
+#include "ipc/bridge_call.h"
 
 namespace tallyhop::bridge {
 
@@ -17,7 +17,7 @@ namespace tallyhop::bridge {
 struct JsonText {
     std::string text;
 };
-using ChannelBody = std::variant<JsonText, Bytes>;
+using ChannelBody = std::variant<JsonText, ipc::Bytes>;
 
 // One table per process. Every entry is removed by the page's fetch and nothing else.
 class PendingChannelData {

@@ -4,8 +4,8 @@
 
 #include "bridge/header_text.h"
 #include "bridge/page_json.h"
-#include "bridge/protocol_names.h"
-#include "bridge/respond.h"
+#include "ipc/protocol_names.h"
+#include "ipc/respond.h"
 #include "url/percent_encoding.h"
 #include "url/url.h"
 
@@ -106,8 +106,9 @@ Result<std::uint32_t> callback_id(const platform::SchemeRequest& request, std::s
 platform::SchemeResponse base_response(int status) {
     platform::SchemeResponse response;
     response.status = status;
-    response.headers = {{"access-control-allow-origin", "*"},
-                        {"access-control-expose-headers", std::string(names::response_header)}};
+    response.headers = {
+        {"access-control-allow-origin", "*"},
+        {"access-control-expose-headers", std::string(ipc::names::response_header)}};
     return response;
 }
 
@@ -120,8 +121,8 @@ platform::SchemeResponse text_response(int status, std::string body) {
 
 }  // namespace
 
-Result<BridgeCall> parse_request(const platform::SchemeRequest& request) {
-    BridgeCall call;
+Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request) {
+    ipc::BridgeCall call;
     if (auto url = url::parse(request.url); url && !url->pathname().empty()) {
         call.command = utf8_lossy(url::percent_decode(url->pathname().substr(1)));
     }
@@ -136,7 +137,7 @@ Result<BridgeCall> parse_request(const platform::SchemeRequest& request) {
         return make_error("unknown content type");
     }
 
-    auto key = header_value(request, names::invoke_key_header);
+    auto key = header_value(request, ipc::names::invoke_key_header);
     if (!key) {
         return key.error();
     }
@@ -155,12 +156,12 @@ Result<BridgeCall> parse_request(const platform::SchemeRequest& request) {
     }
     call.origin = std::move(*origin_url);
 
-    auto callback = callback_id(request, names::callback_header);
+    auto callback = callback_id(request, ipc::names::callback_header);
     if (!callback) {
         return callback.error();
     }
     call.callback = *callback;
-    auto error = callback_id(request, names::error_header);
+    auto error = callback_id(request, ipc::names::error_header);
     if (!error) {
         return error.error();
     }
@@ -171,7 +172,7 @@ Result<BridgeCall> parse_request(const platform::SchemeRequest& request) {
                           std::to_string(platform::SchemeRequest::max_body_bytes) + " bytes");
     }
     if (essence->is(octet_stream)) {
-        call.body = Bytes(request.body.begin(), request.body.end());
+        call.body = ipc::Bytes(request.body.begin(), request.body.end());
     } else if (essence->is(json_type)) {
         if (request.body.empty()) {
             call.body = nlohmann::json::object();
@@ -192,25 +193,25 @@ Result<BridgeCall> parse_request(const platform::SchemeRequest& request) {
     return call;
 }
 
-platform::SchemeResponse response_for(const CallResult& result) {
+platform::SchemeResponse response_for(const ipc::CallResult& result) {
     auto response = base_response(200);
     std::string_view content_type = json_type;
     bool ok = true;
     switch (result.kind()) {
-        case CallResult::Kind::success_json:
+        case ipc::CallResult::Kind::success_json:
             response.body = result.json_text();
             break;
-        case CallResult::Kind::success_bytes:
+        case ipc::CallResult::Kind::success_bytes:
             content_type = octet_stream;
             response.body.assign(result.byte_body().begin(), result.byte_body().end());
             break;
-        case CallResult::Kind::error:
+        case ipc::CallResult::Kind::error:
             ok = false;
-            response.body = json_text(result.error_value());
+            response.body = ipc::json_text(result.error_value());
             break;
     }
     response.headers.push_back({"Content-Type", std::string(content_type)});
-    response.headers.push_back({std::string(names::response_header), ok ? "ok" : "error"});
+    response.headers.push_back({std::string(ipc::names::response_header), ok ? "ok" : "error"});
     return response;
 }
 
@@ -240,7 +241,7 @@ void RequestTransport::handle(std::string_view webview_label,
         return;
     }
     m_key_check(std::move(*call), webview_label,
-                Responder([respond = std::move(respond)](CallResult result) {
+                ipc::Responder([respond = std::move(respond)](ipc::CallResult result) {
                     respond(response_for(result));
                 }));
 }

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "bridge/bridge_call.h"
 #include "bridge/key_check.h"
+#include "ipc/bridge_call.h"
 #include "platform/platform.h"
 
 namespace tallyhop::bridge {
@@ -15,10 +15,10 @@ namespace tallyhop::bridge {
 using WebviewExists = std::function<bool(std::string_view webview_label)>;
 
 // Reads a POST into a call, step by step; the first failing step's message is the error.
-Result<BridgeCall> parse_request(const platform::SchemeRequest& request);
+Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request);
 
 // The response that carries a call's result to the page.
-platform::SchemeResponse response_for(const CallResult& result);
+platform::SchemeResponse response_for(const ipc::CallResult& result);
 
 class RequestTransport {
 public:

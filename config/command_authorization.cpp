@@ -1,7 +1,7 @@
 #include "config/command_authorization.h"
 
 #include "base/glob.h"
-#include "bridge/protocol_names.h"
+#include "ipc/protocol_names.h"
 #include "url/url_pattern.h"
 
 namespace tallyhop::config {
@@ -90,7 +90,7 @@ Result<void> convert_into(const std::vector<nlohmann::json>& entries, const Conv
 }
 
 // The scopes of one call: the admitted grants' scope references and the plugin-wide entries.
-class GrantScopes : public services::CallScopes {
+class GrantScopes : public ipc::CallScopes {
 public:
     struct Reference {
         std::uint64_t id;
@@ -167,13 +167,9 @@ private:
 }  // namespace
 
 CommandAuthorization::CommandAuthorization(const CapabilityData& data, url::Url application_url,
-                                           const services::ServiceRegistry& services,
-                                           AppCommandHandler app,
                                            std::set<std::string, std::less<>> custom_schemes)
     : m_data(data),
       m_application_url(std::move(application_url)),
-      m_services(services),
-      m_app(std::move(app)),
       m_custom_schemes(std::move(custom_schemes)),
       m_scope_cache(std::make_shared<ScopeConversionCache>()) {}
 
@@ -210,18 +206,17 @@ CommandAuthorization::Grants CommandAuthorization::resolve_grants(
     return grants;
 }
 
-void CommandAuthorization::authorize(bridge::BridgeCall call, std::string webview_label,
-                                     std::string window_label, bridge::Responder respond) const {
+Result<Admission> CommandAuthorization::admit(const ipc::BridgeCall& call,
+                                              std::string_view webview_label,
+                                              std::string_view window_label) const {
     bool local = is_local(call.origin);
     Grants grants = resolve_grants(call.command, local, call.origin, webview_label, window_label);
     CommandName name = split_command(call.command);
 
-    bool exempt = call.command == bridge::names::channel_data_fetch_command ||
+    bool exempt = call.command == ipc::names::channel_data_fetch_command ||
                   (!name.service && local && !grants.has_app_manifest);
     if (!exempt && grants.admitted.empty()) {
-        respond(
-            bridge::CallResult::error_message("Command " + call.command + " not allowed by ACL"));
-        return;
+        return make_error("Command " + call.command + " not allowed by ACL");
     }
 
     // Scope tables are immutable once built; they are read here without the grant-data lock so
@@ -235,33 +230,7 @@ void CommandAuthorization::authorize(bridge::BridgeCall call, std::string webvie
     auto scopes = std::make_shared<GrantScopes>(
         m_scope_cache, std::move(references),
         m_data.plugin_scope(name.service ? std::string_view(*name.service) : app_scope_key));
-
-    services::Invocation invocation;
-    invocation.command = name.command;
-    invocation.call = std::move(call);
-    invocation.webview_label = std::move(webview_label);
-    invocation.window_label = std::move(window_label);
-    invocation.scopes = std::move(scopes);
-    invocation.respond = respond;
-
-    if (name.service) {
-        switch (m_services.dispatch(*name.service, invocation)) {
-            case services::ServiceRegistry::Dispatch::taken:
-                return;
-            case services::ServiceRegistry::Dispatch::no_service:
-                respond(
-                    bridge::CallResult::error_message("plugin " + *name.service + " not found"));
-                return;
-            case services::ServiceRegistry::Dispatch::unknown_command:
-                respond(
-                    bridge::CallResult::error_message("Command " + name.command + " not found"));
-                return;
-        }
-    }
-    std::string full_name = invocation.call.command;
-    if (!m_app || !m_app(invocation)) {
-        respond(bridge::CallResult::error_message("Command " + full_name + " not found"));
-    }
+    return Admission{std::move(name), std::move(scopes)};
 }
 
 }  // namespace tallyhop::config

@@ -1,6 +1,6 @@
 // The check every key-checked page call passes before a command runs: is the calling page one of
-// the application's own (local) or not (remote), which grants admit the call, and which service
-// or application command takes it. Refused and unknown calls are answered here.
+// the application's own (local) or not (remote), and which grants admit the call, with the scopes
+// they give it. The decision only: the service registry hands an admitted call to its command.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/bridge_call.h"
-#include "bridge/responder.h"
+#include "base/result.h"
 #include "config/capability_data.h"
-#include "services/service.h"
-#include "services/service_registry.h"
+#include "ipc/bridge_call.h"
+#include "ipc/invocation.h"
 #include "url/url.h"
 
 namespace tallyhop::config {
@@ -48,15 +47,17 @@ bool context_denies(const ExecutionContext& context, bool local, const url::Url&
 // every call and guarded by its own lock.
 struct ScopeConversionCache;
 
+// A call that passed: its name taken apart and the scopes its grants give it.
+struct Admission {
+    CommandName name;
+    std::shared_ptr<const ipc::CallScopes> scopes;  // never null
+};
+
 class CommandAuthorization {
 public:
-    // Takes an application command; false when it does not know it.
-    using AppCommandHandler = std::function<bool(services::Invocation&)>;
-
     // `application_url` is the configuration's front-end address when it is a URL, else the
-    // own-content address. `data` and `services` must outlive this object.
+    // own-content address. `data` must outlive this object.
     CommandAuthorization(const CapabilityData& data, url::Url application_url,
-                         const services::ServiceRegistry& services, AppCommandHandler app = {},
                          std::set<std::string, std::less<>> custom_schemes = {});
 
     bool is_local(const url::Url& origin) const;
@@ -68,15 +69,15 @@ public:
     Grants resolve_grants(std::string_view full_name, bool local, const url::Url& origin,
                           std::string_view webview_label, std::string_view window_label) const;
 
-    // Answers the call with an error, or hands it to exactly one command.
-    void authorize(bridge::BridgeCall call, std::string webview_label, std::string window_label,
-                   bridge::Responder respond) const;
+    // Admits the call, or refuses it with the page's error message ("Command ... not allowed by
+    // ACL"). The channel-data fetch, and application commands from a local page when the data
+    // has no application manifest, need no grant.
+    Result<Admission> admit(const ipc::BridgeCall& call, std::string_view webview_label,
+                            std::string_view window_label) const;
 
 private:
     const CapabilityData& m_data;
     url::Url m_application_url;
-    const services::ServiceRegistry& m_services;
-    AppCommandHandler m_app;
     std::set<std::string, std::less<>> m_custom_schemes;
     mutable std::mutex m_grant_mutex;
     std::shared_ptr<ScopeConversionCache> m_scope_cache;

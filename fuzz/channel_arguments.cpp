@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "bridge/command_arguments.h"
+#include "bridge/channel_argument.h"
 #include "bridge/message_transport.h"
 #include "bridge/pending_channel_data.h"
 #include "fuzz_support.h"
+#include "ipc/arguments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tallyhop;
@@ -19,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!call) {
             return;
         }
-        services::Invocation invocation;
+        ipc::Invocation invocation;
         invocation.command = call->command;
         invocation.call = std::move(*call);
-        invocation.respond = bridge::Responder([](bridge::CallResult) {});
+        invocation.respond = ipc::Responder([](ipc::CallResult) {});
         bridge::PendingChannelData pending;
         {
             auto channel = bridge::channel_argument(
@@ -32,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             if (auto* body = std::get_if<nlohmann::json>(&invocation.call.body)) {
                 channel->send(*body);
-                channel->send_json_text(bridge::json_text(*body));
+                channel->send_json_text(ipc::json_text(*body));
             }
-            channel->send_bytes(bridge::Bytes(text.begin(), text.end()));
+            channel->send_bytes(ipc::Bytes(text.begin(), text.end()));
         }
         for (std::uint32_t id = 0; pending.size() > 0 && id < 4; ++id) {
             (void)pending.take(id);

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "bridge/command_arguments.h"
 #include "bridge/event_name.h"
 #include "bridge/event_target.h"
 #include "bridge/message_transport.h"
 #include "fuzz_support.h"
-#include "services/core/typed_arguments.h"
+#include "ipc/arguments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tallyhop;
@@ -22,30 +21,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!call) {
             return;
         }
-        services::Invocation invocation;
+        ipc::Invocation invocation;
         invocation.command = call->command;
         invocation.call = std::move(*call);
-        invocation.respond = bridge::Responder([](bridge::CallResult) {});
+        invocation.respond = ipc::Responder([](ipc::CallResult) {});
         std::vector<std::string> errors;
         auto note = [&errors](const auto& result) {
             if (!result) {
                 errors.push_back(result.error().message);
             }
         };
-        note(bridge::required_string(invocation, "url"));
-        note(bridge::optional_string(invocation, "with"));
-        note(bridge::required<std::vector<std::string>>(invocation, "paths"));
-        note(bridge::optional<bool>(invocation, "enabled"));
-        note(bridge::optional<double>(invocation, "x"));
-        note(services::required_u32(invocation, "handler"));
-        note(services::optional_u32(invocation, "eventId"));
-        note(services::required_typed<bridge::EventTarget>(invocation, "target"));
-        if (auto event = bridge::required_string(invocation, "event")) {
+        note(ipc::required_string(invocation, "url"));
+        note(ipc::optional_string(invocation, "with"));
+        note(ipc::required<std::vector<std::string>>(invocation, "paths"));
+        note(ipc::optional<bool>(invocation, "enabled"));
+        note(ipc::optional<double>(invocation, "x"));
+        note(ipc::required_u32(invocation, "handler"));
+        note(ipc::optional_u32(invocation, "eventId"));
+        note(ipc::required_typed<bridge::EventTarget>(invocation, "target"));
+        if (auto event = ipc::required_string(invocation, "event")) {
             note(bridge::check_event_name(*event));
         }
-        if (auto payload = bridge::optional<nlohmann::json>(invocation, "payload");
+        if (auto payload = ipc::optional<nlohmann::json>(invocation, "payload");
             payload && *payload) {
-            (void)bridge::json_text(**payload);
+            (void)ipc::json_text(**payload);
         }
         if (auto* body = std::get_if<nlohmann::json>(&invocation.call.body)) {
             nlohmann::json copy = *body;

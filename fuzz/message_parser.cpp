@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bridge/message_transport.h"
-#include "bridge/respond.h"
 #include "fuzz_support.h"
+#include "ipc/respond.h"
 
 namespace {
 
@@ -24,14 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text = fuzz::expand({reinterpret_cast<const char*>(data), size});
     fuzz::on_shell_stack([&] {
         bridge::MessageTransport transport(
-            bridge::KeyCheck(
-                key(),
-                [](bridge::BridgeCall call, std::string_view, bridge::Responder respond) {
-                    // What authorization does with a call: its body is kept (and
-                    // dropped) and the call is refused by name.
-                    bridge::BridgeCall kept = call;
-                    respond(bridge::CallResult::error_message(kept.command));
-                }),
+            bridge::KeyCheck(key(),
+                             [](ipc::BridgeCall call, std::string_view, ipc::Responder respond) {
+                                 // What authorization does with a call: its body is kept (and
+                                 // dropped) and the call is refused by name.
+                                 ipc::BridgeCall kept = call;
+                                 respond(ipc::CallResult::error_message(kept.command));
+                             }),
             [](std::string_view) { return true; },
             [](std::string_view, std::string script) { (void)script; });
         transport.handle("main", "https://tallyhop.app/", text);
@@ -39,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (call) {
             (void)bridge::answer_script(
                 call->callback, call->error,
-                bridge::CallResult::json(bridge::json_text(std::get<nlohmann::json>(call->body))));
+                ipc::CallResult::json(ipc::json_text(std::get<nlohmann::json>(call->body))));
         }
     });
     return 0;

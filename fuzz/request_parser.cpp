@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "bridge/request_transport.h"
-#include "bridge/respond.h"
 #include "fuzz_support.h"
+#include "ipc/respond.h"
 
 namespace {
 
@@ -47,16 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::on_shell_stack([&] {
         auto request = request_from(input);
         bridge::RequestTransport transport(
-            bridge::KeyCheck(
-                key(),
-                [](bridge::BridgeCall call, std::string_view, bridge::Responder respond) {
-                    bridge::BridgeCall kept = call;
-                    if (auto* body = std::get_if<nlohmann::json>(&kept.body)) {
-                        respond(bridge::CallResult::error(*body));
-                        return;
-                    }
-                    respond(bridge::CallResult::error_message(kept.command));
-                }),
+            bridge::KeyCheck(key(),
+                             [](ipc::BridgeCall call, std::string_view, ipc::Responder respond) {
+                                 ipc::BridgeCall kept = call;
+                                 if (auto* body = std::get_if<nlohmann::json>(&kept.body)) {
+                                     respond(ipc::CallResult::error(*body));
+                                     return;
+                                 }
+                                 respond(ipc::CallResult::error_message(kept.command));
+                             }),
             [](std::string_view) { return true; });
         transport.handle("main", request,
                          [](platform::SchemeResponse response) { (void)response; });

@@ -1,5 +1,7 @@
 #include "services/service_registry.h"
 
+#include "ipc/respond.h"
+
 namespace tallyhop::services {
 
 void ServiceRegistry::register_service(std::unique_ptr<Service> service) {
@@ -13,15 +15,22 @@ void ServiceRegistry::register_service(std::unique_ptr<Service> service) {
     m_services.push_back(std::move(service));
 }
 
-ServiceRegistry::Dispatch ServiceRegistry::dispatch(std::string_view name,
-                                                    Invocation& invocation) const {
+void ServiceRegistry::dispatch(const std::optional<std::string>& service,
+                               ipc::Invocation& invocation) const {
+    if (!service) {
+        ipc::respond_error(invocation, "Command " + invocation.call.command + " not found");
+        return;
+    }
     std::lock_guard lock(m_mutex);
-    for (const auto& service : m_services) {
-        if (service->name() == name) {
-            return service->handle(invocation) ? Dispatch::taken : Dispatch::unknown_command;
+    for (const auto& registered : m_services) {
+        if (registered->name() == *service) {
+            if (!registered->handle(invocation)) {
+                ipc::respond_error(invocation, "Command " + invocation.command + " not found");
+            }
+            return;
         }
     }
-    return Dispatch::no_service;
+    ipc::respond_error(invocation, "plugin " + *service + " not found");
 }
 
 bool ServiceRegistry::contains(std::string_view name) const {

@@ -1,10 +1,12 @@
-// The registered page services in registration order, guarded by one lock. A service's command
-// handler runs while the lock is held, so it must not look services up again.
+// The registered page services in registration order, guarded by one lock, and the dispatch of
+// admitted calls to them with the "not found" answers. A service's command handler runs while the
+// lock is held, so it must not look services up again.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +17,13 @@ namespace tallyhop::services {
 
 class ServiceRegistry {
 public:
-    enum class Dispatch { taken, no_service, unknown_command };
-
     // Adds the service; one already registered under the same name is replaced in its place.
     void register_service(std::unique_ptr<Service> service);
 
-    // Hands the invocation to the first service named `name`.
-    Dispatch dispatch(std::string_view name, Invocation& invocation) const;
+    // Hands the invocation to the first service named `service`, or answers it: "plugin <service>
+    // not found", "Command <command> not found" when the service does not know the command, and
+    // "Command <full name> not found" for an application command (this shell has none).
+    void dispatch(const std::optional<std::string>& service, ipc::Invocation& invocation) const;
 
     bool contains(std::string_view name) const;
     // The services' page scripts, in registration order, empty ones left out.

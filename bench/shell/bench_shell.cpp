@@ -2,10 +2,10 @@
 // arguments: the payload figures of bench/side_by_side.py need an answer as large as the call.
 // The command and its grant exist only in this program, never in the shell that ships.
 #include "app/startup.h"
-#include "bridge/respond.h"
 #include "config/capability_data.h"
 #include "config/desktop_identity.h"
 #include "config/window_icon.h"
+#include "ipc/respond.h"
 #include "platform/gtk/gtk_platform.h"
 
 namespace {
@@ -15,15 +15,14 @@ using namespace tallyhop;
 class EchoService : public services::Service {
 public:
     std::string_view name() const override { return "bench"; }
-    bool handle(services::Invocation& invocation) override {
+    bool handle(ipc::Invocation& invocation) override {
         if (invocation.command != "echo") {
             return false;
         }
         if (auto* json = std::get_if<nlohmann::json>(&invocation.call.body)) {
-            bridge::respond_json(invocation, *json);
+            ipc::respond_json(invocation, *json);
         } else {
-            invocation.respond(
-                bridge::CallResult::bytes(std::get<bridge::Bytes>(invocation.call.body)));
+            invocation.respond(ipc::CallResult::bytes(std::get<ipc::Bytes>(invocation.call.body)));
         }
         return true;
     }

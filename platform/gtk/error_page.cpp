@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include <embedded_scripts.h>
+#include <embedded/platform_gtk_scripts.h>
 #include <initializer_list>
 #include <utility>
 

@@ -2,7 +2,8 @@
 
 #include <libsoup/soup.h>
 
-#include <embedded_scripts.h>
+#include <embedded/platform_gtk_scripts.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>

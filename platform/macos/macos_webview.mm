@@ -1,6 +1,6 @@
 #include "platform/macos/macos_webview.h"
 
-#include <embedded_scripts.h>
+#include <embedded/platform_macos_scripts.h>
 
 #include "platform/macos/cocoa_text.h"
 #include "platform/macos/ipc_scheme_handler.h"

@@ -1,6 +1,6 @@
 #include "services/core/app_service.h"
 
-#include "bridge/command_arguments.h"
+#include "ipc/arguments.h"
 #include "services/core/bundle_type.h"
 #include "services/core/image_resource.h"
 
@@ -8,8 +8,9 @@ namespace tallyhop::services {
 namespace {
 
 CommandService::Command constant(nlohmann::json value) {
-    return
-        [value = std::move(value)](const Invocation&) -> Result<nlohmann::json> { return value; };
+    return [value = std::move(value)](const ipc::Invocation&) -> Result<nlohmann::json> {
+        return value;
+    };
 }
 
 }  // namespace
@@ -30,36 +31,37 @@ AppService::AppService(TaskRunner& tasks, ResourceTable& resources, AppFacts fac
     // commands, as on macOS.
     for (bool visible : {true, false}) {
         add_command(visible ? "app_show" : "app_hide",
-                    [this, visible](const Invocation&) -> Result<nlohmann::json> {
+                    [this, visible](const ipc::Invocation&) -> Result<nlohmann::json> {
                         if (m_controls.set_visible) {
                             m_controls.set_visible(visible);
                         }
                         return nlohmann::json(nullptr);
                     });
     }
-    add_command("default_window_icon", [this](const Invocation&) { return default_window_icon(); });
-    add_command("set_app_theme", [](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("default_window_icon",
+                [this](const ipc::Invocation&) { return default_window_icon(); });
+    add_command("set_app_theme", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         // The window follows the system appearance; the value is checked and kept by nobody.
-        auto theme = bridge::optional_string(inv, "theme");
+        auto theme = ipc::optional_string(inv, "theme");
         if (!theme) {
             return theme.error();
         }
         if (*theme && **theme != "light" && **theme != "dark") {
-            return make_error(bridge::invalid_args_message(
+            return make_error(ipc::invalid_args_message(
                 "theme", inv.command,
                 "unknown variant `" + **theme + "`, expected `light` or `dark`"));
         }
         return nlohmann::json(nullptr);
     });
-    add_command("set_dock_visibility", [](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("set_dock_visibility", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         // There is no Dock on Linux; the argument is still checked.
-        auto visible = bridge::required<bool>(inv, "visible");
+        auto visible = ipc::required<bool>(inv, "visible");
         return visible ? Result<nlohmann::json>(nlohmann::json(nullptr)) : visible.error();
     });
     add_command("fetch_data_store_identifiers", constant(nlohmann::json::array()));
-    add_command("remove_data_store", [](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("remove_data_store", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         // Only the default data store exists, and it has no identifier.
-        auto uuid = bridge::required<std::vector<std::uint8_t>>(inv, "uuid");
+        auto uuid = ipc::required<std::vector<std::uint8_t>>(inv, "uuid");
         if (!uuid) {
             return uuid.error();
         }

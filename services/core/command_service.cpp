@@ -1,7 +1,7 @@
 #include "services/core/command_service.h"
 
 #include "base/task_runner.h"
-#include "bridge/respond.h"
+#include "ipc/respond.h"
 
 namespace tallyhop::services {
 
@@ -9,7 +9,7 @@ void CommandService::add_command(std::string name, Command command) {
     m_commands.insert_or_assign(std::move(name), std::move(command));
 }
 
-bool CommandService::handle(Invocation& invocation) {
+bool CommandService::handle(ipc::Invocation& invocation) {
     auto found = m_commands.find(invocation.command);
     if (found == m_commands.end()) {
         return false;
@@ -19,13 +19,13 @@ bool CommandService::handle(Invocation& invocation) {
     bool posted = m_tasks != nullptr && m_tasks->post([command, invocation]() {
         auto result = (*command)(invocation);
         if (result) {
-            bridge::respond_json(invocation, *result);
+            ipc::respond_json(invocation, *result);
         } else {
-            bridge::respond_error(invocation, result.error().message);
+            ipc::respond_error(invocation, result.error().message);
         }
     });
     if (!posted) {
-        bridge::respond_error(invocation, "the shell is shutting down");
+        ipc::respond_error(invocation, "the shell is shutting down");
     }
     return true;
 }

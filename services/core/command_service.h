@@ -20,12 +20,11 @@ namespace tallyhop::services {
 
 class CommandService : public Service {
 public:
-    using Command = std::function<Result<nlohmann::json>(const Invocation&)>;
+    using Command = std::function<Result<nlohmann::json>(const ipc::Invocation&)>;
 
     explicit CommandService(TaskRunner& tasks) : m_tasks(&tasks) {}
 
-    bool handle(Invocation& invocation) override;
-    bool handles(std::string_view command) const { return m_commands.contains(command); }
+    bool handle(ipc::Invocation& invocation) override;
 
 protected:
     // For a service registered before the task runner exists; it picks the runner up at set-up.

@@ -1,6 +1,5 @@
 #include "services/core/core_services.h"
 
-#include "app/application.h"
 #include "config/shell_config.h"
 #include "services/core/app_service.h"
 #include "services/core/event_service.h"
@@ -8,6 +7,7 @@
 #include "services/core/menu_service.h"
 #include "services/core/path_service.h"
 #include "services/core/window_service.h"
+#include "services/service_context.h"
 
 namespace tallyhop::services {
 namespace {
@@ -18,9 +18,10 @@ AppFacts app_facts(const config::ShellConfig& config) {
                     config.default_window_icon()};
 }
 
-AppControls app_controls(Application& app) {
+AppControls app_controls(ServiceContext& app) {
     return AppControls{[&app](bool visible) {
-        app.run_on_main([&app, visible] {
+        // Nothing to show or hide once the loop has ended.
+        (void)app.run_on_main([&app, visible] {
             if (visible) {
                 app.platform().show_application();
             } else {
@@ -32,7 +33,7 @@ AppControls app_controls(Application& app) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<Service>> make_core_services(Application& app) {
+std::vector<std::unique_ptr<Service>> make_core_services(ServiceContext& app) {
     std::vector<std::unique_ptr<Service>> services;
     services.push_back(std::make_unique<PathService>(
         app.tasks(), DirectoryEnvironment::from_process(app.config().identifier())));

@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "services/service.h"
-
-namespace tallyhop {
-class Application;
-}
+#include "services/service_context.h"
 
 namespace tallyhop::services {
 
-std::vector<std::unique_ptr<Service>> make_core_services(Application& app);
+std::vector<std::unique_ptr<Service>> make_core_services(ServiceContext& app);
 
 }  // namespace tallyhop::services

@@ -1,31 +1,30 @@
 #include "services/core/event_service.h"
 
-#include <embedded_scripts.h>
+#include <embedded/services_scripts.h>
 
-#include "bridge/command_arguments.h"
 #include "bridge/event_bus.h"
 #include "bridge/event_name.h"
 #include "bridge/event_scripts.h"
+#include "ipc/arguments.h"
 #include "services/core/page_script.h"
-#include "services/core/typed_arguments.h"
 
 namespace tallyhop::services {
 namespace {
 
-Result<std::string> event_name_argument(const Invocation& invocation) {
-    auto name = bridge::required_string(invocation, "event");
+Result<std::string> event_name_argument(const ipc::Invocation& invocation) {
+    auto name = ipc::required_string(invocation, "event");
     if (!name) {
         return name.error();
     }
     if (!bridge::is_valid_event_name(*name)) {
-        return make_error(bridge::invalid_args_message("event", invocation.command,
-                                                       bridge::invalid_event_name_message));
+        return make_error(ipc::invalid_args_message("event", invocation.command,
+                                                    bridge::invalid_event_name_message));
     }
     return name;
 }
 
-Result<nlohmann::json> payload_argument(const Invocation& invocation) {
-    auto payload = bridge::argument_value(invocation, "payload", false);
+Result<nlohmann::json> payload_argument(const ipc::Invocation& invocation) {
+    auto payload = ipc::argument_value(invocation, "payload", false);
     if (!payload) {
         return payload.error();
     }
@@ -36,10 +35,10 @@ Result<nlohmann::json> payload_argument(const Invocation& invocation) {
 
 EventService::EventService(TaskRunner& tasks, bridge::EventBus& events)
     : CommandService(tasks), m_events(events) {
-    add_command("listen", [this](const Invocation& inv) { return listen(inv); });
-    add_command("unlisten", [this](const Invocation& inv) { return unlisten(inv); });
-    add_command("emit", [this](const Invocation& inv) { return emit(inv); });
-    add_command("emit_to", [this](const Invocation& inv) { return emit_to(inv); });
+    add_command("listen", [this](const ipc::Invocation& inv) { return listen(inv); });
+    add_command("unlisten", [this](const ipc::Invocation& inv) { return unlisten(inv); });
+    add_command("emit", [this](const ipc::Invocation& inv) { return emit(inv); });
+    add_command("emit_to", [this](const ipc::Invocation& inv) { return emit_to(inv); });
 }
 
 std::string EventService::page_script() const {
@@ -49,16 +48,16 @@ std::string EventService::page_script() const {
          {"__LISTENERS_OBJECT__", std::string(bridge::listener_registry_property)}});
 }
 
-Result<nlohmann::json> EventService::listen(const Invocation& invocation) {
+Result<nlohmann::json> EventService::listen(const ipc::Invocation& invocation) {
     auto event = event_name_argument(invocation);
     if (!event) {
         return event.error();
     }
-    auto target = required_typed<bridge::EventTarget>(invocation, "target");
+    auto target = ipc::required_typed<bridge::EventTarget>(invocation, "target");
     if (!target) {
         return target.error();
     }
-    auto handler = required_u32(invocation, "handler");
+    auto handler = ipc::required_u32(invocation, "handler");
     if (!handler) {
         return handler.error();
     }
@@ -70,12 +69,12 @@ Result<nlohmann::json> EventService::listen(const Invocation& invocation) {
     return nlohmann::json(id);
 }
 
-Result<nlohmann::json> EventService::unlisten(const Invocation& invocation) {
+Result<nlohmann::json> EventService::unlisten(const ipc::Invocation& invocation) {
     auto event = event_name_argument(invocation);
     if (!event) {
         return event.error();
     }
-    auto id = required_u32(invocation, "eventId");
+    auto id = ipc::required_u32(invocation, "eventId");
     if (!id) {
         return id.error();
     }
@@ -83,12 +82,12 @@ Result<nlohmann::json> EventService::unlisten(const Invocation& invocation) {
     return nlohmann::json(nullptr);
 }
 
-Result<nlohmann::json> EventService::emit(const Invocation& invocation) {
+Result<nlohmann::json> EventService::emit(const ipc::Invocation& invocation) {
     return emit_to_target(invocation, bridge::EventTarget::any());
 }
 
-Result<nlohmann::json> EventService::emit_to(const Invocation& invocation) {
-    auto target = required_typed<bridge::EventTarget>(invocation, "target");
+Result<nlohmann::json> EventService::emit_to(const ipc::Invocation& invocation) {
+    auto target = ipc::required_typed<bridge::EventTarget>(invocation, "target");
     if (!target) {
         return target.error();
     }
@@ -96,7 +95,7 @@ Result<nlohmann::json> EventService::emit_to(const Invocation& invocation) {
 }
 
 // An "Any" target is the emission to all.
-Result<nlohmann::json> EventService::emit_to_target(const Invocation& invocation,
+Result<nlohmann::json> EventService::emit_to_target(const ipc::Invocation& invocation,
                                                     const bridge::EventTarget& target) {
     auto event = event_name_argument(invocation);
     if (!event) {

@@ -25,11 +25,11 @@ public:
     std::string page_script() const override;
 
 private:
-    Result<nlohmann::json> listen(const Invocation& invocation);
-    Result<nlohmann::json> unlisten(const Invocation& invocation);
-    Result<nlohmann::json> emit(const Invocation& invocation);
-    Result<nlohmann::json> emit_to(const Invocation& invocation);
-    Result<nlohmann::json> emit_to_target(const Invocation& invocation,
+    Result<nlohmann::json> listen(const ipc::Invocation& invocation);
+    Result<nlohmann::json> unlisten(const ipc::Invocation& invocation);
+    Result<nlohmann::json> emit(const ipc::Invocation& invocation);
+    Result<nlohmann::json> emit_to(const ipc::Invocation& invocation);
+    Result<nlohmann::json> emit_to_target(const ipc::Invocation& invocation,
                                           const bridge::EventTarget& target);
 
     bridge::EventBus& m_events;

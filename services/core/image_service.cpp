@@ -1,22 +1,21 @@
 #include "services/core/image_service.h"
 
-#include "bridge/command_arguments.h"
+#include "ipc/arguments.h"
 #include "services/core/image_resource.h"
-#include "services/core/typed_arguments.h"
 
 namespace tallyhop::services {
 namespace {
 
-Result<std::shared_ptr<ImageResource>> image_argument(const Invocation& inv,
+Result<std::shared_ptr<ImageResource>> image_argument(const ipc::Invocation& inv,
                                                       ResourceTable& resources) {
-    auto rid = required_u32(inv, "rid");
+    auto rid = ipc::required_u32(inv, "rid");
     if (!rid) {
         return rid.error();
     }
     return resources.get<ImageResource>(*rid);
 }
 
-Result<nlohmann::json> unsupported_format(const Invocation&) {
+Result<nlohmann::json> unsupported_format(const ipc::Invocation&) {
     return make_error("unsupported image format: only raw RGBA images (\"new\") are supported");
 }
 
@@ -24,16 +23,16 @@ Result<nlohmann::json> unsupported_format(const Invocation&) {
 
 ImageService::ImageService(TaskRunner& tasks, ResourceTable& resources)
     : CommandService(tasks), m_resources(resources) {
-    add_command("new", [this](const Invocation& inv) -> Result<nlohmann::json> {
-        auto rgba = bridge::required<std::vector<std::uint8_t>>(inv, "rgba");
+    add_command("new", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
+        auto rgba = ipc::required<std::vector<std::uint8_t>>(inv, "rgba");
         if (!rgba) {
             return rgba.error();
         }
-        auto width = required_u32(inv, "width");
+        auto width = ipc::required_u32(inv, "width");
         if (!width) {
             return width.error();
         }
-        auto height = required_u32(inv, "height");
+        auto height = ipc::required_u32(inv, "height");
         if (!height) {
             return height.error();
         }
@@ -46,11 +45,11 @@ ImageService::ImageService(TaskRunner& tasks, ResourceTable& resources)
     });
     add_command("from_bytes", unsupported_format);
     add_command("from_path", unsupported_format);
-    add_command("rgba", [this](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("rgba", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto image = image_argument(inv, m_resources);
         return image ? Result<nlohmann::json>((*image)->rgba()) : image.error();
     });
-    add_command("size", [this](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("size", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto image = image_argument(inv, m_resources);
         if (!image) {
             return image.error();
@@ -61,8 +60,8 @@ ImageService::ImageService(TaskRunner& tasks, ResourceTable& resources)
 
 ResourcesService::ResourcesService(TaskRunner& tasks, ResourceTable& resources)
     : CommandService(tasks) {
-    add_command("close", [&resources](const Invocation& inv) -> Result<nlohmann::json> {
-        auto rid = required_u32(inv, "rid");
+    add_command("close", [&resources](const ipc::Invocation& inv) -> Result<nlohmann::json> {
+        auto rid = ipc::required_u32(inv, "rid");
         if (!rid) {
             return rid.error();
         }

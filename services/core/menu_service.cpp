@@ -5,12 +5,10 @@
 #include <climits>
 #include <cstdint>
 
-#include "app/application.h"
-#include "app/default_menu.h"
-#include "app/window_registry.h"
-#include "bridge/command_arguments.h"
+#include "ipc/arguments.h"
+#include "services/core/default_menu.h"
 #include "services/core/image_resource.h"
-#include "services/core/typed_arguments.h"
+#include "services/service_context.h"
 
 namespace tallyhop::services {
 namespace {
@@ -18,9 +16,9 @@ namespace {
 constexpr std::array<std::string_view, 5> item_kinds{"MenuItem", "Check", "Predefined", "Submenu",
                                                      "Icon"};
 
-Result<std::shared_ptr<MenuItemResource>> item_argument(const Invocation& inv,
+Result<std::shared_ptr<MenuItemResource>> item_argument(const ipc::Invocation& inv,
                                                         ResourceTable& resources, bool check_kind) {
-    auto rid = required_u32(inv, "rid");
+    auto rid = ipc::required_u32(inv, "rid");
     if (!rid) {
         return rid.error();
     }
@@ -28,7 +26,7 @@ Result<std::shared_ptr<MenuItemResource>> item_argument(const Invocation& inv,
     if (!item || !check_kind) {
         return item;
     }
-    auto kind = bridge::required_string(inv, "kind");
+    auto kind = ipc::required_string(inv, "kind");
     if (!kind) {
         return kind.error();
     }
@@ -40,16 +38,16 @@ Result<std::shared_ptr<MenuItemResource>> item_argument(const Invocation& inv,
     return item;
 }
 
-Result<MenuItemResource::State> new_item_state(const Invocation& inv) {
-    auto kind = bridge::required_string(inv, "kind");
+Result<MenuItemResource::State> new_item_state(const ipc::Invocation& inv) {
+    auto kind = ipc::required_string(inv, "kind");
     if (!kind) {
         return kind.error();
     }
     if (std::find(item_kinds.begin(), item_kinds.end(), *kind) == item_kinds.end()) {
-        return make_error(bridge::invalid_args_message("kind", inv.command,
-                                                       "unknown menu item kind `" + *kind + "`"));
+        return make_error(ipc::invalid_args_message("kind", inv.command,
+                                                    "unknown menu item kind `" + *kind + "`"));
     }
-    auto options = bridge::optional<nlohmann::json>(inv, "options");
+    auto options = ipc::optional<nlohmann::json>(inv, "options");
     if (!options) {
         return options.error();
     }
@@ -69,15 +67,15 @@ Result<MenuItemResource::State> new_item_state(const Invocation& inv) {
         if (state.kind == "Predefined") {
             auto role = platform::role_from_name(opts.value("item", std::string()));
             if (!role) {
-                return make_error(bridge::invalid_args_message("options", inv.command,
-                                                               "unknown predefined menu item"));
+                return make_error(ipc::invalid_args_message("options", inv.command,
+                                                            "unknown predefined menu item"));
             }
             state.text = platform::role_label(*role, "");
             state.role = *role;
         }
     } catch (const nlohmann::json::exception& e) {
         return make_error(
-            bridge::invalid_args_message("options", inv.command, bridge::json_reader_message(e)));
+            ipc::invalid_args_message("options", inv.command, ipc::json_reader_message(e)));
     }
     return state;
 }
@@ -193,11 +191,11 @@ Result<ItemPtr> item_reference(const nlohmann::json& value, const ResourceTable&
     if (!value.is_object() || !value.contains("rid") || !value["rid"].is_number_unsigned() ||
         !value.contains("kind") || !value["kind"].is_string()) {
         return make_error(
-            bridge::invalid_args_message(key, command, "expected an object with rid and kind"));
+            ipc::invalid_args_message(key, command, "expected an object with rid and kind"));
     }
     const auto rid = value["rid"].get<std::uint64_t>();
     if (rid > UINT32_MAX) {
-        return make_error(bridge::invalid_args_message(key, command, "rid out of range"));
+        return make_error(ipc::invalid_args_message(key, command, "rid out of range"));
     }
     auto item = resources.get<MenuItemResource>(static_cast<ResourceId>(rid));
     if (!item) {
@@ -213,12 +211,12 @@ Result<ItemPtr> item_reference(const nlohmann::json& value, const ResourceTable&
 }
 
 // The item list of a menu ({rid, kind: "Menu"}) or of a Submenu item.
-Result<ItemPtr> container_argument(const Invocation& inv, const ResourceTable& resources) {
-    auto rid = required_u32(inv, "rid");
+Result<ItemPtr> container_argument(const ipc::Invocation& inv, const ResourceTable& resources) {
+    auto rid = ipc::required_u32(inv, "rid");
     if (!rid) {
         return rid.error();
     }
-    auto kind = bridge::required_string(inv, "kind");
+    auto kind = ipc::required_string(inv, "kind");
     if (!kind) {
         return kind.error();
     }
@@ -238,10 +236,10 @@ Result<ItemPtr> container_argument(const Invocation& inv, const ResourceTable& r
 
 }  // namespace
 
-MenuService::MenuService(Application& app)
+MenuService::MenuService(ServiceContext& app)
     : CommandService(app.tasks()), m_app(app), m_resources(app.resources()) {
-    add_command("new", [this](const Invocation& inv) -> Result<nlohmann::json> {
-        if (auto kind = bridge::required_string(inv, "kind"); kind && *kind == "Menu") {
+    add_command("new", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
+        if (auto kind = ipc::required_string(inv, "kind"); kind && *kind == "Menu") {
             auto root = make_root(std::to_string(platform::next_menu_id()));
             return nlohmann::json(m_resources.add(std::make_shared<MenuResource>(root)));
         }
@@ -254,12 +252,13 @@ MenuService::MenuService(Application& app)
         item->update([&](auto& s) { s.rid = rid; });
         return nlohmann::json(rid);
     });
-    add_command("create_default", [this](const Invocation&) { return create_default(); });
-    add_command("set_as_app_menu", [this](const Invocation& inv) { return set_as_app_menu(inv); });
+    add_command("create_default", [this](const ipc::Invocation&) { return create_default(); });
+    add_command("set_as_app_menu",
+                [this](const ipc::Invocation& inv) { return set_as_app_menu(inv); });
     // The application's Window and Help menus are an AppKit registration; elsewhere the
     // submenu is only checked.
     for (const char* command : {"set_as_windows_menu_for_nsapp", "set_as_help_menu_for_nsapp"}) {
-        add_command(command, [this](const Invocation& inv) -> Result<nlohmann::json> {
+        add_command(command, [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
             auto item = item_argument(inv, m_resources, false);
             if (!item) {
                 return item.error();
@@ -275,20 +274,21 @@ MenuService::MenuService(Application& app)
 }
 
 void MenuService::add_list_commands() {
-    add_command("append", [this](const Invocation& inv) { return add_items(inv, std::nullopt); });
-    add_command("prepend", [this](const Invocation& inv) { return add_items(inv, 0); });
-    add_command("insert", [this](const Invocation& inv) -> Result<nlohmann::json> {
-        auto position = required_u32(inv, "position");
+    add_command("append",
+                [this](const ipc::Invocation& inv) { return add_items(inv, std::nullopt); });
+    add_command("prepend", [this](const ipc::Invocation& inv) { return add_items(inv, 0); });
+    add_command("insert", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
+        auto position = ipc::required_u32(inv, "position");
         if (!position) {
             return position.error();
         }
         return add_items(inv, *position);
     });
-    add_command("remove", [this](const Invocation& inv) { return remove_item(inv); });
-    add_command("remove_at", [this](const Invocation& inv) { return remove_at(inv); });
-    add_command("items", [this](const Invocation& inv) { return list_items(inv); });
-    add_command("get", [this](const Invocation& inv) { return get_item(inv); });
-    add_command("popup", [this](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("remove", [this](const ipc::Invocation& inv) { return remove_item(inv); });
+    add_command("remove_at", [this](const ipc::Invocation& inv) { return remove_at(inv); });
+    add_command("items", [this](const ipc::Invocation& inv) { return list_items(inv); });
+    add_command("get", [this](const ipc::Invocation& inv) { return get_item(inv); });
+    add_command("popup", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         if (auto menu = container_argument(inv, m_resources); !menu) {
             return menu.error();
         }
@@ -296,8 +296,8 @@ void MenuService::add_list_commands() {
     });
     // A window's menu bar here is the application menu: there is one window and GTK shows the
     // application menu in it, so a window menu is installed the same way.
-    add_command("set_as_window_menu", [this](const Invocation& inv) -> Result<nlohmann::json> {
-        auto window = bridge::optional_string(inv, "window");
+    add_command("set_as_window_menu", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
+        auto window = ipc::optional_string(inv, "window");
         if (!window) {
             return window.error();
         }
@@ -316,18 +316,18 @@ nlohmann::json MenuService::handle(const ItemPtr& item) {
     return nlohmann::json{{"rid", *state.rid}, {"kind", state.kind}};
 }
 
-Result<nlohmann::json> MenuService::add_items(const Invocation& inv,
+Result<nlohmann::json> MenuService::add_items(const ipc::Invocation& inv,
                                               std::optional<std::uint32_t> position) {
     auto container = container_argument(inv, m_resources);
     if (!container) {
         return container.error();
     }
-    auto list = bridge::required<nlohmann::json>(inv, "items");
+    auto list = ipc::required<nlohmann::json>(inv, "items");
     if (!list) {
         return list.error();
     }
     if (!list->is_array()) {
-        return make_error(bridge::invalid_args_message("items", inv.command, "expected an array"));
+        return make_error(ipc::invalid_args_message("items", inv.command, "expected an array"));
     }
     std::vector<ItemPtr> items;
     for (const auto& value : *list) {
@@ -356,12 +356,12 @@ Result<nlohmann::json> MenuService::add_items(const Invocation& inv,
     return null_result();
 }
 
-Result<nlohmann::json> MenuService::remove_item(const Invocation& inv) {
+Result<nlohmann::json> MenuService::remove_item(const ipc::Invocation& inv) {
     auto container = container_argument(inv, m_resources);
     if (!container) {
         return container.error();
     }
-    auto value = bridge::required<nlohmann::json>(inv, "item");
+    auto value = ipc::required<nlohmann::json>(inv, "item");
     if (!value) {
         return value.error();
     }
@@ -384,12 +384,12 @@ Result<nlohmann::json> MenuService::remove_item(const Invocation& inv) {
     return null_result();
 }
 
-Result<nlohmann::json> MenuService::remove_at(const Invocation& inv) {
+Result<nlohmann::json> MenuService::remove_at(const ipc::Invocation& inv) {
     auto container = container_argument(inv, m_resources);
     if (!container) {
         return container.error();
     }
-    auto position = required_u32(inv, "position");
+    auto position = ipc::required_u32(inv, "position");
     if (!position) {
         return position.error();
     }
@@ -407,7 +407,7 @@ Result<nlohmann::json> MenuService::remove_at(const Invocation& inv) {
     return handle(removed);
 }
 
-Result<nlohmann::json> MenuService::list_items(const Invocation& inv) {
+Result<nlohmann::json> MenuService::list_items(const ipc::Invocation& inv) {
     auto container = container_argument(inv, m_resources);
     if (!container) {
         return container.error();
@@ -422,12 +422,12 @@ Result<nlohmann::json> MenuService::list_items(const Invocation& inv) {
     return list;
 }
 
-Result<nlohmann::json> MenuService::get_item(const Invocation& inv) {
+Result<nlohmann::json> MenuService::get_item(const ipc::Invocation& inv) {
     auto container = container_argument(inv, m_resources);
     if (!container) {
         return container.error();
     }
-    auto id = bridge::required_string(inv, "id");
+    auto id = ipc::required_string(inv, "id");
     if (!id) {
         return id.error();
     }
@@ -442,7 +442,7 @@ Result<nlohmann::json> MenuService::get_item(const Invocation& inv) {
 void MenuService::add_item_commands() {
     auto getter = [this](std::string name, bool check_kind, auto read) {
         add_command(std::move(name),
-                    [this, check_kind, read](const Invocation& inv) -> Result<nlohmann::json> {
+                    [this, check_kind, read](const ipc::Invocation& inv) -> Result<nlohmann::json> {
                         auto item = item_argument(inv, m_resources, check_kind);
                         if (!item) {
                             return item.error();
@@ -463,27 +463,27 @@ void MenuService::add_item_commands() {
         return nlohmann::json(*s.checked);
     });
 
-    add_command("set_text", [this](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("set_text", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto item = item_argument(inv, m_resources, true);
-        auto text = item ? bridge::required_string(inv, "text") : Result<std::string>(item.error());
+        auto text = item ? ipc::required_string(inv, "text") : Result<std::string>(item.error());
         if (!text) {
             return text.error();
         }
         (*item)->update([&](auto& s) { s.text = *text; });
         return null_result();
     });
-    add_command("set_enabled", [this](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("set_enabled", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto item = item_argument(inv, m_resources, true);
-        auto enabled = item ? bridge::required<bool>(inv, "enabled") : Result<bool>(item.error());
+        auto enabled = item ? ipc::required<bool>(inv, "enabled") : Result<bool>(item.error());
         if (!enabled) {
             return enabled.error();
         }
         (*item)->update([&](auto& s) { s.enabled = *enabled; });
         return null_result();
     });
-    add_command("set_checked", [this](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("set_checked", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto item = item_argument(inv, m_resources, false);
-        auto checked = item ? bridge::required<bool>(inv, "checked") : Result<bool>(item.error());
+        auto checked = item ? ipc::required<bool>(inv, "checked") : Result<bool>(item.error());
         if (!checked) {
             return checked.error();
         }
@@ -493,24 +493,24 @@ void MenuService::add_item_commands() {
         (*item)->update([&](auto& s) { s.checked = *checked; });
         return null_result();
     });
-    add_command("set_accelerator", [this](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("set_accelerator", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto item = item_argument(inv, m_resources, true);
         if (!item) {
             return item.error();
         }
-        auto accelerator = bridge::optional_string(inv, "accelerator");
+        auto accelerator = ipc::optional_string(inv, "accelerator");
         if (!accelerator) {
             return accelerator.error();
         }
         (*item)->update([&](auto& s) { s.accelerator = *accelerator; });
         return null_result();
     });
-    add_command("set_icon", [this](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("set_icon", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto item = item_argument(inv, m_resources, true);
         if (!item) {
             return item.error();
         }
-        auto icon = optional_u32(inv, "icon");
+        auto icon = ipc::optional_u32(inv, "icon");
         if (!icon) {
             return icon.error();
         }
@@ -526,7 +526,7 @@ void MenuService::add_item_commands() {
 
 Result<nlohmann::json> MenuService::create_default() {
     auto menu = m_app.run_on_main([this] {
-        return app::build_default_menu(m_app.config(), m_app.platform().application_display_name());
+        return build_default_menu(m_app.config(), m_app.platform().application_display_name());
     });
     if (!menu) {
         return menu.error();
@@ -541,9 +541,9 @@ Result<nlohmann::json> MenuService::create_default() {
     return nlohmann::json{{"rid", rid}, {"id", menu->id}};
 }
 
-Result<nlohmann::json> MenuService::set_as_app_menu(const Invocation& inv,
+Result<nlohmann::json> MenuService::set_as_app_menu(const ipc::Invocation& inv,
                                                     std::optional<std::string> window) {
-    auto rid = required_u32(inv, "rid");
+    auto rid = ipc::required_u32(inv, "rid");
     if (!rid) {
         return rid.error();
     }
@@ -560,10 +560,10 @@ Result<nlohmann::json> MenuService::set_as_app_menu(const Invocation& inv,
     }
     auto installed = m_app.run_on_main(
         [this, copy = std::move(copy), window = std::move(window)]() mutable -> Result<void> {
-            if (window && !m_app.windows().find(*window)) {
+            if (window && !m_app.find_window(*window)) {
                 return make_error("window `" + *window + "` not found");
             }
-            return app::install_application_menu(m_app.platform(), m_app.menus(), std::move(copy));
+            return m_app.install_application_menu(std::move(copy));
         });
     if (!installed) {
         return installed.error();

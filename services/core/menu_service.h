@@ -8,14 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/menu_registry.h"
 #include "platform/application_menu.h"
 #include "services/core/command_service.h"
 #include "services/resource_table.h"
-
-namespace tallyhop {
-class Application;
-}
+#include "services/service_context.h"
 
 namespace tallyhop::services {
 
@@ -88,24 +84,25 @@ private:
 // Entries of a built menu get resource ids when a command first hands them to the page.
 class MenuService : public CommandService {
 public:
-    explicit MenuService(Application& app);
+    explicit MenuService(ServiceContext& app);
     std::string_view name() const override { return "menu"; }
 
 private:
     void add_item_commands();
     void add_list_commands();
     Result<nlohmann::json> create_default();
-    Result<nlohmann::json> set_as_app_menu(const Invocation& inv,
+    Result<nlohmann::json> set_as_app_menu(const ipc::Invocation& inv,
                                            std::optional<std::string> window = std::nullopt);
-    Result<nlohmann::json> add_items(const Invocation& inv, std::optional<std::uint32_t> position);
-    Result<nlohmann::json> remove_item(const Invocation& inv);
-    Result<nlohmann::json> remove_at(const Invocation& inv);
-    Result<nlohmann::json> list_items(const Invocation& inv);
-    Result<nlohmann::json> get_item(const Invocation& inv);
+    Result<nlohmann::json> add_items(const ipc::Invocation& inv,
+                                     std::optional<std::uint32_t> position);
+    Result<nlohmann::json> remove_item(const ipc::Invocation& inv);
+    Result<nlohmann::json> remove_at(const ipc::Invocation& inv);
+    Result<nlohmann::json> list_items(const ipc::Invocation& inv);
+    Result<nlohmann::json> get_item(const ipc::Invocation& inv);
     // The page's handle on an item, registering the item first when it has none.
     nlohmann::json handle(const std::shared_ptr<MenuItemResource>& item);
 
-    Application& m_app;
+    ServiceContext& m_app;
     ResourceTable& m_resources;
     // Guards every children list, so that a containment check sees one consistent tree.
     std::mutex m_structure;

@@ -1,6 +1,6 @@
 #include "services/core/page_script.h"
 
-#include "bridge/protocol_names.h"
+#include "ipc/protocol_names.h"
 
 namespace tallyhop::services {
 namespace {
@@ -19,7 +19,7 @@ std::string fill_page_script(std::string_view source, const Placeholders& placeh
         replace_all(script, name, value.dump());
     }
     replace_all(script, "__BRIDGE_OBJECT__",
-                nlohmann::json(std::string(bridge::names::bridge_object)).dump());
+                nlohmann::json(std::string(ipc::names::bridge_object)).dump());
     return script;
 }
 

@@ -1,20 +1,20 @@
 #include "services/core/path_service.h"
 
-#include <embedded_scripts.h>
+#include <embedded/services_scripts.h>
 
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "bridge/command_arguments.h"
+#include "ipc/arguments.h"
 #include "services/core/page_script.h"
 
 namespace tallyhop::services {
 namespace {
 
-using bridge::optional_string;
-using bridge::required;
-using bridge::required_string;
+using ipc::optional_string;
+using ipc::required;
+using ipc::required_string;
 
 std::string join_paths(const std::vector<std::string>& paths) {
     std::string joined;
@@ -113,28 +113,28 @@ std::string normalize_path(std::string_view path) {
 PathService::PathService(TaskRunner& tasks, DirectoryEnvironment environment)
     : CommandService(tasks), m_environment(std::move(environment)) {
     add_command("resolve_directory",
-                [this](const Invocation& inv) { return resolve_directory(inv); });
-    add_command("resolve", [](const Invocation& inv) -> Result<nlohmann::json> {
+                [this](const ipc::Invocation& inv) { return resolve_directory(inv); });
+    add_command("resolve", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto paths = required<std::vector<std::string>>(inv, "paths");
         return paths ? Result<nlohmann::json>(resolve_paths(*paths)) : paths.error();
     });
-    add_command("join", [](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("join", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto paths = required<std::vector<std::string>>(inv, "paths");
         return paths ? Result<nlohmann::json>(join_paths(*paths)) : paths.error();
     });
-    add_command("normalize", [](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("normalize", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto path = required_string(inv, "path");
         return path ? Result<nlohmann::json>(normalize_path(*path)) : path.error();
     });
-    add_command("dirname", [](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("dirname", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto path = required_string(inv, "path");
         return path ? Result<nlohmann::json>(dirname(*path)) : path.error();
     });
-    add_command("extname", [](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("extname", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto path = required_string(inv, "path");
         return path ? Result<nlohmann::json>(extname(*path)) : path.error();
     });
-    add_command("basename", [](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("basename", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto path = required_string(inv, "path");
         if (!path) {
             return path.error();
@@ -142,7 +142,7 @@ PathService::PathService(TaskRunner& tasks, DirectoryEnvironment environment)
         auto ext = optional_string(inv, "ext");
         return ext ? Result<nlohmann::json>(basename(*path, *ext)) : ext.error();
     });
-    add_command("is_absolute", [](const Invocation& inv) -> Result<nlohmann::json> {
+    add_command("is_absolute", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         auto path = required_string(inv, "path");
         return path ? Result<nlohmann::json>(path->starts_with('/')) : path.error();
     });
@@ -153,7 +153,7 @@ std::string PathService::page_script() const {
                             {{"__PATH_SEP__", "/"}, {"__PATH_DELIMITER__", ":"}});
 }
 
-Result<nlohmann::json> PathService::resolve_directory(const Invocation& invocation) const {
+Result<nlohmann::json> PathService::resolve_directory(const ipc::Invocation& invocation) const {
     auto name = required_string(invocation, "directory");
     if (!name) {
         return name.error();
@@ -164,8 +164,8 @@ Result<nlohmann::json> PathService::resolve_directory(const Invocation& invocati
     }
     auto directory = base_directory_from_name(*name);
     if (!directory) {
-        return make_error(bridge::invalid_args_message("directory", invocation.command,
-                                                       "unknown base directory `" + *name + "`"));
+        return make_error(ipc::invalid_args_message("directory", invocation.command,
+                                                    "unknown base directory `" + *name + "`"));
     }
     auto resolved = resolve_base_directory(*directory, m_environment);
     if (!resolved) {

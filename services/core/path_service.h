@@ -15,7 +15,7 @@ public:
     std::string page_script() const override;
 
 private:
-    Result<nlohmann::json> resolve_directory(const Invocation& invocation) const;
+    Result<nlohmann::json> resolve_directory(const ipc::Invocation& invocation) const;
     DirectoryEnvironment m_environment;
 };
 

@@ -1,14 +1,13 @@
 #include "services/core/window_service.h"
 
-#include <embedded_scripts.h>
+#include <embedded/services_scripts.h>
 
-#include "app/application.h"
-#include "app/window_registry.h"
 #include "base/task_runner.h"
-#include "bridge/command_arguments.h"
 #include "bridge/shell_events.h"
 #include "config/build_settings.h"
+#include "ipc/arguments.h"
 #include "services/core/page_script.h"
+#include "services/service_context.h"
 
 namespace tallyhop::services {
 namespace {
@@ -32,8 +31,8 @@ nlohmann::json monitor_json(const std::optional<platform::Monitor>& monitor) {
             {"scaleFactor", monitor->scale_factor}};
 }
 
-Result<std::string> label_argument(const Invocation& inv) {
-    auto label = bridge::optional_string(inv, "label");
+Result<std::string> label_argument(const ipc::Invocation& inv) {
+    auto label = ipc::optional_string(inv, "label");
     if (!label) {
         return label.error();
     }
@@ -46,14 +45,14 @@ Error no_window(const std::string& label) {
 
 // Runs `work` with the window on the main thread.
 Result<nlohmann::json> with_window(
-    Application& app, const Invocation& inv,
+    ServiceContext& app, const ipc::Invocation& inv,
     const std::function<Result<nlohmann::json>(platform::Window&)>& work) {
     auto label = label_argument(inv);
     if (!label) {
         return label.error();
     }
     return app.run_on_main([&]() -> Result<nlohmann::json> {
-        auto* window = app.windows().find(*label);
+        auto* window = app.find_window(*label);
         return window ? work(*window) : no_window(*label);
     });
 }
@@ -83,6 +82,10 @@ const std::vector<std::pair<std::string, Getter>>& state_getters() {
     return getters;
 }
 
+Result<std::vector<platform::Monitor>> monitors_of(ServiceContext& app) {
+    return app.run_on_main([&app] { return app.platform().monitors(); });
+}
+
 bool contains(const platform::Monitor& monitor, std::int64_t x, std::int64_t y) {
     return x >= monitor.position.x && y >= monitor.position.y &&
            x < monitor.position.x + std::int64_t{monitor.size.width} &&
@@ -91,66 +94,84 @@ bool contains(const platform::Monitor& monitor, std::int64_t x, std::int64_t y) 
 
 }  // namespace
 
-WindowService::WindowService(Application& app) : CommandService(app.tasks()), m_app(app) {
+WindowService::WindowService(ServiceContext& app) : CommandService(app.tasks()), m_app(app) {
     for (const auto& entry : state_getters()) {
-        add_command(entry.first, [this, getter = entry.second](const Invocation& inv) {
+        add_command(entry.first, [this, getter = entry.second](const ipc::Invocation& inv) {
             return with_window(m_app, inv, [&](platform::Window& window) {
                 return Result<nlohmann::json>(getter(window.state()));
             });
         });
     }
-    add_command("get_all_windows", [this](const Invocation&) -> Result<nlohmann::json> {
-        return nlohmann::json(m_app.run_on_main([this] { return m_app.windows().labels(); }));
+    add_command("get_all_windows", [this](const ipc::Invocation&) -> Result<nlohmann::json> {
+        return m_app.run_on_main([this] {
+            nlohmann::json labels = nlohmann::json::array();
+            for (auto* window : m_app.open_windows()) {
+                labels.push_back(window->label());
+            }
+            return labels;
+        });
     });
-    add_command("current_monitor", [this](const Invocation& inv) {
+    add_command("current_monitor", [this](const ipc::Invocation& inv) {
         return with_window(m_app, inv, [](platform::Window& window) {
             return Result<nlohmann::json>(monitor_json(window.current_monitor()));
         });
     });
-    add_command("primary_monitor", [this](const Invocation&) -> Result<nlohmann::json> {
-        auto monitors = m_app.run_on_main([this] { return m_app.platform().monitors(); });
-        return monitors.empty() ? nlohmann::json(nullptr) : monitor_json(monitors.front());
+    add_command("primary_monitor", [this](const ipc::Invocation&) -> Result<nlohmann::json> {
+        auto monitors = monitors_of(m_app);
+        if (!monitors) {
+            return monitors.error();
+        }
+        return monitors->empty() ? nlohmann::json(nullptr) : monitor_json(monitors->front());
     });
-    add_command("available_monitors", [this](const Invocation&) -> Result<nlohmann::json> {
-        auto monitors = m_app.run_on_main([this] { return m_app.platform().monitors(); });
+    add_command("available_monitors", [this](const ipc::Invocation&) -> Result<nlohmann::json> {
+        auto monitors = monitors_of(m_app);
+        if (!monitors) {
+            return monitors.error();
+        }
         nlohmann::json list = nlohmann::json::array();
-        for (const auto& monitor : monitors) {
+        for (const auto& monitor : *monitors) {
             list.push_back(monitor_json(monitor));
         }
         return list;
     });
-    add_command("monitor_from_point", [this](const Invocation& inv) -> Result<nlohmann::json> {
-        auto x = bridge::required<double>(inv, "x");
+    add_command("monitor_from_point", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
+        auto x = ipc::required<double>(inv, "x");
         if (!x) {
             return x.error();
         }
-        auto y = bridge::required<double>(inv, "y");
+        auto y = ipc::required<double>(inv, "y");
         if (!y) {
             return y.error();
         }
-        auto monitors = m_app.run_on_main([this] { return m_app.platform().monitors(); });
-        for (const auto& monitor : monitors) {
+        auto monitors = monitors_of(m_app);
+        if (!monitors) {
+            return monitors.error();
+        }
+        for (const auto& monitor : *monitors) {
             if (contains(monitor, static_cast<std::int64_t>(*x), static_cast<std::int64_t>(*y))) {
                 return monitor_json(monitor);
             }
         }
         return nlohmann::json(nullptr);
     });
-    add_command("cursor_position", [this](const Invocation&) -> Result<nlohmann::json> {
+    add_command("cursor_position", [this](const ipc::Invocation&) -> Result<nlohmann::json> {
         auto position = m_app.run_on_main([this] { return m_app.platform().cursor_position(); });
         if (!position) {
+            return position.error();
+        }
+        if (!*position) {
             return make_error("the cursor position is not available");
         }
-        return position_json(*position);
+        return position_json(**position);
     });
     // Only meaningful on iOS.
-    add_command("activity_name", [](const Invocation&) -> Result<nlohmann::json> {
+    add_command("activity_name", [](const ipc::Invocation&) -> Result<nlohmann::json> {
         return nlohmann::json(nullptr);
     });
-    add_command("scene_identifier", [](const Invocation&) -> Result<nlohmann::json> {
+    add_command("scene_identifier", [](const ipc::Invocation&) -> Result<nlohmann::json> {
         return nlohmann::json(nullptr);
     });
-    add_command("internal_toggle_maximize", [this](const Invocation& inv) {
+    add_command("internal_toggle_maximize", [this](const ipc::Invocation& inv) {
         return with_window(m_app, inv, [](platform::Window& window) {
             auto state = window.state();
             if (state.resizable && state.maximizable) {
@@ -159,7 +180,7 @@ WindowService::WindowService(Application& app) : CommandService(app.tasks()), m_
             return Result<nlohmann::json>(nlohmann::json(nullptr));
         });
     });
-    add_command("start_dragging", [this](const Invocation& inv) {
+    add_command("start_dragging", [this](const ipc::Invocation& inv) {
         return with_window(m_app, inv, [](platform::Window& window) {
             window.start_dragging();
             return Result<nlohmann::json>(nlohmann::json(nullptr));
@@ -173,11 +194,11 @@ std::string WindowService::page_script() const {
                              {"__OS_NAME__", std::string(build::os_name)}});
 }
 
-WebviewService::WebviewService(Application& app) : CommandService(app.tasks()), m_app(app) {
-    add_command("get_all_webviews", [this](const Invocation&) -> Result<nlohmann::json> {
+WebviewService::WebviewService(ServiceContext& app) : CommandService(app.tasks()), m_app(app) {
+    add_command("get_all_webviews", [this](const ipc::Invocation&) -> Result<nlohmann::json> {
         return m_app.run_on_main([this] {
             nlohmann::json list = nlohmann::json::array();
-            for (auto* window : m_app.windows().windows()) {
+            for (auto* window : m_app.open_windows()) {
                 list.push_back({{"label", window->webview().label()},
                                 {"windowLabel", window->webview().window_label()}});
             }
@@ -185,21 +206,21 @@ WebviewService::WebviewService(Application& app) : CommandService(app.tasks()), 
         });
     });
     // The web view fills its window, so its position and size are the window's inner ones.
-    add_command("webview_position", [this](const Invocation& inv) {
+    add_command("webview_position", [this](const ipc::Invocation& inv) {
         return with_window(m_app, inv, [](platform::Window& window) {
             return Result<nlohmann::json>(position_json(window.state().inner_position));
         });
     });
-    add_command("webview_size", [this](const Invocation& inv) {
+    add_command("webview_size", [this](const ipc::Invocation& inv) {
         return with_window(m_app, inv, [](platform::Window& window) {
             return Result<nlohmann::json>(size_json(window.state().inner_size));
         });
     });
     // Developer tools are not built into this shell.
-    add_command("internal_toggle_devtools", [](const Invocation&) -> Result<nlohmann::json> {
+    add_command("internal_toggle_devtools", [](const ipc::Invocation&) -> Result<nlohmann::json> {
         return nlohmann::json(nullptr);
     });
-    add_command("print", [this](const Invocation& inv) {
+    add_command("print", [this](const ipc::Invocation& inv) {
         return with_window(m_app, inv, [](platform::Window& window) {
             window.webview().print();
             return Result<nlohmann::json>(nlohmann::json(nullptr));

@@ -4,10 +4,7 @@
 #pragma once
 
 #include "services/core/command_service.h"
-
-namespace tallyhop {
-class Application;
-}
+#include "services/service_context.h"
 
 namespace tallyhop::services {
 
@@ -17,24 +14,24 @@ inline constexpr std::string_view drag_region_attribute = "tallyhop-drag-region"
 // Commands that concern one window take "label"; without it they act on the calling window.
 class WindowService : public CommandService {
 public:
-    explicit WindowService(Application& app);
+    explicit WindowService(ServiceContext& app);
     std::string_view name() const override { return "window"; }
     // DragRegionScript.
     std::string page_script() const override;
 
 private:
-    Application& m_app;
+    ServiceContext& m_app;
 };
 
 class WebviewService : public CommandService {
 public:
-    explicit WebviewService(Application& app);
+    explicit WebviewService(ServiceContext& app);
     std::string_view name() const override { return "webview"; }
     // Replaces window.print with a bridge call.
     std::string page_script() const override;
 
 private:
-    Application& m_app;
+    ServiceContext& m_app;
 };
 
 }  // namespace tallyhop::services

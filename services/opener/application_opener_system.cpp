@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/application.h"
+#include "services/service_context.h"
 
 namespace tallyhop::services::opener {
 

@@ -3,18 +3,15 @@
 // folders where no file viewer selects the items.
 #pragma once
 
-#include "app/system_opener.h"
 #include "services/opener/opener_system.h"
-
-namespace tallyhop {
-class Application;
-}
+#include "services/opener/system_opener.h"
+#include "services/service_context.h"
 
 namespace tallyhop::services::opener {
 
 class ApplicationOpenerSystem : public OpenerSystem {
 public:
-    explicit ApplicationOpenerSystem(Application& app) : m_app(app) {}
+    explicit ApplicationOpenerSystem(ServiceContext& app) : m_app(app) {}
 
     Result<void> open(const std::string& target) override;
     Result<int> run_launcher(const std::vector<std::string>& arguments) override;
@@ -22,8 +19,8 @@ public:
     Result<void> reveal(const std::vector<std::string>& paths) override;
 
 private:
-    Application& m_app;
-    app::SystemOpener m_opener;
+    ServiceContext& m_app;
+    SystemOpener m_opener;
 };
 
 }  // namespace tallyhop::services::opener

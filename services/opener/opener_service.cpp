@@ -1,18 +1,18 @@
 #include "services/opener/opener_service.h"
 
-#include <embedded_scripts.h>
+#include <embedded/services_scripts.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "app/application.h"
-#include "bridge/command_arguments.h"
 #include "config/shell_config.h"
+#include "ipc/arguments.h"
 #include "services/core/page_script.h"
 #include "services/opener/application_opener_system.h"
 #include "services/opener/denied_url_forms.h"
 #include "services/opener/path_scope.h"
+#include "services/service_context.h"
 
 namespace tallyhop::services::opener {
 namespace {
@@ -36,7 +36,7 @@ void append(std::vector<std::shared_ptr<const OpenerScopeEntry>>& to,
 
 }  // namespace
 
-Result<ScopeLists<OpenerScopeEntry>> joined_scope(const CallScopes& scopes) {
+Result<ipc::ScopeLists<OpenerScopeEntry>> joined_scope(const ipc::CallScopes& scopes) {
     auto command = scopes.command_scope<OpenerScopeEntry>();
     if (!command) {
         return command.error();
@@ -45,7 +45,7 @@ Result<ScopeLists<OpenerScopeEntry>> joined_scope(const CallScopes& scopes) {
     if (!plugin) {
         return plugin.error();
     }
-    ScopeLists<OpenerScopeEntry> joined = std::move(command).value();
+    ipc::ScopeLists<OpenerScopeEntry> joined = std::move(command).value();
     append(joined.allow, plugin->allow);
     append(joined.deny, plugin->deny);
     return joined;
@@ -61,10 +61,10 @@ std::string render_command_line(const std::string& launcher,
 }
 
 OpenerService::OpenerService() {
-    add_command("open_url", [this](const Invocation& inv) { return open_url(inv); });
-    add_command("open_path", [this](const Invocation& inv) { return open_path(inv); });
+    add_command("open_url", [this](const ipc::Invocation& inv) { return open_url(inv); });
+    add_command("open_path", [this](const ipc::Invocation& inv) { return open_path(inv); });
     add_command("reveal_item_in_dir",
-                [this](const Invocation& inv) { return reveal_item_in_dir(inv); });
+                [this](const ipc::Invocation& inv) { return reveal_item_in_dir(inv); });
 }
 
 OpenerService::~OpenerService() = default;
@@ -73,7 +73,7 @@ std::string OpenerService::page_script() const {
     return fill_page_script(embedded::link_click_js);
 }
 
-Result<void> OpenerService::setup(Application& app) {
+Result<void> OpenerService::setup(ServiceContext& app) {
     const auto& config = app.config();
     return setup_with(config.plugin_settings("opener"), app.tasks(),
                       std::make_shared<ApplicationOpenerSystem>(app),
@@ -94,7 +94,7 @@ Result<void> OpenerService::setup_with(const nlohmann::json* settings_section, T
     return {};
 }
 
-Result<void> OpenerService::check_url(const ScopeLists<OpenerScopeEntry>& scope,
+Result<void> OpenerService::check_url(const ipc::ScopeLists<OpenerScopeEntry>& scope,
                                       const std::string& url,
                                       const std::optional<std::string>& with) const {
     auto matches = [&](const auto& entry) { return entry->matches_url(url, with); };
@@ -110,7 +110,7 @@ Result<void> OpenerService::check_url(const ScopeLists<OpenerScopeEntry>& scope,
     return {};
 }
 
-Result<void> OpenerService::check_path(const ScopeLists<OpenerScopeEntry>& scope,
+Result<void> OpenerService::check_path(const ipc::ScopeLists<OpenerScopeEntry>& scope,
                                        const std::string& path,
                                        const std::optional<std::string>& with) const {
     auto patterns_of = [&](const auto& entries) -> Result<std::vector<PathPattern>> {
@@ -190,23 +190,23 @@ Result<void> OpenerService::launch(const std::string& target, std::optional<std:
     return {};
 }
 
-Result<nlohmann::json> OpenerService::open_url(const Invocation& invocation) {
+Result<nlohmann::json> OpenerService::open_url(const ipc::Invocation& invocation) {
     return open_checked(invocation, "url", &OpenerService::check_url);
 }
 
-Result<nlohmann::json> OpenerService::open_path(const Invocation& invocation) {
+Result<nlohmann::json> OpenerService::open_path(const ipc::Invocation& invocation) {
     return open_checked(invocation, "path", &OpenerService::check_path);
 }
 
 // Reads the target under `key` and the optional "with", checks them against the call's scope,
 // then launches.
-Result<nlohmann::json> OpenerService::open_checked(const Invocation& invocation, const char* key,
-                                                   ScopeCheck check) {
-    auto target = bridge::required_string(invocation, key);
+Result<nlohmann::json> OpenerService::open_checked(const ipc::Invocation& invocation,
+                                                   const char* key, ScopeCheck check) {
+    auto target = ipc::required_string(invocation, key);
     if (!target) {
         return target.error();
     }
-    auto with = bridge::optional_string(invocation, "with");
+    auto with = ipc::optional_string(invocation, "with");
     if (!with) {
         return with.error();
     }
@@ -223,8 +223,8 @@ Result<nlohmann::json> OpenerService::open_checked(const Invocation& invocation,
     return nlohmann::json(nullptr);
 }
 
-Result<nlohmann::json> OpenerService::reveal_item_in_dir(const Invocation& invocation) {
-    auto paths = bridge::required<std::vector<std::string>>(invocation, "paths");
+Result<nlohmann::json> OpenerService::reveal_item_in_dir(const ipc::Invocation& invocation) {
+    auto paths = ipc::required<std::vector<std::string>>(invocation, "paths");
     if (!paths) {
         return paths.error();
     }

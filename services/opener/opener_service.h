@@ -25,7 +25,7 @@ public:
     std::string page_script() const override;
     // Reads the "opener" settings section and takes the system opener, the launcher and the file
     // viewer from the application.
-    Result<void> setup(Application& app) override;
+    Result<void> setup(ServiceContext& app) override;
 
     // The same set-up from explicit parts (tests, the probe).
     Result<void> setup_with(const nlohmann::json* settings_section, TaskRunner& tasks,
@@ -34,20 +34,20 @@ public:
     const OpenerSettings& settings() const { return m_settings; }
 
     // The scope decisions, without launching anything: nothing when allowed, else the refusal.
-    Result<void> check_url(const ScopeLists<OpenerScopeEntry>& scope, const std::string& url,
+    Result<void> check_url(const ipc::ScopeLists<OpenerScopeEntry>& scope, const std::string& url,
                            const std::optional<std::string>& with) const;
-    Result<void> check_path(const ScopeLists<OpenerScopeEntry>& scope, const std::string& path,
+    Result<void> check_path(const ipc::ScopeLists<OpenerScopeEntry>& scope, const std::string& path,
                             const std::optional<std::string>& with) const;
 
 private:
-    Result<nlohmann::json> open_url(const Invocation& invocation);
-    Result<nlohmann::json> open_path(const Invocation& invocation);
-    using ScopeCheck = Result<void> (OpenerService::*)(const ScopeLists<OpenerScopeEntry>&,
+    Result<nlohmann::json> open_url(const ipc::Invocation& invocation);
+    Result<nlohmann::json> open_path(const ipc::Invocation& invocation);
+    using ScopeCheck = Result<void> (OpenerService::*)(const ipc::ScopeLists<OpenerScopeEntry>&,
                                                        const std::string&,
                                                        const std::optional<std::string>&) const;
-    Result<nlohmann::json> open_checked(const Invocation& invocation, const char* key,
+    Result<nlohmann::json> open_checked(const ipc::Invocation& invocation, const char* key,
                                         ScopeCheck check);
-    Result<nlohmann::json> reveal_item_in_dir(const Invocation& invocation);
+    Result<nlohmann::json> reveal_item_in_dir(const ipc::Invocation& invocation);
     Result<void> launch(const std::string& target, std::optional<std::string> with);
 
     OpenerSettings m_settings;
@@ -56,7 +56,7 @@ private:
 };
 
 // The call's allowed and denied entries: the command scope followed by the plugin-wide scope.
-Result<ScopeLists<OpenerScopeEntry>> joined_scope(const CallScopes& scopes);
+Result<ipc::ScopeLists<OpenerScopeEntry>> joined_scope(const ipc::CallScopes& scopes);
 
 // `"launcher" "-a" "app" "--" "target"`, as the launcher error shows it.
 std::string render_command_line(const std::string& launcher,

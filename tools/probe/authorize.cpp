@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/respond.h"
 #include "bridge_probe.h"
+#include "ipc/respond.h"
 #include "probe.h"
 
 namespace tallyhop::probe {
@@ -17,7 +17,7 @@ class DispatchWitness : public services::Service {
 public:
     DispatchWitness(std::string name, nlohmann::ordered_json* out) : m_name(name), m_out(out) {}
     std::string_view name() const override { return m_name; }
-    bool handle(services::Invocation& invocation) override {
+    bool handle(ipc::Invocation& invocation) override {
         (*m_out)["outcome"] = "dispatch";
         (*m_out)["service"] = m_name;
         (*m_out)["command"] = invocation.command;
@@ -65,20 +65,20 @@ int authorize(const Arguments& arguments) {
           "core:resources", "core:webview", "core:window", "opener"}) {
         probe.services.register_service(std::make_unique<DispatchWitness>(std::string(name), &out));
     }
-    bridge::BridgeCall call;
+    ipc::BridgeCall call;
     call.command = *command;
     call.origin = *origin_url;
     call.body = nlohmann::json::object();
-    probe.authorization.authorize(std::move(call), webview, window,
-                                  bridge::Responder([&](bridge::CallResult result) {
-                                      if (result.is_error()) {
-                                          out["outcome"] = "error";
-                                          out["message"] = result.error_value();
-                                      } else {
-                                          out["outcome"] = "ok";
-                                          out["value"] = result.json_text();
-                                      }
-                                  }));
+    probe.dispatcher.dispatch(std::move(call), webview, window,
+                              ipc::Responder([&](ipc::CallResult result) {
+                                  if (result.is_error()) {
+                                      out["outcome"] = "error";
+                                      out["message"] = result.error_value();
+                                  } else {
+                                      out["outcome"] = "ok";
+                                      out["value"] = result.json_text();
+                                  }
+                              }));
     std::puts(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return 0;
 }

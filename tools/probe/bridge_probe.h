@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/channel_data_service.h"
 #include "bridge/invoke_key.h"
 #include "bridge/key_check.h"
-#include "bridge/protocol_names.h"
 #include "config/build_settings.h"
 #include "config/capability_data.h"
 #include "config/command_authorization.h"
+#include "ipc/protocol_names.h"
+#include "services/call_dispatcher.h"
+#include "services/channel_data_service.h"
 #include "services/service_registry.h"
 
 namespace tallyhop::probe {
@@ -21,25 +22,25 @@ struct BridgeProbe {
     BridgeProbe()
         : key(*bridge::InvokeKey::generate()),
           data(config::CapabilityData::shipped()),
-          authorization(data, *url::parse(build::site_url), services) {
-        services.register_service(std::make_unique<bridge::ChannelDataService>(&pending));
+          authorization(data, *url::parse(build::site_url)),
+          dispatcher(authorization, services) {
+        services.register_service(std::make_unique<services::ChannelDataService>(&pending));
     }
 
     bridge::KeyCheck key_check() const {
-        return bridge::KeyCheck(key, [this](bridge::BridgeCall call, std::string_view webview,
-                                            bridge::Responder respond) {
-            authorization.authorize(std::move(call), std::string(webview), "main",
-                                    std::move(respond));
+        return bridge::KeyCheck(key, [this](ipc::BridgeCall call, std::string_view webview,
+                                            ipc::Responder respond) {
+            dispatcher.dispatch(std::move(call), std::string(webview), "main", std::move(respond));
         });
     }
 
     // Puts the shell's own names and key in place of the placeholders.
     std::string fill(std::string text) const {
         const std::pair<std::string_view, std::string> values[] = {
-            {"$InvokeKeyHeader", std::string(bridge::names::invoke_key_header)},
-            {"$CallbackHeader", std::string(bridge::names::callback_header)},
-            {"$ErrorHeader", std::string(bridge::names::error_header)},
-            {"$InvokeKeyField", std::string(bridge::names::invoke_key_field)},
+            {"$InvokeKeyHeader", std::string(ipc::names::invoke_key_header)},
+            {"$CallbackHeader", std::string(ipc::names::callback_header)},
+            {"$ErrorHeader", std::string(ipc::names::error_header)},
+            {"$InvokeKeyField", std::string(ipc::names::invoke_key_field)},
             {"$KEY", key.reveal()},
         };
         for (const auto& [placeholder, value] : values) {
@@ -56,6 +57,7 @@ struct BridgeProbe {
     services::ServiceRegistry services;
     config::CapabilityData data;
     config::CommandAuthorization authorization;
+    services::CallDispatcher dispatcher;
 };
 
 inline std::optional<std::string> base64_decode(std::string_view text) {

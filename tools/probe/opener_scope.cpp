@@ -65,7 +65,7 @@ int run(const Arguments& arguments) {
             return fail("unknown option " + std::string(name));
         }
     }
-    services::ScopeLists<OpenerScopeEntry> scope;
+    ipc::ScopeLists<OpenerScopeEntry> scope;
     auto allow = read_entries(allow_text);
     auto deny = read_entries(deny_text);
     if (!allow || !deny) {

@@ -62,11 +62,11 @@ int request(const Arguments& arguments) {
         nlohmann::ordered_json headers = nlohmann::ordered_json::object();
         for (const auto& header : response->headers) {
             std::string value = header.value;
-            if (value == bridge::names::response_header) {
+            if (value == ipc::names::response_header) {
                 value = "$ResponseHeader";
             }
-            headers[header.name == bridge::names::response_header ? "$ResponseHeader"
-                                                                  : header.name] = value;
+            headers[header.name == ipc::names::response_header ? "$ResponseHeader" : header.name] =
+                value;
         }
         out["headers"] = headers;
         out["body"] = response->body;

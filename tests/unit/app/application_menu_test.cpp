@@ -5,8 +5,8 @@
 #include <set>
 #include <thread>
 
-#include "app/default_menu.h"
 #include "config/shell_config.h"
+#include "services/core/default_menu.h"
 
 namespace tallyhop::app {
 namespace {
@@ -163,7 +163,7 @@ std::vector<std::string> shape(const platform::Submenu& submenu) {
 TEST(DefaultMenu, HasTheSixStandardSubmenus) {
     auto config = config::build_shell_config(config::EmbeddedFiles{});
     ASSERT_TRUE(config.has_value()) << config.error().message;
-    auto menu = build_default_menu(*config, "Tallyhop");
+    auto menu = services::build_default_menu(*config, "Tallyhop");
     ASSERT_TRUE(menu.has_value());
     ASSERT_EQ(menu->entries.size(), 6u);
     std::vector<const platform::Submenu*> subs;
@@ -212,7 +212,7 @@ TEST(DefaultMenu, HasTheSixStandardSubmenus) {
 TEST(DefaultMenu, WithoutADisplayNameTheLabelsHaveNoTrailingSpace) {
     auto config = config::build_shell_config(config::EmbeddedFiles{});
     ASSERT_TRUE(config.has_value());
-    auto menu = build_default_menu(*config, "");
+    auto menu = services::build_default_menu(*config, "");
     ASSERT_TRUE(menu.has_value());
     const auto& app = std::get<platform::Submenu>(menu->entries[0].value);
     EXPECT_EQ(app.title, "Tallyhop");

@@ -15,9 +15,9 @@
 #include "app/window_registry.h"
 #include "base/thread_name.h"
 #include "bridge/event_bus.h"
-#include "bridge/protocol_names.h"
 #include "bridge/shell_events.h"
 #include "config/build_settings.h"
+#include "ipc/protocol_names.h"
 #include "platform/fake/fake_platform.h"
 
 namespace tallyhop::app {
@@ -55,19 +55,14 @@ protected:
                 return {};
             });
         };
-        // The steps of run_shell_until_exit, keeping the application for the checks.
-        prepare_process();
-        ShellBuilder builder = assemble_shell();
-        options.customize(builder);
-        auto built =
-            build_application(std::move(builder), build_config_context([] {
-                                  return config::build_shell_config(config::EmbeddedFiles{});
-                              }),
-                              [this] {
-                                  auto platform = std::make_unique<FakePlatform>();
-                                  m_platform = platform.get();
-                                  return platform;
-                              });
+        // The start-up of run_shell_until_exit, keeping the application for the checks.
+        auto built = start_shell(
+            [this] {
+                auto platform = std::make_unique<FakePlatform>();
+                m_platform = platform.get();
+                return platform;
+            },
+            options);
         EXPECT_TRUE(built.has_value());
         if (!built) {
             return -1;
@@ -110,7 +105,7 @@ TEST_F(StartupTest, RunsInOrderAndEndsWithTheLastWindow) {
         [&names](services::Service& service) { names.emplace_back(service.name()); });
     EXPECT_EQ(names, (std::vector<std::string>{"opener", "path", "event", "window", "webview",
                                                "app", "resources", "image", "menu",
-                                               std::string(bridge::names::channel_data_service)}));
+                                               std::string(ipc::names::channel_data_service)}));
     EXPECT_EQ(m_app->main_thread(), std::this_thread::get_id());
 }
 
@@ -273,8 +268,8 @@ TEST_F(StartupTest, WorkerThreadsReachTheMainThread) {
     run([](Application& app) {
         app.tasks().post([&app] {
             auto labels = app.run_on_main([&app] { return app.windows().labels(); });
-            app.run_on_main([&app, labels] {
-                if (labels == std::vector<std::string>{"main"}) {
+            (void)app.run_on_main([&app, labels] {
+                if (labels && *labels == std::vector<std::string>{"main"}) {
                     app.platform().exit(0);
                 } else {
                     app.platform().exit(3);
@@ -304,9 +299,9 @@ TEST_F(StartupTest, PageCallsPassTheKeyCheckAndAuthorization) {
                                   {"callback", 11},
                                   {"error", 12},
                                   {"payload", {{"url", "https://example.com/"}}}};
-        message[std::string(bridge::names::invoke_key_field)] = "wrong key, dropped unanswered";
+        message[std::string(ipc::names::invoke_key_field)] = "wrong key, dropped unanswered";
         window->webview_hooks.ipc_message("main", "https://tallyhop.app/", message.dump());
-        message[std::string(bridge::names::invoke_key_field)] = app.invoke_key().reveal();
+        message[std::string(ipc::names::invoke_key_field)] = app.invoke_key().reveal();
         window->webview_hooks.ipc_message("main", "https://tallyhop.app/", message.dump());
         exit_when(app, [window] { return !window->fake_webview().scripts.empty(); });
     });

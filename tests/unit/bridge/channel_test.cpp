@@ -7,8 +7,8 @@
 #include <set>
 #include <thread>
 
-#include "bridge/channel_data_service.h"
 #include "invocation_fixture.h"
+#include "services/channel_data_service.h"
 
 namespace tallyhop::bridge {
 namespace {
@@ -21,7 +21,8 @@ protected:
         return Channel(
             9, [this](std::string s) { scripts.push_back(std::move(s)); }, pending);
     }
-    nlohmann::json fetch(std::optional<std::string> data_id, ChannelDataService& service) {
+    nlohmann::json fetch(std::optional<std::string> data_id,
+                         services::ChannelDataService& service) {
         auto recorded = test::make_invocation("fetch", nlohmann::json(nullptr));
         if (data_id) {
             recorded.invocation.call.headers["tallyhop-channel-id"] = *data_id;
@@ -31,7 +32,7 @@ protected:
         if (result.is_error()) {
             return {{"error", result.error_value()}};
         }
-        if (result.kind() == CallResult::Kind::success_bytes) {
+        if (result.kind() == ipc::CallResult::Kind::success_bytes) {
             return {{"bytes", result.byte_body().size()}};
         }
         return {{"json", result.json_text().size()}};
@@ -43,13 +44,13 @@ std::string json_of_size(std::size_t size) {
 }
 
 TEST_F(ChannelTest, InlineUpToTheLimitsThenParked) {
-    ChannelDataService service(&pending);
+    services::ChannelDataService service(&pending);
     {
         Channel channel = make();
         channel.send_json_text(json_of_size(8191));
         channel.send_json_text(json_of_size(8192));
-        channel.send_bytes(Bytes(1023, 7));
-        channel.send_bytes(Bytes(1024, 7));
+        channel.send_bytes(ipc::Bytes(1023, 7));
+        channel.send_bytes(ipc::Bytes(1024, 7));
         EXPECT_EQ(channel.next_index(), 4u);
     }
     ASSERT_EQ(scripts.size(), 5u);
@@ -89,7 +90,7 @@ TEST_F(ChannelTest, EndSentOnceWhenLastCopyGoes) {
 }
 
 TEST_F(ChannelTest, FetchErrors) {
-    ChannelDataService service(&pending);
+    services::ChannelDataService service(&pending);
     for (std::optional<std::string> bad :
          {std::optional<std::string>(), std::optional<std::string>("x"),
           std::optional<std::string>("-1"), std::optional<std::string>("4294967296"),
@@ -97,7 +98,7 @@ TEST_F(ChannelTest, FetchErrors) {
         EXPECT_EQ(fetch(bad, service), (nlohmann::json{{"error", "missing channel id header"}}));
     }
     EXPECT_EQ(fetch("5", service), (nlohmann::json{{"error", "data not found"}}));
-    ChannelDataService unmanaged;
+    services::ChannelDataService unmanaged;
     EXPECT_EQ(fetch("5", unmanaged),
               (nlohmann::json{{"error",
                                "state not managed for field `cache` on command `fetch`. You must "
@@ -109,7 +110,7 @@ TEST_F(ChannelTest, FetchErrors) {
 TEST(PendingChannelData, IdsCountUpFromZero) {
     PendingChannelData pending;
     EXPECT_EQ(pending.park(JsonText{"1"}), 0u);
-    EXPECT_EQ(pending.park(Bytes{1}), 1u);
+    EXPECT_EQ(pending.park(ipc::Bytes{1}), 1u);
     EXPECT_TRUE(pending.take(1));
     EXPECT_FALSE(pending.take(1));
 }

@@ -1,9 +1,10 @@
-#include "bridge/command_arguments.h"
+#include "bridge/channel_argument.h"
 
 #include <gtest/gtest.h>
 
-#include "bridge/respond.h"
 #include "invocation_fixture.h"
+#include "ipc/arguments.h"
+#include "ipc/respond.h"
 
 namespace tallyhop::bridge {
 namespace {
@@ -13,24 +14,24 @@ using test::make_invocation;
 TEST(CommandArguments, ReadsRequiredAndOptionalMembers) {
     auto recorded = make_invocation("open_url", nlohmann::json{{"url", "https://a.b/"}, {"n", 3}});
     auto& inv = recorded.invocation;
-    EXPECT_EQ(*required_string(inv, "url"), "https://a.b/");
-    EXPECT_EQ(*required<int>(inv, "n"), 3);
-    EXPECT_FALSE(optional_string(inv, "with")->has_value());
+    EXPECT_EQ(*ipc::required_string(inv, "url"), "https://a.b/");
+    EXPECT_EQ(*ipc::required<int>(inv, "n"), 3);
+    EXPECT_FALSE(ipc::optional_string(inv, "with")->has_value());
 }
 
 TEST(CommandArguments, NullOptionalIsAbsent) {
     auto recorded = make_invocation("open_url", nlohmann::json{{"with", nullptr}});
-    EXPECT_FALSE(optional_string(recorded.invocation, "with")->has_value());
+    EXPECT_FALSE(ipc::optional_string(recorded.invocation, "with")->has_value());
 }
 
 TEST(CommandArguments, ErrorMessages) {
     struct Case {
-        CallBody body;
+        ipc::CallBody body;
         std::string key;
         std::string message;
     };
     const Case cases[] = {
-        {Bytes{1, 2}, "url",
+        {ipc::Bytes{1, 2}, "url",
          "invalid args `url` for command `open_url`: command open_url expected a value for key url "
          "but the IPC call used a bytes payload"},
         {nlohmann::json::object(), "url",
@@ -45,7 +46,7 @@ TEST(CommandArguments, ErrorMessages) {
     };
     for (const auto& c : cases) {
         auto recorded = make_invocation("open_url", c.body);
-        auto value = required_string(recorded.invocation, c.key);
+        auto value = ipc::required_string(recorded.invocation, c.key);
         ASSERT_FALSE(value) << c.message;
         EXPECT_EQ(value.error().message, c.message);
     }
@@ -53,14 +54,14 @@ TEST(CommandArguments, ErrorMessages) {
 
 TEST(CommandArguments, OptionalOfWrongTypeIsAnError) {
     auto recorded = make_invocation("open_url", nlohmann::json{{"with", true}});
-    auto value = optional_string(recorded.invocation, "with");
+    auto value = ipc::optional_string(recorded.invocation, "with");
     ASSERT_FALSE(value);
     EXPECT_EQ(value.error().message,
               "invalid args `with` for command `open_url`: type must be string, but is boolean");
 }
 
 TEST(CommandArguments, StateNotManaged) {
-    EXPECT_EQ(state_not_managed_message("cache", "fetch"),
+    EXPECT_EQ(ipc::state_not_managed_message("cache", "fetch"),
               "state not managed for field `cache` on command `fetch`. You must call `.manage()` "
               "before using this command");
 }
@@ -93,14 +94,14 @@ TEST(CommandArguments, ChannelArgument) {
 
 TEST(Respond, JsonAndErrorAnswersOnce) {
     auto recorded = make_invocation("x", nlohmann::json::object());
-    respond_json(recorded.invocation, nlohmann::json{{"a", 1}});
-    respond_error(recorded.invocation, "late");
+    ipc::respond_json(recorded.invocation, nlohmann::json{{"a", 1}});
+    ipc::respond_error(recorded.invocation, "late");
     ASSERT_EQ(recorded.answers->size(), 1u);
     EXPECT_EQ((*recorded.answers)[0].json_text(), R"({"a":1})");
 }
 
 TEST(Respond, InvalidUtf8IsReplacedNotThrown) {
-    EXPECT_EQ(json_text(nlohmann::json(std::string("a\xff"))), "\"a\xEF\xBF\xBD\"");
+    EXPECT_EQ(ipc::json_text(nlohmann::json(std::string("a\xff"))), "\"a\xEF\xBF\xBD\"");
 }
 
 // Strings take a shorter way than other values; the text is the same.
@@ -118,7 +119,7 @@ TEST(Respond, StringsSerializeAsTheJsonWriterWritesThem) {
     };
     for (const std::string& text : texts) {
         nlohmann::json value(text);
-        EXPECT_EQ(json_text(value), value.dump()) << text;
+        EXPECT_EQ(ipc::json_text(value), value.dump()) << text;
     }
 }
 

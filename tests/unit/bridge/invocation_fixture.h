@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "bridge/bridge_call.h"
-#include "services/service.h"
+#include "ipc/bridge_call.h"
+#include "ipc/invocation.h"
 
 namespace tallyhop::test {
 
-class NoScopes : public services::CallScopes {
+class NoScopes : public ipc::CallScopes {
 protected:
     Result<ErasedLists> command_scope_erased(std::type_index, const Convert&) const override {
         return ErasedLists{};
@@ -22,19 +22,19 @@ protected:
 };
 
 struct RecordedInvocation {
-    services::Invocation invocation;
-    std::shared_ptr<std::vector<bridge::CallResult>> answers =
-        std::make_shared<std::vector<bridge::CallResult>>();
+    ipc::Invocation invocation;
+    std::shared_ptr<std::vector<ipc::CallResult>> answers =
+        std::make_shared<std::vector<ipc::CallResult>>();
 };
 
-inline RecordedInvocation make_invocation(std::string command, bridge::CallBody body) {
+inline RecordedInvocation make_invocation(std::string command, ipc::CallBody body) {
     RecordedInvocation recorded;
     recorded.invocation.command = std::move(command);
     recorded.invocation.call.body = std::move(body);
     recorded.invocation.scopes = std::make_shared<NoScopes>();
     auto answers = recorded.answers;
     recorded.invocation.respond =
-        bridge::Responder([answers](bridge::CallResult r) { answers->push_back(std::move(r)); });
+        ipc::Responder([answers](ipc::CallResult r) { answers->push_back(std::move(r)); });
     return recorded;
 }
 

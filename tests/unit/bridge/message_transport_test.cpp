@@ -66,11 +66,11 @@ TEST(MessageParse, Failures) {
 }
 
 TEST(MessageAnswer, Scripts) {
-    EXPECT_EQ(answer_script(1, 2, CallResult::json("true")),
+    EXPECT_EQ(answer_script(1, 2, ipc::CallResult::json("true")),
               "window['__TALLYHOP__'].runCallback(1, true)");
-    EXPECT_EQ(answer_script(1, 2, CallResult::bytes({0, 7, 255})),
+    EXPECT_EQ(answer_script(1, 2, ipc::CallResult::bytes({0, 7, 255})),
               "window['__TALLYHOP__'].runCallback(1, [0,7,255])");
-    EXPECT_EQ(answer_script(1, 2, CallResult::error_message("no")),
+    EXPECT_EQ(answer_script(1, 2, ipc::CallResult::error_message("no")),
               "window['__TALLYHOP__'].runCallback(2, \"no\")");
 }
 
@@ -90,7 +90,7 @@ TEST_F(MessageTransportTest, CallGoesOnWithFrameOriginAndIsAnsweredBySCript) {
     transport.handle("main", "https://tallyhop.app/page?q#f", good_message);
     ASSERT_EQ(handoff.calls->size(), 1u);
     EXPECT_EQ((*handoff.calls)[0].call.origin.href(), "https://tallyhop.app/page?q#f");
-    (*handoff.calls)[0].respond(CallResult::error_message("Command x not allowed by ACL"));
+    (*handoff.calls)[0].respond(ipc::CallResult::error_message("Command x not allowed by ACL"));
     ASSERT_EQ(scripts.size(), 1u);
     EXPECT_EQ(scripts[0].first, "main");
     EXPECT_EQ(scripts[0].second,
@@ -188,7 +188,7 @@ TEST_F(MessageTransportTest, LoneSurrogatesReachTheCallAsReplacementCharacters) 
                      R"({"cmd":"a\ud800","callback":1,"error":2,"payload":{"\udc00":"\ud800"},)"
                      R"("__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij"})");
     ASSERT_EQ(handoff.calls->size(), 1u);
-    const BridgeCall& call = (*handoff.calls)[0].call;
+    const ipc::BridgeCall& call = (*handoff.calls)[0].call;
     EXPECT_EQ(call.command, "a\xEF\xBF\xBD");
     EXPECT_EQ(std::get<nlohmann::json>(call.body),
               (nlohmann::json{{"\xEF\xBF\xBD", "\xEF\xBF\xBD"}}));

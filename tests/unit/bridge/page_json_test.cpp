@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/thread_name.h"
-#include "bridge/respond.h"
+#include "ipc/respond.h"
 
 namespace tallyhop::bridge {
 namespace {
@@ -71,7 +71,7 @@ TEST(PageJson, SyntaxErrorsKeepTheParsersMessage) {
             json parsed = json::parse(text);
             ADD_FAILURE() << text << " read as " << parsed.dump();
         } catch (const json::parse_error& e) {
-            EXPECT_EQ(value.error().message, json_reader_message(e)) << text;
+            EXPECT_EQ(value.error().message, ipc::json_reader_message(e)) << text;
         }
     }
     // A syntax error before the depth limit is reported as such.

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <embedded_scripts.h>
+#include <embedded/bridge_scripts.h>
 
-#include "bridge/protocol_names.h"
+#include "ipc/protocol_names.h"
 
 namespace tallyhop::bridge {
 namespace {
@@ -63,10 +63,10 @@ TEST(PageScripts, ScriptsUseTheSharedNames) {
         std::string(embedded::bridge_object_js) + std::string(embedded::bridge_sender_js) +
         std::string(embedded::bridge_core_js) + std::string(embedded::bridge_message_encoder_js);
     for (std::string_view name :
-         {names::bridge_object, names::shell_flag, names::pattern_member, names::serialize_hook,
-          names::callback_header, names::error_header, names::invoke_key_header,
-          names::response_header, names::invoke_key_field, names::listeners_function,
-          names::listeners_object}) {
+         {ipc::names::bridge_object, ipc::names::shell_flag, ipc::names::pattern_member,
+          ipc::names::serialize_hook, ipc::names::callback_header, ipc::names::error_header,
+          ipc::names::invoke_key_header, ipc::names::response_header, ipc::names::invoke_key_field,
+          ipc::names::listeners_function, ipc::names::listeners_object}) {
         EXPECT_NE(all.find(name), std::string::npos) << name;
     }
 }

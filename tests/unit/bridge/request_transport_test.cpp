@@ -124,10 +124,10 @@ TEST(RequestParse, Bodies) {
 
     set_header(request, "Content-Type", std::nullopt);
     request.body = std::string("\x00\xff", 2);
-    EXPECT_EQ(std::get<Bytes>(parse_request(request)->body), (Bytes{0, 255}));
+    EXPECT_EQ(std::get<ipc::Bytes>(parse_request(request)->body), (ipc::Bytes{0, 255}));
 
     set_header(request, "Content-Type", "caf\xC3\xA9/x");  // not header text: read as bytes
-    EXPECT_TRUE(std::holds_alternative<Bytes>(parse_request(request)->body));
+    EXPECT_TRUE(std::holds_alternative<ipc::Bytes>(parse_request(request)->body));
 
     set_header(request, "Content-Type", "Application/JSON; charset=utf-8");
     request.body = "[1]";
@@ -235,9 +235,9 @@ TEST_F(RequestTransportTest, ResultsBecomeResponses) {
     send(good_request());
     ASSERT_EQ(handoff.calls->size(), 3u);
     EXPECT_EQ((*handoff.calls)[0].webview_label, "main");
-    (*handoff.calls)[0].respond(CallResult::json(R"({"a":1})"));
-    (*handoff.calls)[1].respond(CallResult::bytes({1, 2}));
-    (*handoff.calls)[2].respond(CallResult::error_message("Command x not found"));
+    (*handoff.calls)[0].respond(ipc::CallResult::json(R"({"a":1})"));
+    (*handoff.calls)[1].respond(ipc::CallResult::bytes({1, 2}));
+    (*handoff.calls)[2].respond(ipc::CallResult::error_message("Command x not found"));
     ASSERT_EQ(responses.size(), 3u);
     const std::tuple<std::string, std::string, std::string> expected[] = {
         {"application/json", "ok", R"({"a":1})"},

@@ -15,9 +15,9 @@ inline const bridge::InvokeKey& test_key() {
 }
 
 struct HandedOff {
-    bridge::BridgeCall call;
+    ipc::BridgeCall call;
     std::string webview_label;
-    bridge::Responder respond;
+    ipc::Responder respond;
 };
 
 struct RecordingHandoff {
@@ -25,11 +25,10 @@ struct RecordingHandoff {
 
     bridge::KeyCheck key_check() const {
         auto calls_ = calls;
-        return bridge::KeyCheck(
-            test_key(),
-            [calls_](bridge::BridgeCall call, std::string_view label, bridge::Responder respond) {
-                calls_->push_back({std::move(call), std::string(label), std::move(respond)});
-            });
+        return bridge::KeyCheck(test_key(), [calls_](ipc::BridgeCall call, std::string_view label,
+                                                     ipc::Responder respond) {
+            calls_->push_back({std::move(call), std::string(label), std::move(respond)});
+        });
     }
 };
 

@@ -6,7 +6,8 @@
 #include <optional>
 #include <thread>
 
-#include "bridge/channel_data_service.h"
+#include "services/call_dispatcher.h"
+#include "services/channel_data_service.h"
 
 namespace tallyhop::config {
 namespace {
@@ -18,10 +19,10 @@ url::Url url_of(std::string_view text) {
 // A service that records the invocations it takes and knows one command.
 class RecordingService : public services::Service {
 public:
-    explicit RecordingService(std::string name, std::vector<services::Invocation>* taken)
+    explicit RecordingService(std::string name, std::vector<ipc::Invocation>* taken)
         : m_name(std::move(name)), m_taken(taken) {}
     std::string_view name() const override { return m_name; }
-    bool handle(services::Invocation& invocation) override {
+    bool handle(ipc::Invocation& invocation) override {
         if (invocation.command != "open_url") {
             return false;
         }
@@ -31,7 +32,7 @@ public:
 
 private:
     std::string m_name;
-    std::vector<services::Invocation>* m_taken;
+    std::vector<ipc::Invocation>* m_taken;
 };
 
 struct Outcome {
@@ -42,25 +43,26 @@ class AuthorizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         services.register_service(std::make_unique<RecordingService>("opener", &taken));
-        services.register_service(std::make_unique<bridge::ChannelDataService>(&pending));
+        services.register_service(std::make_unique<services::ChannelDataService>(&pending));
     }
 
     std::unique_ptr<CommandAuthorization> make(GrantTables tables) {
         data = std::make_unique<CapabilityData>(PermissionCatalogue{}, std::move(tables));
-        return std::make_unique<CommandAuthorization>(*data, url_of("https://tallyhop.app/"),
-                                                      services);
+        return std::make_unique<CommandAuthorization>(*data, url_of("https://tallyhop.app/"));
     }
 
     Outcome call(const CommandAuthorization& authorization, std::string command, std::string origin,
                  std::string webview = "main", std::string window = "main") {
-        bridge::BridgeCall bridge_call;
+        ipc::BridgeCall bridge_call;
         bridge_call.command = std::move(command);
         bridge_call.origin = url_of(origin);
         bridge_call.body = nlohmann::json::object();
-        std::optional<bridge::CallResult> answer;
+        std::optional<ipc::CallResult> answer;
         std::size_t before = taken.size();
-        authorization.authorize(std::move(bridge_call), webview, window,
-                                bridge::Responder([&](bridge::CallResult r) { answer = r; }));
+        // Authorization decides; the dispatcher hands admitted calls to the registry.
+        services::CallDispatcher(authorization, services)
+            .dispatch(std::move(bridge_call), webview, window,
+                      ipc::Responder([&](ipc::CallResult r) { answer = r; }));
         if (taken.size() > before) {
             EXPECT_FALSE(answer);
             return {};
@@ -69,7 +71,7 @@ protected:
         return {answer ? answer->error_value().get<std::string>() : "no answer"};
     }
 
-    std::vector<services::Invocation> taken;
+    std::vector<ipc::Invocation> taken;
     bridge::PendingChannelData pending;
     services::ServiceRegistry services;
     std::unique_ptr<CapabilityData> data;
@@ -302,12 +304,12 @@ TEST_F(AuthorizationTest, ScopeConversionErrorAndNoGrantsMeansEmpty) {
 class PerThreadService : public services::Service {
 public:
     std::string_view name() const override { return "opener"; }
-    bool handle(services::Invocation& invocation) override {
+    bool handle(ipc::Invocation& invocation) override {
         last() = invocation;
         return true;
     }
-    static std::optional<services::Invocation>& last() {
-        thread_local std::optional<services::Invocation> taken;
+    static std::optional<ipc::Invocation>& last() {
+        thread_local std::optional<ipc::Invocation> taken;
         return taken;
     }
 };
@@ -334,7 +336,8 @@ TEST(AuthorizationConcurrency, ManyThreadsResolveGrantsAndScopesAtOnce) {
     CapabilityData data(PermissionCatalogue{}, std::move(tables));
     services::ServiceRegistry registry;
     registry.register_service(std::make_unique<PerThreadService>());
-    CommandAuthorization authorization(data, url_of("https://tallyhop.app/"), registry);
+    CommandAuthorization authorization(data, url_of("https://tallyhop.app/"));
+    const services::CallDispatcher dispatcher(authorization, registry);
     CountedEntry::conversions = 0;
 
     constexpr int thread_count = 4;
@@ -345,16 +348,16 @@ TEST(AuthorizationConcurrency, ManyThreadsResolveGrantsAndScopesAtOnce) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < calls_per_thread; ++i) {
                 const bool remote = (i + t) % 2 == 1;
-                bridge::BridgeCall call;
+                ipc::BridgeCall call;
                 call.command = "plugin:opener|open_url";
                 call.origin = url_of(remote ? "https://a.example.com/x" : "https://tallyhop.app/");
                 call.body = nlohmann::json::object();
                 PerThreadService::last().reset();
-                authorization.authorize(std::move(call), "main", "main",
-                                        bridge::Responder([&](bridge::CallResult) { ++failures; }));
+                dispatcher.dispatch(std::move(call), "main", "main",
+                                    ipc::Responder([&](ipc::CallResult) { ++failures; }));
                 const auto& taken = PerThreadService::last();
                 auto scope = taken ? taken->scopes->command_scope<CountedEntry>()
-                                   : Result<services::ScopeLists<CountedEntry>>(make_error("none"));
+                                   : Result<ipc::ScopeLists<CountedEntry>>(make_error("none"));
                 const bool right = scope && scope->allow.size() == 1 &&
                                    scope->allow[0]->path == (remote ? "remote" : "local") &&
                                    scope->deny.size() == (remote ? 1u : 0u);

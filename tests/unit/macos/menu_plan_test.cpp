@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/default_menu.h"
 #include "config/shell_config.h"
+#include "services/core/default_menu.h"
 
 namespace tallyhop::platform::macos {
 namespace {
@@ -115,7 +115,7 @@ const PlannedItem* find(const std::vector<PlannedItem>& items, std::string_view 
 TEST(MacMenuPlan, DefaultMenuMapsOntoTheSystemMenus) {
     auto config = config::build_shell_config(config::EmbeddedFiles{});
     ASSERT_TRUE(config);
-    auto menu = app::build_default_menu(*config, "Tallyhop");
+    auto menu = services::build_default_menu(*config, "Tallyhop");
     ASSERT_TRUE(menu);
     const auto bar = plan_menu_bar(*menu);
     ASSERT_EQ(bar.size(), 6u);

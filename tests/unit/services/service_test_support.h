@@ -15,7 +15,7 @@
 namespace tallyhop::services::test {
 
 // Scope entries as JSON, converted on request like authorization does.
-class JsonScopes : public CallScopes {
+class JsonScopes : public ipc::CallScopes {
 public:
     nlohmann::json command_allow = nlohmann::json::array();
     nlohmann::json command_deny = nlohmann::json::array();
@@ -62,12 +62,12 @@ struct Answer {
 
 // One call and its recorded answer.
 struct TestCall {
-    Invocation invocation;
+    ipc::Invocation invocation;
     std::shared_ptr<std::promise<Answer>> promise = std::make_shared<std::promise<Answer>>();
     std::future<Answer> future = promise->get_future();
 
     TestCall(std::string service, std::string command, nlohmann::json body,
-             std::shared_ptr<const CallScopes> scopes = std::make_shared<JsonScopes>(),
+             std::shared_ptr<const ipc::CallScopes> scopes = std::make_shared<JsonScopes>(),
              std::string webview = "main") {
         invocation.command = command;
         invocation.call.command = "plugin:" + service + "|" + command;
@@ -76,10 +76,10 @@ struct TestCall {
         invocation.window_label = webview;
         invocation.scopes = std::move(scopes);
         auto p = promise;
-        invocation.respond = bridge::Responder([p](bridge::CallResult result) {
+        invocation.respond = ipc::Responder([p](ipc::CallResult result) {
             if (result.is_error()) {
                 p->set_value({true, result.error_value().dump()});
-            } else if (result.kind() == bridge::CallResult::Kind::success_json) {
+            } else if (result.kind() == ipc::CallResult::Kind::success_json) {
                 p->set_value({false, result.json_text()});
             } else {
                 p->set_value({false, "\"<bytes>\""});

@@ -10,7 +10,7 @@ namespace tallyhop::config {
 class ShellConfig;
 }
 
-namespace tallyhop::app {
+namespace tallyhop::services {
 
 // The application, File, Edit, View, Window and Help submenus. `display_name` is the name the
 // system lists the running application under (it goes into Hide, Quit and About); the
@@ -21,4 +21,4 @@ Result<platform::ApplicationMenu> build_default_menu(const config::ShellConfig& 
 // The About values: name and version of the package, copyright only where it is configured.
 platform::AboutInfo default_about_info(const config::ShellConfig& config);
 
-}  // namespace tallyhop::app
+}  // namespace tallyhop::services

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace tallyhop::bridge::names {
+namespace tallyhop::ipc::names {
 
 // Window property holding the page-side bridge object.
 inline constexpr std::string_view bridge_object = "__TALLYHOP__";
@@ -42,4 +42,4 @@ inline constexpr std::string_view listeners_object = "__internal_unstable_listen
 // Channel argument marker: "__CHANNEL__:" followed by the channel's callback id.
 inline constexpr std::string_view channel_prefix = "__CHANNEL__:";
 
-}  // namespace tallyhop::bridge::names
+}  // namespace tallyhop::ipc::names

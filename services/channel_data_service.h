@@ -7,19 +7,20 @@
 #include "bridge/pending_channel_data.h"
 #include "services/service.h"
 
-namespace tallyhop::bridge {
+namespace tallyhop::services {
 
-class ChannelDataService : public services::Service {
+class ChannelDataService : public Service {
 public:
     // Without a table (before set-up) every fetch fails with the state error.
-    explicit ChannelDataService(PendingChannelData* pending = nullptr) : m_pending(pending) {}
+    explicit ChannelDataService(bridge::PendingChannelData* pending = nullptr)
+        : m_pending(pending) {}
 
     std::string_view name() const override;
-    Result<void> setup(Application& application) override;
-    bool handle(services::Invocation& invocation) override;
+    Result<void> setup(ServiceContext& context) override;
+    bool handle(ipc::Invocation& invocation) override;
 
 private:
-    PendingChannelData* m_pending;
+    bridge::PendingChannelData* m_pending;
 };
 
-}  // namespace tallyhop::bridge
+}  // namespace tallyhop::services

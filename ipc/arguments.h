@@ -2,8 +2,8 @@
 // for the page: "invalid args `<key>` for command `<bare command>`: <reason>"; a command answers
 // it with respond_error(invocation, error.message).
 //
-//   auto url = bridge::required_string(inv, "url");
-//   if (!url) return bridge::respond_error(inv, url.error().message);
+//   auto url = ipc::required_string(inv, "url");
+//   if (!url) return ipc::respond_error(inv, url.error().message);
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include "base/result.h"
-#include "bridge/channel.h"
-#include "bridge/respond.h"
-#include "services/service.h"
+#include "ipc/invocation.h"
+#include "ipc/respond.h"
 
-namespace tallyhop::bridge {
+namespace tallyhop::ipc {
 
 std::string invalid_args_message(std::string_view key, std::string_view command,
                                  std::string_view reason);
@@ -27,12 +26,12 @@ std::string state_not_managed_message(std::string_view field, std::string_view c
 
 // The member under `key`: null when it is absent (an error when `required`). Errors for a bytes
 // body, a missing required key and an empty key are worded here.
-Result<const nlohmann::json*> argument_value(const services::Invocation& invocation,
-                                             std::string_view key, bool required);
+Result<const nlohmann::json*> argument_value(const Invocation& invocation, std::string_view key,
+                                             bool required);
 
 // A required argument converted with nlohmann's from_json.
 template <typename T>
-Result<T> required(const services::Invocation& invocation, std::string_view key) {
+Result<T> required(const Invocation& invocation, std::string_view key) {
     auto value = argument_value(invocation, key, true);
     if (!value) {
         return value.error();
@@ -46,7 +45,7 @@ Result<T> required(const services::Invocation& invocation, std::string_view key)
 
 // An optional argument: nothing when the member is absent or null.
 template <typename T>
-Result<std::optional<T>> optional(const services::Invocation& invocation, std::string_view key) {
+Result<std::optional<T>> optional(const Invocation& invocation, std::string_view key) {
     auto value = argument_value(invocation, key, false);
     if (!value) {
         return value.error();
@@ -61,18 +60,32 @@ Result<std::optional<T>> optional(const services::Invocation& invocation, std::s
     }
 }
 
-inline Result<std::string> required_string(const services::Invocation& invocation,
-                                           std::string_view key) {
+inline Result<std::string> required_string(const Invocation& invocation, std::string_view key) {
     return required<std::string>(invocation, key);
 }
-inline Result<std::optional<std::string>> optional_string(const services::Invocation& invocation,
+inline Result<std::optional<std::string>> optional_string(const Invocation& invocation,
                                                           std::string_view key) {
     return optional<std::string>(invocation, key);
 }
 
-// A channel argument: a text "__CHANNEL__:<id>". The channel sends through `evaluate` and parks
-// large messages in `pending`.
-Result<Channel> channel_argument(const services::Invocation& invocation, std::string_view key,
-                                 ScriptEvaluator evaluate, PendingChannelData& pending);
+// An unsigned 32-bit number (callback ids, event ids, resource ids); page numbers are doubles,
+// and a whole one in range is fine.
+Result<std::uint32_t> required_u32(const Invocation& invocation, std::string_view key);
+Result<std::optional<std::uint32_t>> optional_u32(const Invocation& invocation,
+                                                  std::string_view key);
 
-}  // namespace tallyhop::bridge
+// A value read by `Type::from_json`, whose error message becomes the argument error's reason.
+template <typename Type>
+Result<Type> required_typed(const Invocation& invocation, std::string_view key) {
+    auto value = argument_value(invocation, key, true);
+    if (!value) {
+        return value.error();
+    }
+    auto typed = Type::from_json(**value);
+    if (!typed) {
+        return make_error(invalid_args_message(key, invocation.command, typed.error().message));
+    }
+    return typed;
+}
+
+}  // namespace tallyhop::ipc

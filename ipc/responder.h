@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "bridge/bridge_call.h"
+#include "ipc/bridge_call.h"
 
-namespace tallyhop::bridge {
+namespace tallyhop::ipc {
 
 class Responder {
 public:
@@ -33,4 +33,4 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-}  // namespace tallyhop::bridge
+}  // namespace tallyhop::ipc

@@ -8,7 +8,7 @@
 
 #include "base/result.h"
 
-namespace tallyhop::app {
+namespace tallyhop::services::opener {
 
 class SystemOpener {
 public:
@@ -34,4 +34,4 @@ private:
 // with the null device on its standard streams.
 Result<void> start_detached(const std::vector<std::string>& argv);
 
-}  // namespace tallyhop::app
+}  // namespace tallyhop::services::opener

@@ -1,8 +1,8 @@
-#include "app/default_menu.h"
+#include "services/core/default_menu.h"
 
 #include "config/shell_config.h"
 
-namespace tallyhop::app {
+namespace tallyhop::services {
 namespace {
 
 platform::MenuEntry entry(platform::MenuItem item) {
@@ -82,4 +82,4 @@ Result<platform::ApplicationMenu> build_default_menu(const config::ShellConfig& 
     return platform::make_menu(std::move(entries));
 }
 
-}  // namespace tallyhop::app
+}  // namespace tallyhop::services

@@ -1,4 +1,4 @@
-#include "app/system_opener.h"
+#include "services/opener/system_opener.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -10,7 +10,7 @@
 
 #include "config/build_settings.h"
 
-namespace tallyhop::app {
+namespace tallyhop::services::opener {
 namespace {
 
 Error system_error(int code) {
@@ -188,4 +188,4 @@ Result<void> start_detached(const std::vector<std::string>& arguments) {
     return started;
 }
 
-}  // namespace tallyhop::app
+}  // namespace tallyhop::services::opener

@@ -1,4 +1,4 @@
-#include "app/system_opener.h"
+#include "services/opener/system_opener.h"
 
 #include "config/build_settings.h"
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-namespace tallyhop::app {
+namespace tallyhop::services::opener {
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,9 +120,9 @@ TEST_F(SystemOpenerTest, RunAndWaitGivesTheExitStatus) {
 }
 
 }  // namespace
-}  // namespace tallyhop::app
+}  // namespace tallyhop::services::opener
 
-namespace tallyhop::app {
+namespace tallyhop::services::opener {
 namespace {
 
 TEST(SystemOpener, UsesTheBuildsLauncher) {
@@ -135,4 +135,4 @@ TEST(SystemOpener, UsesTheBuildsLauncher) {
 }
 
 }  // namespace
-}  // namespace tallyhop::app
+}  // namespace tallyhop::services::opener

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/service.h"
+#include "ipc/invocation.h"
 
-namespace tallyhop::bridge {
+namespace tallyhop::ipc {
 
 // Serializes `value` compactly; invalid UTF-8 in strings is replaced rather than thrown on.
 std::string json_text(const nlohmann::json& value);
@@ -16,8 +16,8 @@ std::string json_text(const nlohmann::json& value);
 std::string json_reader_message(const nlohmann::json::exception& error);
 
 // Answers the call with `value` as its success JSON.
-void respond_json(const services::Invocation& invocation, const nlohmann::json& value);
+void respond_json(const Invocation& invocation, const nlohmann::json& value);
 // Answers the call with an error whose value is the JSON string `message`.
-void respond_error(const services::Invocation& invocation, std::string message);
+void respond_error(const Invocation& invocation, std::string message);
 
-}  // namespace tallyhop::bridge
+}  // namespace tallyhop::ipc

@@ -11,7 +11,7 @@
 
 #include "url/url.h"
 
-namespace tallyhop::bridge {
+namespace tallyhop::ipc {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -29,7 +29,8 @@ struct BridgeCall {
     std::string invoke_key;
 };
 
-// Exactly one of: success with serialized JSON text, success with raw bytes, error with a JSON value.
+// Exactly one of: success with serialized JSON text, success with raw bytes, error with a JSON
+// value.
 class CallResult {
 public:
     enum class Kind { success_json, success_bytes, error };
@@ -37,10 +38,16 @@ public:
     static CallResult json(std::string json_text) {
         return CallResult(Kind::success_json, std::move(json_text), {}, {});
     }
-    static CallResult bytes(Bytes bytes) { return CallResult(Kind::success_bytes, {}, std::move(bytes), {}); }
-    static CallResult error(nlohmann::json value) { return CallResult(Kind::error, {}, {}, std::move(value)); }
+    static CallResult bytes(Bytes bytes) {
+        return CallResult(Kind::success_bytes, {}, std::move(bytes), {});
+    }
+    static CallResult error(nlohmann::json value) {
+        return CallResult(Kind::error, {}, {}, std::move(value));
+    }
     // The usual error: a JSON string holding the message.
-    static CallResult error_message(std::string message) { return error(nlohmann::json(std::move(message))); }
+    static CallResult error_message(std::string message) {
+        return error(nlohmann::json(std::move(message)));
+    }
 
     Kind kind() const { return m_kind; }
     bool is_error() const { return m_kind == Kind::error; }
@@ -50,7 +57,10 @@ public:
 
 private:
     CallResult(Kind kind, std::string json_text, Bytes bytes, nlohmann::json error)
-        : m_kind(kind), m_json_text(std::move(json_text)), m_bytes(std::move(bytes)), m_error(std::move(error)) {}
+        : m_kind(kind),
+          m_json_text(std::move(json_text)),
+          m_bytes(std::move(bytes)),
+          m_error(std::move(error)) {}
 
     Kind m_kind;
     std::string m_json_text;
@@ -58,4 +68,4 @@ private:
     nlohmann::json m_error;
 };
 
-}  // namespace tallyhop::bridge
+}  // namespace tallyhop::ipc

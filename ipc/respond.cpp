@@ -1,6 +1,6 @@
-#include "bridge/respond.h"
+#include "ipc/respond.h"
 
-namespace tallyhop::bridge {
+namespace tallyhop::ipc {
 
 namespace {
 
@@ -41,12 +41,12 @@ std::string json_reader_message(const nlohmann::json::exception& error) {
     return std::string(text);
 }
 
-void respond_json(const services::Invocation& invocation, const nlohmann::json& value) {
+void respond_json(const Invocation& invocation, const nlohmann::json& value) {
     invocation.respond(CallResult::json(json_text(value)));
 }
 
-void respond_error(const services::Invocation& invocation, std::string message) {
+void respond_error(const Invocation& invocation, std::string message) {
     invocation.respond(CallResult::error_message(std::move(message)));
 }
 
-}  // namespace tallyhop::bridge
+}  // namespace tallyhop::ipc

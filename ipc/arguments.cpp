@@ -1,0 +1,99 @@
+#include "ipc/arguments.h"
+
+#include <limits>
+
+namespace tallyhop::ipc {
+
+std::string invalid_args_message(std::string_view key, std::string_view command,
+                                 std::string_view reason) {
+    std::string message = "invalid args `";
+    message += key;
+    message += "` for command `";
+    message += command;
+    message += "`: ";
+    message += reason;
+    return message;
+}
+
+std::string state_not_managed_message(std::string_view field, std::string_view command) {
+    return "state not managed for field `" + std::string(field) + "` on command `" +
+           std::string(command) + "`. You must call `.manage()` before using this command";
+}
+
+Result<const nlohmann::json*> argument_value(const Invocation& invocation, std::string_view key,
+                                             bool required) {
+    const std::string& command = invocation.command;
+    const auto* body = std::get_if<nlohmann::json>(&invocation.call.body);
+    if (body == nullptr) {
+        return make_error(invalid_args_message(key, command,
+                                               "command " + command + " expected a value for key " +
+                                                   std::string(key) +
+                                                   " but the IPC call used a bytes payload"));
+    }
+    if (key.empty()) {
+        return make_error(invalid_args_message(
+            key, command,
+            "command " + command + " has an argument with no name with a non-optional value"));
+    }
+    const nlohmann::json* member = nullptr;
+    if (body->is_object()) {
+        auto found = body->find(key);
+        if (found != body->end()) {
+            member = &*found;
+        }
+    }
+    if (member == nullptr && required) {
+        return make_error(invalid_args_message(
+            key, command, "command " + command + " missing required key " + std::string(key)));
+    }
+    return member;
+}
+
+namespace {
+
+Result<std::uint32_t> to_u32(const Invocation& invocation, std::string_view key,
+                             const nlohmann::json& value) {
+    if (value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+        value.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()) {
+        return static_cast<std::uint32_t>(value.get<std::uint64_t>());
+    }
+    // Page numbers are doubles; a whole number in range is fine.
+    if (value.is_number_float()) {
+        double number = value.get<double>();
+        if (number >= 0 && number <= std::numeric_limits<std::uint32_t>::max() &&
+            number == static_cast<double>(static_cast<std::uint64_t>(number))) {
+            return static_cast<std::uint32_t>(number);
+        }
+    }
+    return make_error(invalid_args_message(
+        key, invocation.command,
+        "invalid value: " + value.dump() + ", expected an unsigned 32-bit integer"));
+}
+
+}  // namespace
+
+Result<std::uint32_t> required_u32(const Invocation& invocation, std::string_view key) {
+    auto value = argument_value(invocation, key, true);
+    if (!value) {
+        return value.error();
+    }
+    return to_u32(invocation, key, **value);
+}
+
+Result<std::optional<std::uint32_t>> optional_u32(const Invocation& invocation,
+                                                  std::string_view key) {
+    auto value = argument_value(invocation, key, false);
+    if (!value) {
+        return value.error();
+    }
+    if (*value == nullptr || (*value)->is_null()) {
+        return std::optional<std::uint32_t>();
+    }
+    auto number = to_u32(invocation, key, **value);
+    if (!number) {
+        return number.error();
+    }
+    return std::optional<std::uint32_t>(*number);
+}
+
+}  // namespace tallyhop::ipc
