@@ -68,13 +68,22 @@
     apply(mapDelete, callbacks, [id]);
   }
 
-  // A random id that no registered callback holds, so two calls in flight never share one.
+  // Callback ids are random 32-bit numbers, drawn from the random source a batch at a time and
+  // handed out in turn; an id that a registered callback holds is passed over, so two calls in
+  // flight never share one.
+  const idBatch = new Uint32ArrayType(64);
+  let idsUsed = idBatch.length;
+
   function newCallbackId() {
-    const cell = new Uint32ArrayType(1);
+    let id;
     do {
-      apply(getRandomValues, cryptoObject, [cell]);
-    } while (apply(mapHas, callbacks, [cell[0]]));
-    return cell[0];
+      if (idsUsed === idBatch.length) {
+        apply(getRandomValues, cryptoObject, [idBatch]);
+        idsUsed = 0;
+      }
+      id = idBatch[idsUsed++];
+    } while (apply(mapHas, callbacks, [id]));
+    return id;
   }
 
   function transformCallback(callback, once) {
@@ -139,19 +148,30 @@
     ]);
   }
 
+  // The call's two callbacks: whichever runs first removes both and settles the promise.
   function invoke(cmd, payload, options) {
     if (payload === undefined) {
       payload = {};
     }
     return new PromiseType(function (resolve, reject) {
-      const callback = transformCallback(function (value) {
-        resolve(value);
-        unregisterCallback(error);
-      }, true);
-      const error = transformCallback(function (value) {
-        reject(value);
-        unregisterCallback(callback);
-      }, true);
+      const callback = newCallbackId();
+      apply(mapSet, callbacks, [
+        callback,
+        function (value) {
+          apply(mapDelete, callbacks, [callback]);
+          apply(mapDelete, callbacks, [error]);
+          resolve(value);
+        },
+      ]);
+      const error = newCallbackId();
+      apply(mapSet, callbacks, [
+        error,
+        function (value) {
+          apply(mapDelete, callbacks, [callback]);
+          apply(mapDelete, callbacks, [error]);
+          reject(value);
+        },
+      ]);
       send({
         __proto__: null,
         cmd: cmd,

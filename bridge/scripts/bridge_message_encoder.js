@@ -12,6 +12,12 @@ const messageEncoder = (function () {
   const arrayFrom = Array.from;
   const isView = ArrayBuffer.isView;
   const fromEntries = Object.fromEntries;
+  const objectKeys = Object.keys;
+  const getPrototypeOf = Object.getPrototypeOf;
+  const getOwnPropertyDescriptor = Object.getOwnPropertyDescriptor;
+  const hasOwn = Object.hasOwn;
+  const ObjectPrototype = Object.prototype;
+  const ArrayPrototype = Array.prototype;
   const mapEntries = Map.prototype.entries;
   const indexOf = String.prototype.indexOf;
   const slice = String.prototype.slice;
@@ -39,6 +45,47 @@ const messageEncoder = (function () {
       return member[serializeHook]();
     }
     return member;
+  }
+
+  // The most members a value may have for isFlat to look at them; a larger value takes the
+  // replacer walk, which then costs little beside the value's own size.
+  const flatLimit = 64;
+
+  function isPrimitive(member) {
+    return (member === null || typeof member !== 'object') && typeof member !== 'bigint';
+  }
+
+  // True when the replacer would change nothing in `value`: a primitive, or a plain object or
+  // array, without toJSON or the serialize hook, whose own members are data properties holding
+  // primitives. One level only, and without running a getter: cheaper than the replacer walk it
+  // saves (the serializer's fast path takes no replacer).
+  function isFlat(value) {
+    if (isPrimitive(value)) {
+      return true;
+    }
+    if (typeof value !== 'object') {
+      return false;
+    }
+    const prototype = getPrototypeOf(value);
+    const plain =
+      prototype === null ||
+      prototype === ObjectPrototype ||
+      (prototype === ArrayPrototype && isArray(value));
+    if (!plain || 'toJSON' in value || serializeHook in value) {
+      return false;
+    }
+    const names = objectKeys(value);
+    if (names.length > flatLimit) {
+      return false;
+    }
+    for (let i = 0; i < names.length; i++) {
+      const member = getOwnPropertyDescriptor(value, names[i]);
+      // Own members of the descriptor only: the page may have put getters on Object.prototype.
+      if (member === undefined || !hasOwn(member, 'value') || !isPrimitive(member.value)) {
+        return false;
+      }
+    }
+    return true;
   }
 
   function isSurrogate(unit) {
@@ -108,7 +155,7 @@ const messageEncoder = (function () {
   // The JSON text of `value`. Throws the serializer's error (a cycle, a BigInt, a getter or hook
   // that throws, nesting too deep), or a TypeError when the value has no JSON form at all.
   function encodeJson(value) {
-    const text = stringify(value, replaceMember);
+    const text = isFlat(value) ? stringify(value) : stringify(value, replaceMember);
     if (text === undefined) {
       throw new TypeErrorType('Tallyhop: the value has no JSON form');
     }

@@ -60,6 +60,12 @@
     tokenExtras[unit] = true;
   }
   let requestTransportFailed = false;
+  // The options of a message whose caller gave none, by the state of the request transport.
+  const portOptions = {
+    __proto__: null,
+    true: '{"customProtocolIpcBlocked":true}',
+    false: '{"customProtocolIpcBlocked":false}',
+  };
 
   // Runs one encoding step: its value, or the error it threw, as a record.
   function encoding(step) {
@@ -75,12 +81,23 @@
     bridge.runCallback(id, value);
   }
 
+  // The last command's address: most pages call a few commands over and over.
+  let lastUrlCommand;
+  let lastUrl;
+
   function requestUrl(cmd) {
-    // Platforms whose web views cannot serve a custom scheme to fetch() use a loopback host.
-    if (osName === 'windows' || osName === 'android') {
-      return 'http://ipc.localhost/' + encodeComponent(cmd);
+    if (typeof cmd === 'string' && cmd === lastUrlCommand) {
+      return lastUrl;
     }
-    return 'ipc://localhost/' + encodeComponent(cmd);
+    // Platforms whose web views cannot serve a custom scheme to fetch() use a loopback host.
+    const base =
+      osName === 'windows' || osName === 'android' ? 'http://ipc.localhost/' : 'ipc://localhost/';
+    const url = base + encodeComponent(cmd);
+    if (typeof cmd === 'string') {
+      lastUrlCommand = cmd;
+      lastUrl = url;
+    }
+    return url;
   }
 
   function isTokenCharacter(unit) {
@@ -107,13 +124,14 @@
   }
 
   // The caller's extra headers as a plain record without prototype, checked as fetch() would
-  // check them, so that a bad header is the caller's error and not a failed transport.
+  // check them, so that a bad header is the caller's error and not a failed transport; undefined
+  // when the caller gives none.
   function headerRecord(options) {
-    const record = { __proto__: null };
     const given = options === undefined || options === null ? undefined : options.headers;
     if (given === undefined || given === null) {
-      return record;
+      return undefined;
     }
+    const record = { __proto__: null };
     const names = objectKeys(given);
     for (let i = 0; i < names.length; i++) {
       const name = names[i];
@@ -177,11 +195,22 @@
       return prepared;
     }
     // From here on the key is in hand: only captured built-ins are called.
-    const headers = prepared.value.headers;
-    headers['Content-Type'] = prepared.value.encoded.contentType;
-    headers['Tallyhop-Callback'] = '' + message.callback;
-    headers['Tallyhop-Error'] = '' + message.error;
-    headers['Tallyhop-Invoke-Key'] = invokeKey;
+    const contentType = prepared.value.encoded.contentType;
+    let headers = prepared.value.headers;
+    if (headers === undefined) {
+      headers = {
+        __proto__: null,
+        'Content-Type': contentType,
+        'Tallyhop-Callback': '' + message.callback,
+        'Tallyhop-Error': '' + message.error,
+        'Tallyhop-Invoke-Key': invokeKey,
+      };
+    } else {
+      headers['Content-Type'] = contentType;
+      headers['Tallyhop-Callback'] = '' + message.callback;
+      headers['Tallyhop-Error'] = '' + message.error;
+      headers['Tallyhop-Invoke-Key'] = invokeKey;
+    }
     const init = {
       __proto__: null,
       method: 'POST',
@@ -210,9 +239,15 @@
 
   function sendThroughPort(message) {
     const prepared = encoding(function () {
-      const options = assign({ __proto__: null }, message.options, {
-        customProtocolIpcBlocked: requestTransportFailed,
-      });
+      const given = message.options;
+      const options =
+        given === undefined || given === null
+          ? portOptions[requestTransportFailed]
+          : encodeJson(
+              assign({ __proto__: null }, given, {
+                customProtocolIpcBlocked: requestTransportFailed,
+              })
+            );
       return (
         '{"cmd":' +
         encodeJson(message.cmd) +
@@ -221,7 +256,7 @@
         ',"error":' +
         message.error +
         ',"options":' +
-        encodeJson(options) +
+        options +
         ',"payload":' +
         encodeJson(message.payload)
       );

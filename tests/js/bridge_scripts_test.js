@@ -11,13 +11,21 @@ const vm = require('node:vm');
 const root = path.resolve(__dirname, '..', '..');
 const source = (file) => fs.readFileSync(path.join(root, file), 'utf8');
 
-// A page realm with the bridge object and core; `randoms` are the values the random source gives.
-function pageWithBridge(randoms) {
+// A page realm with the bridge object and core. The random source gives `randoms` first, in
+// order, then distinct values far from them (or what `fill(cells, draw)` writes, when given);
+// `draws` counts how often it was asked.
+function pageWithBridge(randoms, draws = { count: 0 }, fill = undefined) {
+  let filler = 0x80000000;
   class Crypto {
-    getRandomValues(cell) {
-      assert.ok(randoms.length > 0, 'the random source was asked more often than scripted');
-      cell[0] = randoms.shift();
-      return cell;
+    getRandomValues(cells) {
+      draws.count++;
+      for (let i = 0; i < cells.length; i++) {
+        cells[i] = randoms.length > 0 ? randoms.shift() : filler++;
+      }
+      if (fill) {
+        fill(cells, draws.count);
+      }
+      return cells;
     }
   }
   const context = vm.createContext({
@@ -37,7 +45,8 @@ function pageWithBridge(randoms) {
 }
 
 test('a callback id already in use is drawn again', () => {
-  const page = pageWithBridge([7, 7, 7, 9, 7]);
+  const draws = { count: 0 };
+  const page = pageWithBridge([7, 7, 7, 9, 7], draws);
   const bridge = page.window.__TALLYHOP__;
   const seen = [];
   const first = bridge.transformCallback((value) => seen.push(['first', value]), true);
@@ -52,6 +61,27 @@ test('a callback id already in use is drawn again', () => {
   ]);
   // Both once-callbacks are gone, so the id is free again.
   assert.equal(bridge.transformCallback(() => {}, false), 7);
+  // The ids come from one batch of random values, not a draw per id.
+  assert.equal(draws.count, 1);
+});
+
+test('ids stay unique when batches repeat earlier values', () => {
+  // Each batch repeats half of the one before, so every later batch collides half the time.
+  const draws = { count: 0 };
+  const page = pageWithBridge([], draws, (cells, draw) => {
+    for (let i = 0; i < cells.length; i++) {
+      cells[i] = (draw - 1) * (cells.length / 2) + i;
+    }
+  });
+  const bridge = page.window.__TALLYHOP__;
+  const ids = new Set();
+  for (let i = 0; i < 1000; i++) {
+    ids.add(bridge.transformCallback(() => {}, true));
+  }
+  assert.equal(ids.size, 1000);
+  assert.equal(bridge.callbacks.size, 1000);
+  // 64 ids from the first batch, then 32 new ones from each later batch.
+  assert.equal(draws.count, 1 + Math.ceil((1000 - 64) / 32));
 });
 
 test('two invokes whose ids collide each settle once with their own answer', async () => {
@@ -78,11 +108,12 @@ test('two invokes whose ids collide each settle once with their own answer', asy
 
 // The encoder, as the sender script holds it; without String.prototype.toWellFormed, as older
 // web views have it, when `native` is false.
-function encoder(native = true) {
+function encoder(native = true, setup = '') {
   const context = vm.createContext({});
   if (!native) {
     vm.runInContext('delete String.prototype.toWellFormed', context);
   }
+  vm.runInContext(setup, context);
   vm.runInContext(source('bridge/scripts/bridge_message_encoder.js'), context);
   return vm.runInContext('messageEncoder', context);
 }
@@ -137,4 +168,43 @@ test('a value without a JSON form is an encoder error', () => {
     throw new URIError('join');
   };
   assert.throws(() => encodeMessage(throwing), (e) => e.constructor.name === 'URIError');
+});
+
+test('values that need converting are converted, flat or not', () => {
+  // Evaluated in the encoder's realm, so that its built-ins are the ones the encoder took.
+  const cases = [
+    ['({})', '{}'],
+    ['({a: 1, b: "x", c: null, d: true, e: undefined, f() {}})', '{"a":1,"b":"x","c":null,"d":true}'],
+    ['[1, "x", null]', '[1,"x",null]'],
+    ['"text"', '"text"'],
+    ['({m: new Map([["k", 1]])})', '{"m":{"k":1}}'],
+    ['new Map([["k", 1]])', '{"k":1}'],
+    ['({b: new Uint8Array([1, 2]), a: new Uint8Array([3]).buffer})', '{"b":[1,2],"a":[3]}'],
+    ['[1, new Uint8Array([3])]', '[1,[3]]'],
+    ['({get m() { return new Map([["k", 2]]); }})', '{"m":{"k":2}}'],
+    ['({__TALLYHOP_TO_IPC_KEY__() { return {x: 5}; }})', '{"x":5}'],
+    ['new (class { __TALLYHOP_TO_IPC_KEY__() { return 6; } })()', '6'],
+    ['Object.assign(Object.create(null), {x: 1})', '{"x":1}'],
+    ['({toJSON() { return new Map([["j", 1]]); }})', '{"j":1}'],
+    ['({d: new Date(0)})', '{"d":"1970-01-01T00:00:00.000Z"}'],
+  ];
+  const setups = [
+    '',
+    // A page that puts getters and toJSON on the prototypes the encoder looks at.
+    'Object.defineProperty(Object.prototype, "value", {get() { return 1; }, configurable: true});',
+    'Object.prototype.toJSON = function () { return this; };',
+    'BigInt.prototype.toJSON = function () { return new Map([["n", 1]]); };',
+  ];
+  for (const setup of setups) {
+    const context = vm.createContext({});
+    vm.runInContext(source('bridge/scripts/bridge_message_encoder.js'), context);
+    vm.runInContext(setup, context);
+    const { encodeJson } = vm.runInContext('messageEncoder', context);
+    for (const [expression, expected] of cases) {
+      assert.equal(encodeJson(vm.runInContext(expression, context)), expected, setup + expression);
+    }
+    if (setup.startsWith('BigInt')) {
+      assert.equal(encodeJson(vm.runInContext('({n: 1n})', context)), '{"n":{"n":1}}');
+    }
+  }
 });
