@@ -2,6 +2,7 @@
 // literals and the non-special schemes pages use.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,18 @@ void BM_UrlParseMix(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(std::size(kMix)));
 }
 BENCHMARK(BM_UrlParseMix);
+
+// Each URL of the mix on its own, to see which shapes the mix's time goes to.
+void BM_UrlParseEach(benchmark::State& state) {
+    auto base = tallyhop::url::parse("https://tallyhop.app/workspaces/42/boards/index.html?x=1");
+    const Case& entry = kMix[std::size_t(state.range(0))];
+    for (auto _ : state) {
+        auto url = tallyhop::url::parse(entry.input, entry.relative ? &*base : nullptr);
+        benchmark::DoNotOptimize(url);
+    }
+    state.SetLabel(std::string(entry.input.substr(0, 40)));
+}
+BENCHMARK(BM_UrlParseEach)->DenseRange(0, std::size(kMix) - 1);
 
 void BM_UrlParseSimpleAbsolute(benchmark::State& state) {
     for (auto _ : state) {

@@ -7,25 +7,25 @@
 
 namespace tallyhop::url {
 
-inline bool is_ascii_digit(char c) {
+constexpr bool is_ascii_digit(char c) {
     return c >= '0' && c <= '9';
 }
-inline bool is_ascii_upper_alpha(char c) {
+constexpr bool is_ascii_upper_alpha(char c) {
     return c >= 'A' && c <= 'Z';
 }
-inline bool is_ascii_lower_alpha(char c) {
+constexpr bool is_ascii_lower_alpha(char c) {
     return c >= 'a' && c <= 'z';
 }
-inline bool is_ascii_alpha(char c) {
+constexpr bool is_ascii_alpha(char c) {
     return is_ascii_upper_alpha(c) || is_ascii_lower_alpha(c);
 }
-inline bool is_ascii_alphanumeric(char c) {
+constexpr bool is_ascii_alphanumeric(char c) {
     return is_ascii_alpha(c) || is_ascii_digit(c);
 }
-inline bool is_ascii_hex_digit(char c) {
+constexpr bool is_ascii_hex_digit(char c) {
     return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-inline bool is_ascii(char c) {
+constexpr bool is_ascii(char c) {
     return static_cast<unsigned char>(c) < 0x80;
 }
 inline bool is_c0_control_or_space(char c) {
@@ -34,7 +34,7 @@ inline bool is_c0_control_or_space(char c) {
 inline bool is_ascii_tab_or_newline(char c) {
     return c == '\t' || c == '\n' || c == '\r';
 }
-inline char to_ascii_lower(char c) {
+constexpr char to_ascii_lower(char c) {
     return is_ascii_upper_alpha(c) ? char(c + ('a' - 'A')) : c;
 }
 inline int hex_value(char c) {

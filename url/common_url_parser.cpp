@@ -1,17 +1,71 @@
 #include "url/common_url_parser.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "url/code_points.h"
+#include "url/ipv4.h"
+#include "url/ipv6.h"
 #include "url/percent_encoding.h"
 #include "url/url_record.h"
 
 namespace tallyhop::url {
+namespace {
+
+// What the short way needs to know of a byte, as bits, so that one pass over a component does.
+enum ByteClass : std::uint8_t {
+    kDomainByte = 1,     // ASCII letter, digit, "-", "_" or "."
+    kNonAscii = 2,       // any byte of a non-ASCII code point
+    kEndsPath = 4,       // "?" or "#"
+    kEncodedInPath = 8,  // in the path percent-encode set
+    kMayStartDot = 16,   // "." or "%" (a dot may be written "%2e")
+    kSlash = 32,
+};
+
+constexpr std::array<std::uint8_t, 256> byte_classes() {
+    std::array<std::uint8_t, 256> classes{};
+    // The path percent-encode set: C0 controls, bytes above "~", and these.
+    constexpr std::string_view kPathSetAscii = " \"#<>?^`{}";
+    for (int byte = 0; byte < 256; ++byte) {
+        auto c = char(byte);
+        std::uint8_t bits = 0;
+        if (byte >= 0x80) {
+            bits |= kNonAscii;
+        } else if (is_ascii_alphanumeric(c) || c == '-' || c == '_' || c == '.') {
+            bits |= kDomainByte;
+        }
+        if (c == '?' || c == '#') {
+            bits |= kEndsPath;
+        }
+        if (byte < 0x20 || byte > 0x7E || kPathSetAscii.find(c) != std::string_view::npos) {
+            bits |= kEncodedInPath;
+        }
+        if (c == '.' || c == '%') {
+            bits |= kMayStartDot;
+        }
+        if (c == '/') {
+            bits |= kSlash;
+        }
+        classes[std::size_t(byte)] = bits;
+    }
+    return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> kByteClasses = byte_classes();
+
+std::uint8_t byte_class(char c) {
+    return kByteClasses[static_cast<unsigned char>(c)];
+}
+
+}  // namespace
 
 // Writes the href and its component offsets as it reads the input. Every method that can meet a
 // shape it does not handle returns false, and the caller then leaves the input to the full parser.
 class CommonUrlParser {
 public:
     static std::optional<Url> parse(std::string_view input, const Url* base) {
-        if (!is_plain_ascii(input)) {
+        if (!is_plain_input(input)) {
             return std::nullopt;
         }
         CommonUrlParser parser(input.size() + (base ? base->m_href.size() : 0) + 8);
@@ -28,15 +82,48 @@ private:
     std::string& out() { return m_url.m_href; }
     std::uint32_t here() const { return std::uint32_t(m_url.m_href.size()); }
 
-    // Visible ASCII without the backslash: nothing to trim, strip, repair or read as a slash.
-    static bool is_plain_ascii(std::string_view input) {
-        for (char c : input) {
-            auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x21 || byte > 0x7E || c == '\\') {
+    // Visible ASCII without the backslash, and well-formed UTF-8: nothing to trim, strip, repair
+    // or read as a slash. Eight bytes at a time while they are ASCII.
+    static bool is_plain_input(std::string_view input) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080;
+        auto has_zero_byte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+        bool non_ascii = false;
+        std::size_t i = 0;
+        for (; i + 8 <= input.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, input.data() + i, 8);
+            if (word & kHighBits) {
+                non_ascii = true;
+                if (!is_plain_bytes(input.substr(i, 8))) {
+                    return false;
+                }
+                continue;
+            }
+            // A byte below 0x21 (every byte is below 0x80 here), a DEL or a backslash.
+            if (((word - kOnes * 0x21) & ~word & kHighBits) ||
+                has_zero_byte(word ^ (kOnes * 0x7F)) || has_zero_byte(word ^ (kOnes * '\\'))) {
                 return false;
             }
         }
-        return !input.empty();
+        std::string_view tail = input.substr(i);
+        for (char c : tail) {
+            non_ascii = non_ascii || !is_ascii(c);
+        }
+        if (!is_plain_bytes(tail)) {
+            return false;
+        }
+        return !input.empty() && (!non_ascii || is_valid_utf8(input));
+    }
+
+    static bool is_plain_bytes(std::string_view bytes) {
+        for (char c : bytes) {
+            auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x21 || byte == 0x7F || c == '\\') {
+                return false;
+            }
+        }
+        return true;
     }
 
     static bool is_special_scheme_without_file(std::string_view scheme) {
@@ -158,7 +245,9 @@ private:
             write_credentials(authority.substr(0, at));
             authority.remove_prefix(at + 1);
         }
-        std::size_t colon = authority.find(':');
+        // A colon inside an IPv6 address's brackets does not start the port.
+        std::size_t colon =
+            authority.find(':', authority.starts_with('[') ? authority.find(']') : 0);
         if (!write_host(authority.substr(0, colon))) {
             return false;
         }
@@ -220,61 +309,75 @@ private:
         out() += '@';
     }
 
-    // A domain of letters, digits, "-", "_" and "." (lower-cased), or a dotted-decimal IPv4
-    // address in its own serialization.
+    // A domain of letters, digits, "-", "_", "." and non-ASCII characters, an IPv4 address in
+    // any of its forms, or an IPv6 address in brackets; written as the host parser serializes it.
     bool write_host(std::string_view host) {
-        std::size_t label_start = 0;
-        for (std::size_t i = 0; i < host.size(); ++i) {
-            char c = host[i];
-            if (c == '.') {
-                if (!is_plain_label(host.substr(label_start, i - label_start))) {
-                    return false;
-                }
-                label_start = i + 1;
-            } else if (!is_ascii_alphanumeric(c) && c != '-' && c != '_') {
-                return false;
-            }
+        if (host.starts_with('[')) {
+            return write_ipv6_host(host);
         }
-        if (!is_plain_label(host.substr(label_start)) ||
-            (ends_in_a_number(host) && !is_canonical_dotted_decimal(host))) {
+        if (host.empty()) {
             return false;
         }
         m_url.m_host_start = here();
-        append_lowercase(host);
+        // Copied lower-cased as it is checked; domain to ASCII only lower-cases an ASCII domain.
+        std::size_t start = out().size();
+        out().resize(start + host.size());
+        char* written = out().data() + start;
+        std::uint8_t seen = 0;
+        for (std::size_t i = 0; i < host.size(); ++i) {
+            std::uint8_t bits = byte_class(host[i]);
+            if ((bits & (kDomainByte | kNonAscii)) == 0) {
+                return false;
+            }
+            seen |= bits;
+            written[i] = to_ascii_lower(host[i]);
+        }
+        if (seen & kNonAscii) {
+            auto domain = domain_to_ascii(host);
+            if (!domain) {
+                return false;
+            }
+            out().resize(start);
+            out().append(*domain);
+        }
+        std::string_view domain = std::string_view(out()).substr(m_url.m_host_start);
+        if (may_end_in_a_number(domain) && ends_in_a_number(domain) &&
+            !is_canonical_dotted_decimal(domain)) {
+            auto address = parse_ipv4(domain);
+            if (!address) {
+                return false;
+            }
+            out().resize(m_url.m_host_start);
+            out().append(serialize_ipv4(*address));
+        }
         m_url.m_host_end = here();
         return true;
     }
 
-    // A label that domain-to-ASCII returns lower-cased and otherwise as it is, whatever its
-    // checks: not empty, no hyphen at either end or in the third and fourth places (which covers
-    // Punycode's "xn--").
-    static bool is_plain_label(std::string_view label) {
-        if (label.empty() || label.front() == '-' || label.back() == '-') {
-            return false;
+    // Every IPv4 number starts with a digit: a domain whose last label does not is no address.
+    static bool may_end_in_a_number(std::string_view domain) {
+        if (domain.ends_with('.')) {
+            domain.remove_suffix(1);
         }
-        return !(label.size() >= 4 && label[2] == '-' && label[3] == '-');
+        std::size_t dot = domain.rfind('.');
+        std::size_t first = dot == std::string_view::npos ? 0 : dot + 1;
+        return first < domain.size() && is_ascii_digit(domain[first]);
     }
 
-    static bool ends_in_a_number(std::string_view host) {
-        // Every label is non-empty here, so the last one is the text after the last dot.
-        std::size_t dot = host.rfind('.');
-        std::string_view last = dot == std::string_view::npos ? host : host.substr(dot + 1);
-        bool digits = true;
-        for (char c : last) {
-            digits = digits && is_ascii_digit(c);
+    bool write_ipv6_host(std::string_view host) {
+        if (host.size() < 2 || host.back() != ']') {
+            return false;
         }
-        if (digits) {
-            return true;
+        auto address = parse_ipv6(host.substr(1, host.size() - 2));
+        if (!address) {
+            return false;
         }
-        if (last.size() >= 2 && last[0] == '0' && (last[1] | 0x20) == 'x') {
-            for (char c : last.substr(2)) {
-                if (!is_ascii_hex_digit(c)) {
-                    return false;
-                }
-            }
-            return true;
-        }
-        return false;
+        m_url.m_host_start = here();
+        out() += '[';
+        out().append(serialize_ipv6(*address));
+        out() += ']';
+        m_url.m_host_end = here();
+        return true;
     }
 
     // Four decimal parts of 0 to 255 without leading zeros: the address serializes as written.
@@ -343,9 +446,27 @@ private:
     // Path segments up to "?" or "#", appended to the path written so far (after the leading
     // slash of an absolute path, which starts the path and is no segment of it).
     bool parse_path_segments_and_rest(std::string_view rest) {
-        std::size_t end = find_any(rest, '?', '#');
+        // One pass to the path's end that also tells whether the path is written as it is.
+        std::size_t end = 0;
+        bool segment_start = true;
+        bool as_written = true;
+        for (; end < rest.size(); ++end) {
+            std::uint8_t bits = byte_class(rest[end]);
+            if (bits & kEndsPath) {
+                break;
+            }
+            as_written = as_written && (bits & kEncodedInPath) == 0 &&
+                         !(segment_start && (bits & kMayStartDot) != 0);
+            segment_start = (bits & kSlash) != 0;
+        }
         std::string_view path = rest.substr(0, end);
-        if (!may_hold_dot_segment(path)) {
+        if (end == rest.size()) {
+            end = std::string_view::npos;
+        }
+        if (as_written) {
+            out() += '/';
+            out().append(path);
+        } else if (!may_hold_dot_segment(path)) {
             // Each segment appended after a "/" is the path itself after a "/".
             out() += '/';
             write_encoded(path, PercentEncodeSet::Path);
@@ -476,8 +597,7 @@ private:
         m_url.m_pathname_start = here();
         m_url.m_has_opaque_path = true;
         std::size_t end = find_any(rest, '?', '#');
-        // Visible ASCII is outside the C0 control set: the path is copied as it is.
-        out().append(rest.substr(0, end));
+        write_encoded(rest.substr(0, end), PercentEncodeSet::C0Control);
         m_url.m_search_start = here();
         return finish_after_path(rest, end);
     }

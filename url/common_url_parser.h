@@ -1,8 +1,9 @@
-// The URLs pages use most, parsed straight into their serialization: printable ASCII, an http,
-// https, ws, wss or ftp URL with a plain domain or dotted-decimal address, or a non-special URL
-// with an opaque path, or a reference relative to such a special URL. Anything else (IDNA,
-// other IP forms, file URLs, characters the full parser repairs or rejects) is left to the full
-// parser, which also decides every failure.
+// The URLs pages use most, parsed straight into their serialization: visible ASCII and
+// well-formed UTF-8; an http, https, ws, wss or ftp URL with a domain (non-ASCII ones through
+// domain to ASCII), an IPv4 address in any form or a bracketed IPv6 address; a non-special URL
+// with an opaque path or host; or a reference relative to such a special URL. Anything else
+// (file URLs, characters the full parser repairs or rejects, percent-encoded hosts) is left to
+// the full parser, which also decides every failure.
 #pragma once
 
 #include <optional>

@@ -1,6 +1,8 @@
 // URL hosts: the host parser and serializer.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,7 +30,28 @@ Result<Host> parse_host(std::string_view input, bool is_opaque);
 Result<Host> parse_opaque_host(std::string_view input);
 std::string serialize_host(const Host& host);
 
-bool is_forbidden_host_code_point(char c);
-bool is_forbidden_domain_code_point(char c);
+namespace detail {
+// Bit 1: forbidden host code point; bit 2: forbidden domain code point.
+constexpr std::array<std::uint8_t, 256> forbidden_code_point_table() {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned char c : std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17)) {
+        table[c] = 3;
+    }
+    for (int byte = 0; byte <= 0x1F; ++byte) {
+        table[byte] |= 2;
+    }
+    table['%'] |= 2;
+    table[0x7F] |= 2;
+    return table;
+}
+inline constexpr std::array<std::uint8_t, 256> kForbiddenCodePoints = forbidden_code_point_table();
+}  // namespace detail
+
+inline bool is_forbidden_host_code_point(char c) {
+    return (detail::kForbiddenCodePoints[static_cast<unsigned char>(c)] & 1) != 0;
+}
+inline bool is_forbidden_domain_code_point(char c) {
+    return (detail::kForbiddenCodePoints[static_cast<unsigned char>(c)] & 2) != 0;
+}
 
 }  // namespace tallyhop::url

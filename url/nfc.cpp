@@ -105,8 +105,9 @@ std::u32string compose(const std::u32string& decomposed) {
     return out;
 }
 
-// True when the text is certainly in NFC already; false means it may not be.
-bool passes_quick_check(std::u32string_view text) {
+}  // namespace
+
+bool is_certainly_nfc(std::u32string_view text) {
     std::uint8_t last_class = 0;
     for (char32_t c : text) {
         if (c < kFirstCombining) {
@@ -123,10 +124,8 @@ bool passes_quick_check(std::u32string_view text) {
     return true;
 }
 
-}  // namespace
-
 std::u32string to_nfc(std::u32string_view text) {
-    if (passes_quick_check(text))
+    if (is_certainly_nfc(text))
         return std::u32string(text);
     std::u32string decomposed;
     decomposed.reserve(text.size());

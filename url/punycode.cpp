@@ -59,11 +59,21 @@ bool is_scalar_value(std::uint32_t value) {
 
 Result<std::string> punycode_encode(std::u32string_view label) {
     std::string out;
+    if (auto appended = append_punycode(label, out); !appended)
+        return appended.error();
+    return out;
+}
+
+Result<void> append_punycode(std::u32string_view label, std::string& out) {
+    // Roughly what a label of mostly non-ASCII code points takes.
+    out.reserve(out.size() + label.size() * 3 + 1);
+    std::uint32_t basic_count = 0;
     for (char32_t c : label) {
-        if (c < kInitialN)
+        if (c < kInitialN) {
             out += char(c);
+            ++basic_count;
+        }
     }
-    const auto basic_count = std::uint32_t(out.size());
     if (basic_count > 0)
         out += kDelimiter;
     std::uint32_t n = kInitialN;
@@ -101,7 +111,7 @@ Result<std::string> punycode_encode(std::u32string_view label) {
         ++delta;
         ++n;
     }
-    return out;
+    return {};
 }
 
 Result<std::u32string> punycode_decode(std::string_view encoded) {

@@ -53,6 +53,7 @@ std::u32string map_code_points(std::string_view domain) {
 
 std::vector<std::u32string> split_labels(std::u32string_view domain) {
     std::vector<std::u32string> labels;
+    labels.reserve(std::size_t(std::count(domain.begin(), domain.end(), U'.')) + 1);
     std::size_t start = 0;
     while (true) {
         std::size_t dot = domain.find(U'.', start);
@@ -88,7 +89,7 @@ bool passes_code_point_rules(std::u32string_view label, const Uts46Options& opti
 
 // The checks every label passes; a label decoded from Punycode must also be in NFC.
 bool is_valid_label(std::u32string_view label, bool from_punycode, const Uts46Options& options) {
-    if (from_punycode && to_nfc(label) != label)
+    if (from_punycode && !is_certainly_nfc(label) && to_nfc(label) != label)
         return false;
     if (!passes_hyphen_rules(label, options))
         return false;
@@ -113,7 +114,10 @@ bool decode_label(std::u32string& label) {
 
 Processed process(std::string_view domain, const Uts46Options& options) {
     Processed result;
-    result.labels = split_labels(to_nfc(map_code_points(domain)));
+    std::u32string mapped = map_code_points(domain);
+    if (!is_certainly_nfc(mapped))
+        mapped = to_nfc(mapped);
+    result.labels = split_labels(mapped);
     bool is_bidi_domain = false;
     for (std::u32string& label : result.labels) {
         bool from_punycode = label.starts_with(kAcePrefix);
@@ -168,11 +172,9 @@ Result<std::string> uts46_to_ascii(std::string_view domain, const Uts46Options& 
                 ascii += char(c);
             continue;
         }
-        auto encoded = punycode_encode(label);
-        if (!encoded)
-            return encoded.error();
         ascii += "xn--";
-        ascii += *encoded;
+        if (auto encoded = append_punycode(label, ascii); !encoded)
+            return encoded.error();
     }
     if (options.verify_dns_length && !has_dns_lengths(ascii))
         return make_error("domain or label too long or empty");

@@ -67,6 +67,33 @@ TEST(CommonUrlParser, TakesTheCommonShapesAndAgrees) {
         {"https://a--b.example/", false},
         {"https://us\"er:p{a}ss@host/", false},
         {"http://192.168.0.1:3000/api/v1/items", false},
+        {"https://b\xC3\xBC"
+         "cher.example/",
+         false},
+        {"https://B\xC3\x9C"
+         "cher.example:8443/k?s#f",
+         false},
+        {"https://\xE4\xBE\x8B\xE3\x81\x88.\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88/", false},
+        {"https://a\xE3\x80\x82"
+         "b/",
+         false},  // an ideographic full stop separates labels
+        {"https://xn--bcher-kva.example/", false},
+        {"http://a.b.c.Xn--pokxncvks/", false},
+        {"https://xn--/", false},
+        {"https://ab--c.example/", false},
+        {"https://-a.example/", false},
+        {"https://a-.example/", false},
+        {"https://a..b/", false},
+        {"https://example.com./", false},
+        {"http://0x7f.1/", false},
+        {"http://127.1/", false},
+        {"http://1.2.3.04/", false},
+        {"http://1.2.3.4./", false},
+        {"http://[::1]/", false},
+        {"http://[2001:DB8::8a2e:370:7334]:8443/health", false},
+        {"https://u:p@[::ffff:1.2.3.4]:443/", false},
+        {"https://host/\xC3\xA9?\xC3\xA9#\xC3\xA9", false},
+        {"mailto:caf\xC3\xA9", false},
         {"http://a_b.example/", false},
         {"https://host/a/..", false},
         {"https://host/a/../..", false},
@@ -101,6 +128,7 @@ TEST(CommonUrlParser, TakesTheCommonShapesAndAgrees) {
         {"//static.tallyhop.app/img/logo.svg", true},
         {"//other.example:8443", true},
         {"card/9/edit", true},
+        {"\xC3\xA9t\xC3\xA9/x", true},
         {"x?#", true},
         {"http://other.example/", true},
         {"mailto:x", true},
@@ -119,21 +147,18 @@ TEST(CommonUrlParser, TakesTheCommonShapesAndAgrees) {
 
 TEST(CommonUrlParser, LeavesEveryOtherShapeToTheStateMachine) {
     const char* const absolute[] = {
-        "https://b\xC3\xBC"
-        "cher.example/",                   // IDNA
-        "https://xn--bcher-kva.example/",  // Punycode to check
-        "https://ab--c.example/",
-        "https://-a.example/",
-        "https://a-.example/",
-        "https://a..b/",
-        "https://example.com./",
-        "http://0x7f.1/",
-        "http://127.1/",
-        "http://1.2.3.04/",
         "http://1.2.3.256/",
         "http://example.1/",
-        "http://[::1]/",
+        "http://[::1/",
+        "http://[::1]x/",
+        "http://[1:2:3]/",
+        "http://[::1]:x/",
         "http://ex%41mple.com/",
+        "https://a\xEF\xBC\x8F"
+        "b.example/",               // maps to a forbidden "/"
+        "https://xn--a.\xC3\x9F/",  // Punycode that does not decode
+        "https://\xC3/",            // ill-formed UTF-8
+        "https://host/\xE2\x82",
         "file:///etc/passwd",
         "https:example.com",
         "https:/example.com",
@@ -148,7 +173,6 @@ TEST(CommonUrlParser, LeavesEveryOtherShapeToTheStateMachine) {
         "https://host/a b",
         " https://host/",
         "https://ho\tst/",
-        "https://host/\xC3\xA9",
         "foo://user@host/path",
         "foo://host:8080/path",
         "foo://ho%41st/",
