@@ -8,6 +8,8 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/port_message.h"
+
 namespace tallyhop::platform::gtk {
 namespace {
 
@@ -273,22 +275,20 @@ void GtkShellWebView::redo() {
     editing_command(WEBKIT_EDITING_COMMAND_REDO);
 }
 
-// The isolated script posts [the posting document's address, the message text].
+// The isolated script posts the posting document's address and the message text as one string.
 void GtkShellWebView::script_message_cb(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                         gpointer self) {
     auto* view = static_cast<GtkShellWebView*>(self);
     JSCValue* value = webkit_javascript_result_get_js_value(result);
-    if (!view->m_hooks.ipc_message || !jsc_value_is_array(value)) {
+    if (!view->m_hooks.ipc_message || !jsc_value_is_string(value)) {
         return;
     }
-    g_autoptr(JSCValue) frame_url = jsc_value_object_get_property_at_index(value, 0);
-    g_autoptr(JSCValue) text = jsc_value_object_get_property_at_index(value, 1);
-    if (!jsc_value_is_string(frame_url) || !jsc_value_is_string(text)) {
+    g_autofree char* text = jsc_value_to_string(value);
+    auto message = split_port_message(text);
+    if (!message) {
         return;
     }
-    g_autofree char* frame_url_text = jsc_value_to_string(frame_url);
-    g_autofree char* message = jsc_value_to_string(text);
-    view->m_hooks.ipc_message(view->m_label, frame_url_text, message);
+    view->m_hooks.ipc_message(view->m_label, message->frame_url, message->text);
 }
 
 gboolean GtkShellWebView::decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision,

@@ -1,5 +1,7 @@
 #include "platform/macos/script_message.h"
 
+#include "platform/port_message.h"
+
 namespace tallyhop::platform::macos {
 
 std::optional<std::string> accepted_message_text(MessageWorld world, bool main_frame,
@@ -13,12 +15,16 @@ std::optional<std::string> accepted_message_text(MessageWorld world, bool main_f
         }
         return std::nullopt;
     }
-    // The shell's isolated script posts exactly [address, text].
-    const auto* parts = std::get_if<std::vector<std::optional<std::string>>>(&body);
-    if (parts == nullptr || parts->size() != 2 || !(*parts)[0] || !(*parts)[1]) {
+    // The shell's isolated script posts its document's address, a line feed, then the text.
+    const auto* posted = std::get_if<std::string>(&body);
+    if (posted == nullptr) {
         return std::nullopt;
     }
-    return *(*parts)[1];
+    auto message = split_port_message(*posted);
+    if (!message) {
+        return std::nullopt;
+    }
+    return std::string(message->text);
 }
 
 }  // namespace tallyhop::platform::macos

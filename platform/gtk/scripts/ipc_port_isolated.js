@@ -1,6 +1,7 @@
 // Runs in the shell's isolated script world of the top frame, the only world and frame where the
 // "ipc" message handler exists. It forwards what window.ipc.postMessage hands over (see
-// ipc_port_page.js) together with this document's own address, which page scripts cannot alter.
+// ipc_port_page.js) after this document's own address, which page scripts cannot alter, and a
+// line feed: one string, which the web view passes on far more cheaply than an array.
 (function () {
   'use strict';
   const marker = 'tallyhop-ipc-port';
@@ -20,6 +21,6 @@
 
   const port = takePort();
   port.addEventListener('message', () => {
-    handler.postMessage([window.location.href, port.data]);
+    handler.postMessage(window.location.href + '\n' + port.data);
   });
 })();
