@@ -6,7 +6,7 @@
 
 #include "app/navigation_policy.h"
 #include "base/result.h"
-#include "platform/window_spec.h"
+#include "platform/main_window_settings.h"
 
 namespace tallyhop {
 class Application;

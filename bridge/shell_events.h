@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/platform.h"
-#include "platform/window_spec.h"
+#include "platform/main_window_settings.h"
 
 namespace tallyhop::bridge {
 

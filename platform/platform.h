@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "platform/window_spec.h"
+#include "platform/main_window_settings.h"
 
 namespace tallyhop::platform {
 

@@ -11,7 +11,7 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_webview.h"
 #include "platform/platform.h"
-#include "platform/window_spec.h"
+#include "platform/main_window_settings.h"
 
 namespace tallyhop::platform::gtk {
 

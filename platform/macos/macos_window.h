@@ -9,7 +9,7 @@
 
 #include "platform/macos/macos_webview.h"
 #include "platform/platform.h"
-#include "platform/window_spec.h"
+#include "platform/main_window_settings.h"
 
 namespace tallyhop::platform::macos {
 class MacWindow;
