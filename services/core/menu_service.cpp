@@ -305,7 +305,7 @@ void MenuService::add_list_commands() {
     });
 }
 
-nlohmann::json MenuService::handle(const ItemPtr& item) {
+nlohmann::json MenuService::page_handle(const ItemPtr& item) {
     auto state = item->get();
     auto known =
         state.rid ? m_resources.get<MenuItemResource>(*state.rid) : Result<ItemPtr>(make_error(""));
@@ -404,7 +404,7 @@ Result<nlohmann::json> MenuService::remove_at(const ipc::Invocation& inv) {
     if (!removed) {
         return null_result();
     }
-    return handle(removed);
+    return page_handle(removed);
 }
 
 Result<nlohmann::json> MenuService::list_items(const ipc::Invocation& inv) {
@@ -415,7 +415,7 @@ Result<nlohmann::json> MenuService::list_items(const ipc::Invocation& inv) {
     std::lock_guard lock(m_structure);
     auto list = nlohmann::json::array();
     for (const auto& child : (*container)->get().children) {
-        auto entry = handle(child);
+        auto entry = page_handle(child);
         entry["id"] = child->get().id;
         list.push_back(std::move(entry));
     }
@@ -436,7 +436,7 @@ Result<nlohmann::json> MenuService::get_item(const ipc::Invocation& inv) {
     if (!found) {
         return null_result();
     }
-    return handle(found);
+    return page_handle(found);
 }
 
 void MenuService::add_item_commands() {

@@ -100,7 +100,7 @@ private:
     Result<nlohmann::json> list_items(const ipc::Invocation& inv);
     Result<nlohmann::json> get_item(const ipc::Invocation& inv);
     // The page's handle on an item, registering the item first when it has none.
-    nlohmann::json handle(const std::shared_ptr<MenuItemResource>& item);
+    nlohmann::json page_handle(const std::shared_ptr<MenuItemResource>& item);
 
     ServiceContext& m_app;
     ResourceTable& m_resources;
