@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/private_directory.h"
-#include "platform/gtk/test_settings.h"
+#include "platform/test_settings.h"
 
 namespace tallyhop::platform::gtk {
 namespace {

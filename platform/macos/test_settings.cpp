@@ -2,18 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
 namespace tallyhop::platform::macos {
 namespace {
-
-[[maybe_unused]] std::optional<std::string> read_setting(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') {
-        return std::nullopt;
-    }
-    return std::string(value);
-}
 
 bool is_host_character(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
@@ -72,22 +63,6 @@ Result<std::string> decode_base64(std::string_view text) {
 }
 
 }  // namespace
-
-std::optional<std::string> test_proxy() {
-#ifdef TALLYHOP_TEST_BUILD
-    return read_setting("TALLYHOP_TEST_PROXY");
-#else
-    return std::nullopt;
-#endif
-}
-
-std::optional<std::string> test_certificate() {
-#ifdef TALLYHOP_TEST_BUILD
-    return read_setting("TALLYHOP_TEST_CERT");
-#else
-    return std::nullopt;
-#endif
-}
 
 Result<ProxyEndpoint> parse_proxy_address(std::string_view address) {
     constexpr std::string_view scheme = "http://";

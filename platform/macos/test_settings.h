@@ -1,27 +1,15 @@
-// The test build's settings on macOS: the same three environment variables as on Linux, and
-// what WebKit's Cocoa API needs of them: the proxy as a host and port for a Network framework
-// endpoint, the certificate as DER bytes for the Security framework. The shipped build reads no
-// variable: there test_proxy() and test_certificate() report "not set".
+// What WebKit's Cocoa API needs of the test build's settings (platform/test_settings.h): the proxy
+// as a host and port for a Network framework endpoint, the certificate as DER bytes for the
+// Security framework.
 #pragma once
 
-#include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/result.h"
+#include "platform/test_settings.h"
 
 namespace tallyhop::platform::macos {
-
-// The hosts a test certificate is trusted for, as on Linux.
-inline constexpr std::array<std::string_view, 6> test_certificate_hosts = {
-    "tallyhop.app",  "www.tallyhop.app",  "sub.tallyhop.app",
-    "other.example", "www.other.example", "localhost",
-};
-
-// TALLYHOP_TEST_PROXY and TALLYHOP_TEST_CERT.
-std::optional<std::string> test_proxy();
-std::optional<std::string> test_certificate();
 
 struct ProxyEndpoint {
     std::string host;

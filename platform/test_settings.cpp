@@ -1,8 +1,8 @@
-#include "platform/gtk/test_settings.h"
+#include "platform/test_settings.h"
 
 #include <cstdlib>
 
-namespace tallyhop::platform::gtk {
+namespace tallyhop::platform {
 namespace {
 
 [[maybe_unused]] std::optional<std::string> read_setting(const char* name) {
@@ -31,4 +31,4 @@ std::optional<std::string> test_certificate() {
 #endif
 }
 
-}  // namespace tallyhop::platform::gtk
+}  // namespace tallyhop::platform

@@ -1,5 +1,5 @@
-// The test build's three environment settings. The shipped build reads none: there every function
-// here reports "not set".
+// The test build's environment settings, read the same way by every backend. The shipped build
+// reads none: there every function here reports "not set".
 #pragma once
 
 #include <array>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tallyhop::platform::gtk {
+namespace tallyhop::platform {
 
 // The host names a test certificate is trusted for: the site's two hosts and the others the
 // end-to-end tests reach. The test site's certificate names the same hosts.
@@ -21,4 +21,4 @@ std::optional<std::string> test_proxy();
 // TALLYHOP_TEST_CERT: a PEM server certificate file to trust for test_certificate_hosts.
 std::optional<std::string> test_certificate();
 
-}  // namespace tallyhop::platform::gtk
+}  // namespace tallyhop::platform
