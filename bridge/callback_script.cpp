@@ -1,5 +1,8 @@
 #include "bridge/callback_script.h"
 
+#include <embedded/bridge_scripts.h>
+
+#include "base/script_template.h"
 #include "ipc/protocol_names.h"
 
 namespace tallyhop::bridge {
@@ -48,29 +51,25 @@ std::string CallbackScript::value_argument(std::string_view value, std::size_t l
 }
 
 std::string CallbackScript::build(std::uint32_t callback_id, std::string_view value) {
-    constexpr std::string_view head = "'].runCallback(";
-    std::string script;
-    bool wrap = goes_through_json_parse(value);
-    script.reserve(8 + ipc::names::bridge_object.size() + head.size() + 12 + value.size() +
-                   (wrap ? value.size() / 8 + 16 : 0));
-    script += "window['";
-    script += ipc::names::bridge_object;
-    script += head;
-    char digits[10];
-    int length = 0;
-    do {
-        digits[length++] = char('0' + callback_id % 10);
-        callback_id /= 10;
-    } while (callback_id != 0);
-    while (length > 0) {
-        script += digits[--length];
+    // Read once: the template is filled for every answer.
+    static const ScriptTemplate script = [] {
+        auto read = ScriptTemplate::read(embedded::callback_js,
+                                         {"__BRIDGE_OBJECT__", "__CALLBACK_ID__", "__VALUE__"});
+        if (!read) {
+            (void)expect_script(read.error());
+        }
+        return std::move(read).value();
+    }();
+    std::string wrapped;
+    if (goes_through_json_parse(value)) {
+        wrapped.reserve(value.size() + value.size() / 8 + 16);
+        if (append_wrapped(wrapped, value, wrapped_limit)) {
+            value = wrapped;
+        }
     }
-    script += ", ";
-    if (!wrap || !append_wrapped(script, value, wrapped_limit)) {
-        script += value;
-    }
-    script += ')';
-    return script;
+    const ScriptValue values[] = {ScriptValue::text(ipc::names::bridge_object),
+                                  ScriptValue::number(callback_id), ScriptValue::code(value)};
+    return script.fill(values);
 }
 
 }  // namespace tallyhop::bridge

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include <embedded/bridge_scripts.h>
+
+#include "base/script_template.h"
 #include "bridge/callback_script.h"
 #include "ipc/protocol_names.h"
 #include "ipc/respond.h"
@@ -37,14 +40,16 @@ std::string message_object(std::string_view message, std::uint32_t index) {
 
 // The page fetches the parked body through the bridge and then runs the channel's callback.
 std::string fetch_script(std::uint32_t channel_id, std::uint32_t data_id, std::uint32_t index) {
-    nlohmann::json options = {
+    const nlohmann::json options = {
         {"headers", {{std::string(ipc::names::channel_id_header), std::to_string(data_id)}}}};
-    std::string bridge = "window['" + std::string(ipc::names::bridge_object) + "']";
-    return bridge + ".invoke(" +
-           ipc::json_text(std::string(ipc::names::channel_data_fetch_command)) + ", null, " +
-           ipc::json_text(options) + ").then(function (message) { " + bridge + ".runCallback(" +
-           std::to_string(channel_id) + ", {message: message, index: " + std::to_string(index) +
-           "}); }, function (error) { console.error(error); })";
+    const std::string options_json = ipc::json_text(options);
+    return expect_script(fill_script(
+        embedded::channel_fetch_js,
+        {{"__BRIDGE_OBJECT__", ScriptValue::text(ipc::names::bridge_object)},
+         {"__FETCH_COMMAND__", ScriptValue::text(ipc::names::channel_data_fetch_command)},
+         {"__FETCH_OPTIONS__", ScriptValue::json(options_json)},
+         {"__CHANNEL_ID__", ScriptValue::number(channel_id)},
+         {"__INDEX__", ScriptValue::number(index)}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The bridge's page scripts, injected at document start into the top frame of every page. The
-// sender script is filled once per process with the invoke key; the rest per web view.
+// The bridge's page scripts, injected at document start into the top frame of every page, filled
+// in from their templates (base/script_template.h). The sender script is filled once per process
+// with the invoke key; the rest per web view.
 #pragma once
 
 #include <string>
@@ -36,10 +37,5 @@ public:
 private:
     std::string m_sender;
 };
-
-// Replaces each placeholder, in the given order, at its first occurrence after the previous
-// insertion, so that inserted text is never searched again.
-std::string fill_placeholders(std::string_view text,
-                              const std::vector<std::pair<std::string_view, std::string>>& values);
 
 }  // namespace tallyhop::bridge

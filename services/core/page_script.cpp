@@ -1,26 +1,26 @@
 #include "services/core/page_script.h"
 
+#include "base/script_template.h"
 #include "ipc/protocol_names.h"
 
 namespace tallyhop::services {
-namespace {
-
-void replace_all(std::string& text, std::string_view from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-}
-
-}  // namespace
 
 std::string fill_page_script(std::string_view source, const Placeholders& placeholders) {
-    std::string script(source);
+    constexpr std::string_view bridge_object = "__BRIDGE_OBJECT__";
+    std::vector<std::string> texts;
+    texts.reserve(placeholders.size());
+    std::vector<ScriptPlaceholder> values;
+    values.reserve(placeholders.size() + 1);
     for (const auto& [name, value] : placeholders) {
-        replace_all(script, name, value.dump());
+        texts.push_back(value.dump());
     }
-    replace_all(script, "__BRIDGE_OBJECT__",
-                nlohmann::json(std::string(ipc::names::bridge_object)).dump());
-    return script;
+    for (std::size_t i = 0; i < placeholders.size(); ++i) {
+        values.push_back({placeholders[i].first, ScriptValue::json(texts[i])});
+    }
+    if (source.find(bridge_object) != std::string_view::npos) {
+        values.push_back({bridge_object, ScriptValue::text(ipc::names::bridge_object)});
+    }
+    return expect_script(fill_script(source, values));
 }
 
 }  // namespace tallyhop::services

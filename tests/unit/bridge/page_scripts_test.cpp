@@ -71,10 +71,5 @@ TEST(PageScripts, ScriptsUseTheSharedNames) {
     }
 }
 
-TEST(PageScripts, FillPlaceholdersNeverSearchesInsertedText) {
-    EXPECT_EQ(fill_placeholders("A B", {{"A", "B"}, {"B", "C"}}), "B C");
-    EXPECT_EQ(fill_placeholders("x", {{"missing", "y"}}), "x");
-}
-
 }  // namespace
 }  // namespace tallyhop::bridge

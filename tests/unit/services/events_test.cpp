@@ -276,10 +276,28 @@ TEST(ShellEvents, PayloadShapes) {
 }
 
 TEST(DispatchScript, CallsTheDispatcherWithTheRecordAndIds) {
-    EXPECT_EQ(
-        dispatch_script("a:b", R"({"x":1})", {3, 9}),
-        "(function () { var dispatch = window[\"__internal_unstable_listeners_function_id__\"]; "
-        "if (dispatch) { dispatch({event: 'a:b', payload: {\"x\":1}}, [3,9]); } })();");
+    const std::string script = dispatch_script("a:b", R"({"x":1})", {3, 9});
+    EXPECT_TRUE(script.starts_with("(function () {")) << script;
+    EXPECT_NE(
+        script.find(R"(var dispatch = window["__internal_unstable_listeners_function_id__"];)"),
+        std::string::npos)
+        << script;
+    EXPECT_NE(script.find(R"(dispatch({ event: "a:b", payload: {"x":1} }, [3,9]);)"),
+              std::string::npos)
+        << script;
+}
+
+TEST(EventScripts, TheEventNameIsEncodedWhateverItHolds) {
+    const std::string name = "a'b\"c\\</script>\n\xE2\x80\xA8";
+    const std::string literal = R"("a'b\"c\\\u003c/script>\n\u2028")";
+    const std::string dispatch = dispatch_script(name, "null", {1});
+    EXPECT_NE(dispatch.find("event: " + literal + ","), std::string::npos) << dispatch;
+    const std::string registration =
+        listener_registration_script(name, 7, EventTarget::webview_window("main"), 5);
+    EXPECT_NE(registration.find("registry[" + literal + "]"), std::string::npos) << registration;
+    EXPECT_NE(registration.find(R"(defineProperty(entry, 7, { value: {"handlerId":5,"target":)"),
+              std::string::npos)
+        << registration;
 }
 
 // The event service's commands against a bus with captured scripts.
