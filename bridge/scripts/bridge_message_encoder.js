@@ -4,6 +4,8 @@
 // surrogate becomes U+FFFD, as in a USV string, so the shell can always read it.
 //
 // The built-ins it uses are taken now, at document start, before any page script can replace them.
+// Filled into the sender script, which alone uses it.
+// eslint-disable-next-line no-unused-vars
 const messageEncoder = (function () {
   'use strict';
   const apply = Reflect.apply;

@@ -8,6 +8,8 @@
 // The objects that carry the key have no prototype, so no getter on Object.prototype sees them.
 (function () {
   'use strict';
+  // The encoder script, filled in here, defines messageEncoder.
+  /* global messageEncoder */
   __MESSAGE_ENCODER__
 
   const osName = __OS_NAME__;
