@@ -53,6 +53,8 @@ struct ScriptPlaceholder {
 // A template read once and filled any number of times. The source's leading comment lines
 // describe the template and are left out, as is its final line feed. Every occurrence of each
 // placeholder is filled; filled-in values are never searched for placeholders.
+// It keeps a view of the source, which must outlive it (the embedded scripts live as long as the
+// process).
 class ScriptTemplate {
 public:
     // Fails when a placeholder does not occur in `source`, or two occurrences overlap.
