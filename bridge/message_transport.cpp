@@ -3,6 +3,7 @@
 #include "bridge/callback_script.h"
 #include "bridge/header_text.h"
 #include "bridge/page_json.h"
+#include "bridge/page_json_scanner.h"
 #include "ipc/protocol_names.h"
 #include "ipc/respond.h"
 #include "url/url.h"
@@ -67,9 +68,39 @@ Result<void> read_options(const json& message, ipc::BridgeCall& call) {
         if (!value.is_string()) {
             return make_error("invalid type for header `" + name + "`: expected a string");
         }
-        call.headers.insert_or_assign(ascii_lower(name), value.get<std::string>());
+        call.headers.add(name, value.get<std::string>());
     }
     return {};
+}
+
+// Options as pages usually send them: null, or an object without headers whose
+// customProtocolIpcBlocked, if there, is a boolean or null.
+bool read_usual_options(PageJsonScanner& scanner) {
+    if (scanner.null()) {
+        return true;
+    }
+    if (!scanner.enter_object()) {
+        return false;
+    }
+    if (scanner.leave_object()) {
+        return true;
+    }
+    bool blocked_seen = false;
+    do {
+        auto name = scanner.member_name();
+        if (!name || *name == "headers") {
+            return false;
+        }
+        if (*name == "customProtocolIpcBlocked") {
+            if (blocked_seen || !scanner.boolean_or_null()) {
+                return false;
+            }
+            blocked_seen = true;
+        } else if (!scanner.skip_value()) {
+            return false;
+        }
+    } while (scanner.next_member());
+    return scanner.leave_object();
 }
 
 // Reads only the members that say where a message's answer goes, without building any value,
@@ -176,7 +207,84 @@ private:
 
 }  // namespace
 
-Result<ipc::BridgeCall> parse_message(std::string_view text) {
+std::optional<ipc::BridgeCall> read_usual_message(std::string_view text) {
+    if (text.size() > max_page_json_bytes) {
+        return std::nullopt;
+    }
+    PageJsonScanner scanner(text);
+    if (!scanner.enter_object()) {
+        return std::nullopt;
+    }
+    ipc::BridgeCall call;
+    std::optional<std::string_view> command;
+    std::optional<std::uint32_t> callback;
+    std::optional<std::uint32_t> error;
+    std::optional<std::string_view> payload;
+    std::optional<std::string_view> key;
+    bool options_seen = false;
+    // Each member the call reads is taken once; a second one is for the full reader to settle.
+    auto take = [](auto& slot, auto value) {
+        if (slot || !value) {
+            return false;
+        }
+        slot = value;
+        return true;
+    };
+    if (!scanner.leave_object()) {
+        do {
+            auto name = scanner.member_name();
+            if (!name) {
+                return std::nullopt;
+            }
+            bool read = false;
+            if (*name == "cmd") {
+                read = take(command, scanner.plain_string());
+            } else if (*name == "callback") {
+                read = take(callback, scanner.plain_u32());
+            } else if (*name == "error") {
+                read = take(error, scanner.plain_u32());
+            } else if (*name == "payload") {
+                read = take(payload, scanner.value_text());
+            } else if (*name == ipc::names::invoke_key_field) {
+                read = take(key, scanner.plain_string());
+            } else if (*name == "options") {
+                read = !options_seen && read_usual_options(scanner);
+                options_seen = true;
+            } else {
+                read = scanner.skip_value();
+            }
+            if (!read) {
+                return std::nullopt;
+            }
+        } while (scanner.next_member());
+        if (!scanner.leave_object()) {
+            return std::nullopt;
+        }
+    }
+    if (!scanner.at_valid_end() || !command || !callback || !error || !payload || !key) {
+        return std::nullopt;
+    }
+    call.command = *command;
+    call.callback = *callback;
+    call.error = *error;
+    call.body = ipc::CheckedJsonText{std::string(*payload)};
+    call.invoke_key = *key;
+    return call;
+}
+
+Result<ipc::BridgeCall> parse_message(std::string_view text, JsonBody body) {
+    if (auto usual = read_usual_message(text)) {
+        if (body == JsonBody::value) {
+            if (auto value = read_body_value(usual->body); !value) {
+                return value.error();
+            }
+        }
+        return std::move(*usual);
+    }
+    return read_whole_message(text);
+}
+
+Result<ipc::BridgeCall> read_whole_message(std::string_view text) {
     auto read = read_page_json(text);
     if (!read) {
         return read.error();
@@ -260,7 +368,7 @@ void MessageTransport::handle(std::string_view webview_label, std::string_view f
     if (!m_webview_exists(webview_label)) {
         return;
     }
-    auto call = parse_message(text);
+    auto call = parse_message(text, JsonBody::checked_text);
     if (!call) {
         // The reason goes to the console; and to the call's error callback too, when the
         // message names its callbacks and carries the right key, so that its promise settles.

@@ -10,6 +10,7 @@
 
 #include "base/result.h"
 #include "bridge/key_check.h"
+#include "bridge/page_json.h"
 #include "bridge/request_transport.h"
 #include "ipc/bridge_call.h"
 
@@ -21,7 +22,14 @@ using WebviewScriptEvaluator =
     std::function<void(std::string_view webview_label, std::string script)>;
 
 // Reads the message text into a call without its origin. The error is the reader's message.
-Result<ipc::BridgeCall> parse_message(std::string_view text);
+Result<ipc::BridgeCall> parse_message(std::string_view text, JsonBody body = JsonBody::value);
+
+// The call of a message of the usual shape, read without building a JSON value, its payload kept
+// as checked text; nothing when the message is of another shape (or not one at all). Where it
+// gives a call, it is the call parse_message's full reader gives, but for the payload's form.
+std::optional<ipc::BridgeCall> read_usual_message(std::string_view text);
+// parse_message through the full reader alone.
+Result<ipc::BridgeCall> read_whole_message(std::string_view text);
 
 // Where the answer to a message goes, and the key it carries.
 struct MessageEnvelope {

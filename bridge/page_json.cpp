@@ -235,4 +235,17 @@ Result<json> read_page_json(std::string_view text) {
     return make_error(builder.error());
 }
 
+Result<void> read_body_value(ipc::CallBody& body) {
+    auto* checked = std::get_if<ipc::CheckedJsonText>(&body);
+    if (checked == nullptr) {
+        return {};
+    }
+    auto value = read_page_json(checked->text);
+    if (!value) {
+        return value.error();
+    }
+    body = std::move(*value);
+    return {};
+}
+
 }  // namespace tallyhop::bridge

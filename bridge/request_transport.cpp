@@ -4,6 +4,7 @@
 
 #include "bridge/header_text.h"
 #include "bridge/page_json.h"
+#include "bridge/page_json_scanner.h"
 #include "ipc/protocol_names.h"
 #include "ipc/respond.h"
 #include "url/percent_encoding.h"
@@ -106,9 +107,11 @@ Result<std::uint32_t> callback_id(const platform::SchemeRequest& request, std::s
 platform::SchemeResponse base_response(int status) {
     platform::SchemeResponse response;
     response.status = status;
-    response.headers = {
-        {"access-control-allow-origin", "*"},
-        {"access-control-expose-headers", std::string(ipc::names::response_header)}};
+    // Room for the content type and the result header that follow.
+    response.headers.reserve(4);
+    response.headers.push_back({"access-control-allow-origin", "*"});
+    response.headers.push_back(
+        {"access-control-expose-headers", std::string(ipc::names::response_header)});
     return response;
 }
 
@@ -121,7 +124,7 @@ platform::SchemeResponse text_response(int status, std::string body) {
 
 }  // namespace
 
-Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request) {
+Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request, JsonBody body_form) {
     ipc::BridgeCall call;
     if (auto url = url::parse(request.url); url && !url->pathname().empty()) {
         call.command = utf8_lossy(url::percent_decode(url->pathname().substr(1)));
@@ -176,6 +179,9 @@ Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request) {
     } else if (essence->is(json_type)) {
         if (request.body.empty()) {
             call.body = nlohmann::json::object();
+        } else if (body_form == JsonBody::checked_text && is_readable_page_json(request.body)) {
+            // Kept as text: a refused call never builds its value.
+            call.body = ipc::CheckedJsonText{request.body};
         } else {
             auto body = read_page_json(request.body);
             if (!body) {
@@ -187,8 +193,9 @@ Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request) {
         return make_error("content type " + std::string(content_type) + " is not implemented");
     }
 
+    call.headers.reserve(request.headers.size());
     for (const auto& header : request.headers) {
-        call.headers.insert_or_assign(ascii_lower(header.name), header.value);
+        call.headers.add(header.name, header.value);
     }
     return call;
 }
@@ -235,7 +242,7 @@ void RequestTransport::handle(std::string_view webview_label,
         respond(text_response(500, "failed to acquire webview reference"));
         return;
     }
-    auto call = parse_request(request);
+    auto call = parse_request(request, JsonBody::checked_text);
     if (!call) {
         respond(text_response(500, call.error().message));
         return;

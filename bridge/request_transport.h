@@ -6,6 +6,7 @@
 
 #include "base/result.h"
 #include "bridge/key_check.h"
+#include "bridge/page_json.h"
 #include "ipc/bridge_call.h"
 #include "platform/platform.h"
 
@@ -15,7 +16,8 @@ namespace tallyhop::bridge {
 using WebviewExists = std::function<bool(std::string_view webview_label)>;
 
 // Reads a POST into a call, step by step; the first failing step's message is the error.
-Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request);
+Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request,
+                                      JsonBody body = JsonBody::value);
 
 // The response that carries a call's result to the page.
 platform::SchemeResponse response_for(const ipc::CallResult& result);

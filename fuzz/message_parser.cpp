@@ -3,9 +3,11 @@
 // the key check is answered at once, and the answer script is built.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "bridge/message_transport.h"
+#include "bridge/page_json.h"
 #include "fuzz_support.h"
 #include "ipc/respond.h"
 
@@ -36,6 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         transport.handle("main", "https://tallyhop.app/", text);
         auto call = bridge::parse_message(text);
         if (call) {
+            // Whatever the short way read is what the full reader reads, and its checked
+            // payload reads without error.
+            if (auto usual = bridge::read_usual_message(text)) {
+                auto full = bridge::read_whole_message(text);
+                if (!full || full->command != usual->command || full->callback != usual->callback ||
+                    full->error != usual->error || full->invoke_key != usual->invoke_key ||
+                    !bridge::read_body_value(usual->body) ||
+                    std::get<nlohmann::json>(usual->body) != std::get<nlohmann::json>(full->body))
+                    std::abort();
+            }
+            if (!bridge::read_body_value(call->body))
+                std::abort();
             (void)bridge::answer_script(
                 call->callback, call->error,
                 ipc::CallResult::json(ipc::json_text(std::get<nlohmann::json>(call->body))));

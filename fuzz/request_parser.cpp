@@ -3,9 +3,11 @@
 // on a thread with the shell's stack; a call that passes the key check is answered at once.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "bridge/page_json.h"
 #include "bridge/request_transport.h"
 #include "fuzz_support.h"
 #include "ipc/respond.h"
@@ -50,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             bridge::KeyCheck(key(),
                              [](ipc::BridgeCall call, std::string_view, ipc::Responder respond) {
                                  ipc::BridgeCall kept = call;
+                                 // A body kept as checked text reads without error.
+                                 if (!bridge::read_body_value(kept.body))
+                                     std::abort();
                                  if (auto* body = std::get_if<nlohmann::json>(&kept.body)) {
                                      respond(ipc::CallResult::error(*body));
                                      return;

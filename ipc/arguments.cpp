@@ -23,6 +23,10 @@ std::string state_not_managed_message(std::string_view field, std::string_view c
 Result<const nlohmann::json*> argument_value(const Invocation& invocation, std::string_view key,
                                              bool required) {
     const std::string& command = invocation.command;
+    if (std::holds_alternative<CheckedJsonText>(invocation.call.body)) {
+        // The dispatcher reads an admitted call's arguments before its command runs.
+        return make_error(invalid_args_message(key, command, "the call's arguments were not read"));
+    }
     const auto* body = std::get_if<nlohmann::json>(&invocation.call.body);
     if (body == nullptr) {
         return make_error(invalid_args_message(key, command,

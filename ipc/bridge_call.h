@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,8 +16,66 @@ namespace tallyhop::ipc {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The arguments of a call: a JSON value, or raw bytes (request transport only).
-using CallBody = std::variant<nlohmann::json, Bytes>;
+// A page's JSON text that the bounded page-JSON reader has checked and reads without error, kept
+// as text until a command reads its value: a call that is refused, or that passes its arguments
+// on, never builds it.
+struct CheckedJsonText {
+    std::string text;
+};
+
+// The arguments of a call: a JSON value (as a value or as checked text), or raw bytes (request
+// transport only).
+using CallBody = std::variant<nlohmann::json, Bytes, CheckedJsonText>;
+
+struct CallHeader {
+    std::string name;
+    std::string value;
+};
+
+// A call's headers as they came; names compare without regard to ASCII case, as HTTP header
+// names do, and a later header hides an earlier one of the same name.
+class CallHeaders {
+public:
+    void add(std::string name, std::string value) {
+        m_headers.push_back({std::move(name), std::move(value)});
+    }
+    void reserve(std::size_t count) { m_headers.reserve(count); }
+    // The value of the last header of that name, or null.
+    const std::string* find(std::string_view name) const {
+        for (auto header = m_headers.rbegin(); header != m_headers.rend(); ++header) {
+            if (names_equal(header->name, name)) {
+                return &header->value;
+            }
+        }
+        return nullptr;
+    }
+    // The value of the last header of that name; throws std::out_of_range when there is none.
+    const std::string& at(std::string_view name) const {
+        if (const std::string* value = find(name)) {
+            return *value;
+        }
+        throw std::out_of_range("no header " + std::string(name));
+    }
+    std::size_t size() const { return m_headers.size(); }
+    bool empty() const { return m_headers.empty(); }
+
+private:
+    static bool names_equal(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] + 32) : a[i];
+            char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] + 32) : b[i];
+            if (x != y) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<CallHeader> m_headers;
+};
 
 struct BridgeCall {
     std::string command;  // "plugin:opener|open_url", or an application command
@@ -24,8 +83,7 @@ struct BridgeCall {
     std::uint32_t error = 0;
     url::Url origin;
     CallBody body;
-    // Header names are stored lower-cased (HTTP header names are case-insensitive).
-    std::map<std::string, std::string> headers;
+    CallHeaders headers;
     std::string invoke_key;
 };
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <atomic>
+#include <concepts>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "ipc/bridge_call.h"
 
@@ -15,7 +17,12 @@ public:
     using Deliver = std::function<void(CallResult)>;
 
     Responder() = default;
-    explicit Responder(Deliver deliver) : m_state(std::make_shared<State>(std::move(deliver))) {}
+    // One allocation holds the flag and the delivering function, whatever it captures.
+    template <typename DeliverFunction>
+    requires(
+        !std::same_as<std::remove_cvref_t<DeliverFunction>, Responder> &&
+        std::invocable<DeliverFunction&, CallResult>) explicit Responder(DeliverFunction deliver)
+        : m_state(std::make_shared<StateWith<DeliverFunction>>(std::move(deliver))) {}
 
     void operator()(CallResult result) const {
         if (m_state && !m_state->answered.exchange(true)) {
@@ -26,9 +33,15 @@ public:
 
 private:
     struct State {
-        explicit State(Deliver d) : deliver(std::move(d)) {}
-        Deliver deliver;
+        virtual ~State() = default;
+        virtual void deliver(CallResult result) = 0;
         std::atomic<bool> answered{false};
+    };
+    template <typename DeliverFunction>
+    struct StateWith final : State {
+        explicit StateWith(DeliverFunction d) : function(std::move(d)) {}
+        void deliver(CallResult result) override { function(std::move(result)); }
+        DeliverFunction function;
     };
     std::shared_ptr<State> m_state;
 };

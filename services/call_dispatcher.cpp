@@ -1,5 +1,7 @@
 #include "services/call_dispatcher.h"
 
+#include "bridge/page_json.h"
+
 namespace tallyhop::services {
 
 void CallDispatcher::dispatch(ipc::BridgeCall call, std::string webview_label,
@@ -7,6 +9,11 @@ void CallDispatcher::dispatch(ipc::BridgeCall call, std::string webview_label,
     auto admission = m_authorization.admit(call, webview_label, window_label);
     if (!admission) {
         respond(ipc::CallResult::error_message(admission.error().message));
+        return;
+    }
+    // Admitted: now the arguments' value is built, once, for the command to read.
+    if (auto body = bridge::read_body_value(call.body); !body) {
+        respond(ipc::CallResult::error_message(body.error().message));
         return;
     }
     ipc::Invocation invocation;

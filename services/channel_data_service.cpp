@@ -24,11 +24,10 @@ bool ChannelDataService::handle(ipc::Invocation& invocation) {
         ipc::respond_error(invocation, ipc::state_not_managed_message("cache", "fetch"));
         return true;
     }
-    const auto& headers = invocation.call.headers;
-    auto header = headers.find(bridge::ascii_lower(ipc::names::channel_id_header));
+    const std::string* header = invocation.call.headers.find(ipc::names::channel_id_header);
     std::optional<std::uint32_t> data_id;
-    if (header != headers.end() && bridge::is_header_text(header->second)) {
-        data_id = bridge::parse_u32_decimal(header->second);
+    if (header != nullptr && bridge::is_header_text(*header)) {
+        data_id = bridge::parse_u32_decimal(*header);
     }
     if (!data_id) {
         ipc::respond_error(invocation, "missing channel id header");

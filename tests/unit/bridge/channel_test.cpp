@@ -25,7 +25,7 @@ protected:
                          services::ChannelDataService& service) {
         auto recorded = test::make_invocation("fetch", nlohmann::json(nullptr));
         if (data_id) {
-            recorded.invocation.call.headers["tallyhop-channel-id"] = *data_id;
+            recorded.invocation.call.headers.add("tallyhop-channel-id", *data_id);
         }
         EXPECT_TRUE(service.handle(recorded.invocation));
         const auto& result = recorded.answers->at(0);
