@@ -36,7 +36,7 @@ PageBridge::PageBridge(Application& app)
 
 void PageBridge::handle_request(std::string_view webview_label, platform::SchemeRequest request,
                                 platform::SchemeResponder respond) {
-    m_request_transport.handle(webview_label, request, std::move(respond));
+    m_request_transport.handle(webview_label, std::move(request), std::move(respond));
 }
 
 void PageBridge::handle_message(std::string_view webview_label, std::string_view frame_url,

@@ -59,19 +59,33 @@ void BM_RequestRefused(benchmark::State& state) {
 }
 BENCHMARK(BM_RequestRefused);
 
+// Each fetch finds its parked entry: entries are parked ahead in batches, outside the timing,
+// and each request names the next one.
 void BM_RequestChannelFetch(benchmark::State& state) {
     Core core;
     bridge::RequestTransport transport(core.key_check(), [](std::string_view) { return true; });
     auto request =
         request_for("plugin%3A__TALLYHOP_CHANNEL__%7Cfetch", {{"Tallyhop-Channel-Id", "0"}});
+    std::uint32_t next_id = 0;
+    std::uint32_t parked_until = 0;
+    std::int64_t found = 0;
+    const std::string parked = "[1,2,3]";
     for (auto _ : state) {
-        core.pending.park(bridge::JsonText{"[1,2,3]"});
-        transport.handle("main", request, [](platform::SchemeResponse r) {
+        if (next_id == parked_until) {
+            state.PauseTiming();
+            for (int i = 0; i < 4096; ++i) {
+                parked_until = core.pending.park(bridge::JsonText{parked}) + 1;
+            }
+            state.ResumeTiming();
+        }
+        request.headers.back().value = std::to_string(next_id++);
+        transport.handle("main", request, [&found, &parked](platform::SchemeResponse r) {
+            found += r.body == parked;
             benchmark::DoNotOptimize(r.body.data());
         });
-        state.PauseTiming();
-        core.pending.take(0);
-        state.ResumeTiming();
+    }
+    if (found != state.iterations()) {
+        state.SkipWithError("a fetch did not find its entry");
     }
 }
 BENCHMARK(BM_RequestChannelFetch);

@@ -7,6 +7,7 @@
 #include "bridge/page_json_scanner.h"
 #include "ipc/protocol_names.h"
 #include "ipc/respond.h"
+#include "url/code_points.h"
 #include "url/percent_encoding.h"
 #include "url/url.h"
 
@@ -124,10 +125,16 @@ platform::SchemeResponse text_response(int status, std::string body) {
 
 }  // namespace
 
-Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request, JsonBody body_form) {
+namespace {
+
+// Reads the request into a call; with `owned` (the same request, the caller's to give up), its
+// body and headers are moved into the call rather than copied.
+Result<ipc::BridgeCall> read_request(const platform::SchemeRequest& request, JsonBody body_form,
+                                     platform::SchemeRequest* owned) {
     ipc::BridgeCall call;
     if (auto url = url::parse(request.url); url && !url->pathname().empty()) {
-        call.command = utf8_lossy(url::percent_decode(url->pathname().substr(1)));
+        std::string command = url::percent_decode(url->pathname().substr(1));
+        call.command = url::is_valid_utf8(command) ? std::move(command) : utf8_lossy(command);
     }
 
     std::string_view content_type = octet_stream;
@@ -181,7 +188,7 @@ Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request, Js
             call.body = nlohmann::json::object();
         } else if (body_form == JsonBody::checked_text && is_readable_page_json(request.body)) {
             // Kept as text: a refused call never builds its value.
-            call.body = ipc::CheckedJsonText{request.body};
+            call.body = ipc::CheckedJsonText{owned ? std::move(owned->body) : request.body};
         } else {
             auto body = read_page_json(request.body);
             if (!body) {
@@ -194,19 +201,35 @@ Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request, Js
     }
 
     call.headers.reserve(request.headers.size());
-    for (const auto& header : request.headers) {
-        call.headers.add(header.name, header.value);
+    if (owned) {
+        for (auto& header : owned->headers) {
+            call.headers.add(std::move(header.name), std::move(header.value));
+        }
+    } else {
+        for (const auto& header : request.headers) {
+            call.headers.add(header.name, header.value);
+        }
     }
     return call;
 }
 
+}  // namespace
+
+Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request, JsonBody body_form) {
+    return read_request(request, body_form, nullptr);
+}
+
 platform::SchemeResponse response_for(const ipc::CallResult& result) {
+    return response_for(ipc::CallResult(result));
+}
+
+platform::SchemeResponse response_for(ipc::CallResult&& result) {
     auto response = base_response(200);
     std::string_view content_type = json_type;
     bool ok = true;
     switch (result.kind()) {
         case ipc::CallResult::Kind::success_json:
-            response.body = result.json_text();
+            response.body = std::move(result).take_json_text();
             break;
         case ipc::CallResult::Kind::success_bytes:
             content_type = octet_stream;
@@ -228,6 +251,18 @@ RequestTransport::RequestTransport(KeyCheck key_check, WebviewExists webview_exi
 void RequestTransport::handle(std::string_view webview_label,
                               const platform::SchemeRequest& request,
                               platform::SchemeResponder respond) const {
+    handle_request(webview_label, request, nullptr, std::move(respond));
+}
+
+void RequestTransport::handle(std::string_view webview_label, platform::SchemeRequest&& request,
+                              platform::SchemeResponder respond) const {
+    handle_request(webview_label, request, &request, std::move(respond));
+}
+
+void RequestTransport::handle_request(std::string_view webview_label,
+                                      const platform::SchemeRequest& request,
+                                      platform::SchemeRequest* owned,
+                                      platform::SchemeResponder respond) const {
     if (request.method == "OPTIONS") {
         auto response = base_response(200);
         response.headers.push_back({"access-control-allow-headers", "*"});
@@ -242,14 +277,14 @@ void RequestTransport::handle(std::string_view webview_label,
         respond(text_response(500, "failed to acquire webview reference"));
         return;
     }
-    auto call = parse_request(request, JsonBody::checked_text);
+    auto call = read_request(request, JsonBody::checked_text, owned);
     if (!call) {
         respond(text_response(500, call.error().message));
         return;
     }
     m_key_check(std::move(*call), webview_label,
                 ipc::Responder([respond = std::move(respond)](ipc::CallResult result) {
-                    respond(response_for(result));
+                    respond(response_for(std::move(result)));
                 }));
 }
 

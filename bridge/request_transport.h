@@ -21,6 +21,8 @@ Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request,
 
 // The response that carries a call's result to the page.
 platform::SchemeResponse response_for(const ipc::CallResult& result);
+// The same, taking the result's text rather than copying it.
+platform::SchemeResponse response_for(ipc::CallResult&& result);
 
 class RequestTransport {
 public:
@@ -28,8 +30,14 @@ public:
 
     void handle(std::string_view webview_label, const platform::SchemeRequest& request,
                 platform::SchemeResponder respond) const;
+    // The same, moving the request's body and headers into the call rather than copying them.
+    void handle(std::string_view webview_label, platform::SchemeRequest&& request,
+                platform::SchemeResponder respond) const;
 
 private:
+    void handle_request(std::string_view webview_label, const platform::SchemeRequest& request,
+                        platform::SchemeRequest* owned, platform::SchemeResponder respond) const;
+
     KeyCheck m_key_check;
     WebviewExists m_webview_exists;
 };

@@ -110,6 +110,7 @@ public:
     Kind kind() const { return m_kind; }
     bool is_error() const { return m_kind == Kind::error; }
     const std::string& json_text() const { return m_json_text; }
+    std::string take_json_text() && { return std::move(m_json_text); }
     const Bytes& byte_body() const { return m_bytes; }
     const nlohmann::json& error_value() const { return m_error; }
 

@@ -1,6 +1,7 @@
 #include "services/call_dispatcher.h"
 
 #include "bridge/page_json.h"
+#include "ipc/protocol_names.h"
 
 namespace tallyhop::services {
 
@@ -11,8 +12,10 @@ void CallDispatcher::dispatch(ipc::BridgeCall call, std::string webview_label,
         respond(ipc::CallResult::error_message(admission.error().message));
         return;
     }
-    // Admitted: now the arguments' value is built, once, for the command to read.
-    if (auto body = bridge::read_body_value(call.body); !body) {
+    // Admitted: now the arguments' value is built, once, for the command to read (the channel
+    // fetch reads only its header).
+    bool reads_arguments = call.command != ipc::names::channel_data_fetch_command;
+    if (auto body = reads_arguments ? bridge::read_body_value(call.body) : Result<void>(); !body) {
         respond(ipc::CallResult::error_message(body.error().message));
         return;
     }
