@@ -18,21 +18,24 @@ constexpr const char* ipc_handler_name = "ipc";
 // The private world where the "ipc" message handler lives. Page scripts never run in it.
 constexpr const char* ipc_world = "tallyhop-ipc";
 
-// Reads at most one byte more than a request body may hold.
+// Reads at most one byte more than a request body may hold, straight into the body, in reads
+// that grow with it.
 std::string read_body(GInputStream* stream) {
+    constexpr std::size_t first_read = 16384;
     std::string body;
     if (stream == nullptr) {
         return body;
     }
-    char buffer[16384];
     while (body.size() <= SchemeRequest::max_body_bytes) {
+        std::size_t filled = body.size();
         std::size_t wanted =
-            std::min(sizeof buffer, SchemeRequest::max_body_bytes + 1 - body.size());
-        gssize count = g_input_stream_read(stream, buffer, wanted, nullptr, nullptr);
+            std::min(std::max(first_read, filled), SchemeRequest::max_body_bytes + 1 - filled);
+        body.resize(filled + wanted);
+        gssize count = g_input_stream_read(stream, body.data() + filled, wanted, nullptr, nullptr);
+        body.resize(filled + static_cast<std::size_t>(std::max<gssize>(count, 0)));
         if (count <= 0) {
             break;
         }
-        body.append(buffer, static_cast<std::size_t>(count));
     }
     return body;
 }
@@ -55,11 +58,15 @@ SchemeRequest to_scheme_request(WebKitURISchemeRequest* request) {
     return converted;
 }
 
-void finish_request(WebKitURISchemeRequest* request, const SchemeResponse& response) {
-    g_autoptr(GBytes) bytes = g_bytes_new(response.body.data(), response.body.size());
+void finish_request(WebKitURISchemeRequest* request, SchemeResponse& response) {
+    // The body is handed over, not copied: the bytes own it until the page has read it.
+    auto* body = new std::string(std::move(response.body));
+    g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
+        body->data(), body->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); },
+        body);
     g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
     g_autoptr(WebKitURISchemeResponse) answer =
-        webkit_uri_scheme_response_new(stream, static_cast<gint64>(response.body.size()));
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
     webkit_uri_scheme_response_set_status(
         answer, static_cast<guint>(response.status),
         soup_status_get_phrase(static_cast<guint>(response.status)));
