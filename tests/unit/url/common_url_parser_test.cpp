@@ -154,8 +154,8 @@ TEST(CommonUrlParser, LeavesEveryOtherShapeToTheStateMachine) {
         "http://[1:2:3]/",
         "http://[::1]:x/",
         "http://ex%41mple.com/",
-        "https://a\xEF\xBC\x8F"
-        "b.example/",               // maps to a forbidden "/"
+        ("https://a\xEF\xBC\x8F"
+         "b.example/"),             // maps to a forbidden "/"
         "https://xn--a.\xC3\x9F/",  // Punycode that does not decode
         "https://\xC3/",            // ill-formed UTF-8
         "https://host/\xE2\x82",
