@@ -614,6 +614,23 @@ class ShellTestCase(unittest.TestCase):
         else:
             shutil.rmtree(self.home, ignore_errors=True)
 
+    def start_session_bus(self):
+        """Starts a private D-Bus session bus for this test, stopped at its end; returns its address."""
+        bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1",
+             "--address=unix:path=" + os.path.join(self.home, "session-bus")],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+
+        def stop():
+            bus.stdout.close()
+            bus.terminate()
+            bus.wait(10)
+
+        self.addCleanup(stop)
+        address = bus.stdout.readline().strip()
+        self.assertTrue(address, "dbus-daemon gave no address")
+        return address
+
     def shell_env(self):
         env = {k: v for k, v in os.environ.items() if not k.startswith("TALLYHOP_TEST_")}
         for name in ("data", "cache", "config"):

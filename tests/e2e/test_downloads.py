@@ -28,11 +28,7 @@ report('ready');
 class DownloadsTest(ShellTestCase):
     def setUp(self):
         super().setUp()
-        self.bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--print-address=1",
-             "--address=unix:path=" + os.path.join(self.home, "session-bus")],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.bus_address = self.bus.stdout.readline().strip()
+        self.bus_address = self.start_session_bus()
         self.monitor_log = os.path.join(self.home, "notifications.log")
         with open(self.monitor_log, "w") as out:
             self.monitor = subprocess.Popen(
@@ -46,10 +42,8 @@ class DownloadsTest(ShellTestCase):
 
     def tearDown(self):
         super().tearDown()
-        self.bus.stdout.close()
-        for process in (self.monitor, self.bus):
-            process.terminate()
-            process.wait(10)
+        self.monitor.terminate()
+        self.monitor.wait(10)
 
     def files(self):
         return sorted(os.listdir(self.downloads))

@@ -3,7 +3,6 @@ shell, which brings its window back and to the front; the second process ends wi
 without opening a window or loading the site. Without a session bus (every other test) each
 launch runs on its own."""
 
-import os
 import subprocess
 
 from harness import ShellTestCase, main, page, wait_until
@@ -20,19 +19,7 @@ def visible_windows(pid):
 class SingleInstanceTest(ShellTestCase):
     def setUp(self):
         super().setUp()
-        # A private session bus for this test only.
-        self.bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--print-address=1",
-             "--address=unix:path=" + os.path.join(self.home, "session-bus")],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.bus_address = self.bus.stdout.readline().strip()
-        self.assertTrue(self.bus_address, "dbus-daemon gave no address")
-
-    def tearDown(self):
-        super().tearDown()
-        self.bus.stdout.close()
-        self.bus.terminate()
-        self.bus.wait(10)
+        self.bus_address = self.start_session_bus()
 
     def test_second_launch_raises_the_first_and_exits_0(self):
         first = self.start_shell(LOADED, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
