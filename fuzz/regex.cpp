@@ -1,6 +1,8 @@
 // Compiles the bytes before the first newline as a pattern regular expression (with and without
 // ignoring case) and runs it on the bytes after it: no input may crash the engine or run past
-// its step budget unnoticed, and captured groups must lie inside the input.
+// its step budget unnoticed, and captured groups must lie inside the input. The budget is a
+// hundredth of the shell's: a run that gives up costs 10,000 steps instead of a million, and
+// giving up is reached far more often, so long runs see more inputs and more budget ends.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,10 @@
 #include <vector>
 
 #include "url/regex.h"
+
+namespace {
+constexpr std::size_t fuzz_step_budget = tallyhop::url::Regex::default_step_budget / 100;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // An exact-size copy, so that reads past the end are caught under AddressSanitizer.
@@ -24,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!regex)
             continue;
         std::vector<std::optional<std::string_view>> groups;
-        if (regex->run(subject, &groups) != tallyhop::url::Regex::Outcome::match)
+        if (regex->run(subject, &groups, fuzz_step_budget) != tallyhop::url::Regex::Outcome::match)
             continue;
         for (const auto& group : groups) {
             if (group && (group->data() < subject.data() ||

@@ -658,7 +658,8 @@ Result<Regex> Regex::compile(std::string_view pattern, bool ignore_case) {
 }
 
 Regex::Outcome Regex::run(std::string_view input,
-                          std::vector<std::optional<std::string_view>>* groups) const {
+                          std::vector<std::optional<std::string_view>>* groups,
+                          std::size_t step_budget) const {
     constexpr std::size_t kUnset = std::numeric_limits<std::size_t>::max();
     struct Frame {
         std::uint32_t pc;
@@ -668,7 +669,7 @@ Regex::Outcome Regex::run(std::string_view input,
     constexpr std::uint32_t kBranch = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::size_t> registers(m_register_count, kUnset);
     std::vector<Frame> stack;
-    std::size_t budget = 1'000'000 + 100 * input.size();
+    std::size_t budget = step_budget + 100 * input.size();
     std::uint32_t pc = 0;
     std::size_t pos = 0;
     while (true) {

@@ -4,6 +4,7 @@
 // neither a long URL nor a pathological pattern can exhaust the thread's stack.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,11 +23,15 @@ public:
 
     enum class Outcome { match, no_match, gave_up };
 
+    // A run may take this many steps plus 100 per input byte before it gives up.
+    static constexpr std::size_t default_step_budget = 1'000'000;
+
     // Matches from the start of input (the patterns carry their own anchors). On a match,
     // groups receives one entry per capturing group, nullopt for a group that took no part.
     // gave_up: the step budget ran out before an answer.
     Outcome run(std::string_view input,
-                std::vector<std::optional<std::string_view>>* groups = nullptr) const;
+                std::vector<std::optional<std::string_view>>* groups = nullptr,
+                std::size_t step_budget = default_step_budget) const;
     // True on a match only: no match and a run out of budget are both false.
     bool exec(std::string_view input,
               std::vector<std::optional<std::string_view>>* groups = nullptr) const {

@@ -120,5 +120,29 @@ TEST(Regex, RejectsWhatTheVFlagForbids) {
     }
 }
 
+// Backtracking stops at the step budget: the shell's budget (a million steps plus 100 per input
+// byte) and a smaller one a caller passes.
+TEST(Regex, GivesUpWhenTheStepBudgetRunsOut) {
+    const std::string twelve_a(12, 'a');
+    const std::string forty_a(40, 'a');
+    const struct {
+        const char* pattern;
+        std::string input;
+        std::size_t budget;
+        Regex::Outcome outcome;
+    } cases[] = {
+        {"^(a|a)*b", "aab", Regex::default_step_budget, Regex::Outcome::match},
+        {"^(a|a)*b", twelve_a + "c", Regex::default_step_budget, Regex::Outcome::no_match},
+        {"^(a|a)*b", twelve_a + "c", 0, Regex::Outcome::gave_up},  // 1,300 steps are too few
+        {"^(a|a)*b", forty_a + "c", Regex::default_step_budget, Regex::Outcome::gave_up},
+        {"^a*b", "aaab", 0, Regex::Outcome::match},
+    };
+    for (const auto& c : cases) {
+        auto regex = Regex::compile(c.pattern);
+        ASSERT_TRUE(regex) << c.pattern;
+        EXPECT_EQ(regex->run(c.input, nullptr, c.budget), c.outcome) << c.pattern << " " << c.input;
+    }
+}
+
 }  // namespace
 }  // namespace tallyhop::url
