@@ -10,6 +10,17 @@ CodePointSet CodePointSet::range(char32_t first, char32_t last) {
     return set;
 }
 
+CodePointSet CodePointSet::of_ranges(std::vector<Range> ranges) {
+    std::erase_if(ranges, [](Range& range) {
+        range.second = std::min(range.second, kMaxCodePoint);
+        return range.first > range.second;
+    });
+    CodePointSet set;
+    set.m_ranges = std::move(ranges);
+    set.normalize();
+    return set;
+}
+
 void CodePointSet::add(char32_t first, char32_t last) {
     last = std::min(last, kMaxCodePoint);
     if (first > last)

@@ -16,6 +16,8 @@ public:
     CodePointSet() = default;
     static CodePointSet of(char32_t code_point) { return range(code_point, code_point); }
     static CodePointSet range(char32_t first, char32_t last);
+    // Many ranges at once, in any order, overlapping or not: one sort instead of one per range.
+    static CodePointSet of_ranges(std::vector<Range> ranges);
 
     void add(char32_t first, char32_t last);
     CodePointSet& operator|=(const CodePointSet& other);

@@ -88,12 +88,12 @@ const std::vector<std::pair<char32_t, char32_t>>& folding_pairs() {
 // The set with the folded form of each member added: a case-insensitive match then tests the
 // folded input character against it.
 CodePointSet fold_case(CodePointSet set) {
-    CodePointSet folded;
+    std::vector<CodePointSet::Range> folded;
     for (const auto& [c, target] : folding_pairs()) {
         if (set.contains(c))
-            folded.add(target, target);
+            folded.emplace_back(target, target);
     }
-    set |= folded;
+    set |= CodePointSet::of_ranges(std::move(folded));
     return set;
 }
 
