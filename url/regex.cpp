@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "url/code_points.h"
@@ -88,10 +89,14 @@ const std::vector<std::pair<char32_t, char32_t>>& folding_pairs() {
 // The set with the folded form of each member added: a case-insensitive match then tests the
 // folded input character against it.
 CodePointSet fold_case(CodePointSet set) {
+    // The pairs are in code point order: each range of the set reads only the pairs inside it.
+    const auto& pairs = folding_pairs();
     std::vector<CodePointSet::Range> folded;
-    for (const auto& [c, target] : folding_pairs()) {
-        if (set.contains(c))
-            folded.emplace_back(target, target);
+    for (const auto& [first, last] : set.ranges()) {
+        auto pair = std::lower_bound(pairs.begin(), pairs.end(), first,
+                                     [](const auto& entry, char32_t c) { return entry.first < c; });
+        for (; pair != pairs.end() && pair->first <= last; ++pair)
+            folded.emplace_back(pair->second, pair->second);
     }
     set |= CodePointSet::of_ranges(std::move(folded));
     return set;

@@ -43,9 +43,24 @@ TEST(Regex, MatchesWithEcmaScriptSemantics) {
 }
 
 TEST(Regex, IgnoreCase) {
-    auto regex = Regex::compile("^abc[d-f]$", true);
-    ASSERT_TRUE(regex);
-    EXPECT_TRUE(regex->exec("ABcE"));
+    const struct {
+        const char* pattern;
+        const char* input;
+        bool matches;
+    } cases[] = {
+        {"^abc[d-f]$", "ABcE", true},
+        {"^[a-z]+$", "XYZ", true},
+        {"^[a-z]$", "\xE2\x84\xAA", true},  // KELVIN SIGN folds to k
+        {"^\xE2\x84\xAA$", "K", true},
+        {"^[\xC3\xA0-\xC3\xA5]$", "\xC3\x85", true},  // A WITH RING ABOVE
+        {"^[a-z]$", "1", false},
+        {"^[^a-z]$", "Q", false},
+    };
+    for (const auto& c : cases) {
+        auto regex = Regex::compile(c.pattern, true);
+        ASSERT_TRUE(regex) << c.pattern;
+        EXPECT_EQ(regex->exec(c.input), c.matches) << c.pattern << " " << c.input;
+    }
 }
 
 // Classes, ranges, "." and set operations work on code points: a non-ASCII character is one
