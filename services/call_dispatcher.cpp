@@ -13,8 +13,10 @@ void CallDispatcher::dispatch(ipc::BridgeCall call, std::string webview_label,
         return;
     }
     // Admitted: now the arguments' value is built, once, for the command to read (the channel
-    // fetch reads only its header).
-    bool reads_arguments = call.command != ipc::names::channel_data_fetch_command;
+    // fetch reads only its header; a command that passes its arguments on keeps the text).
+    bool reads_arguments =
+        call.command != ipc::names::channel_data_fetch_command &&
+        m_services.reads_arguments(admission->name.service, admission->name.command);
     if (auto body = reads_arguments ? bridge::read_body_value(call.body) : Result<void>(); !body) {
         respond(ipc::CallResult::error_message(body.error().message));
         return;

@@ -16,12 +16,14 @@ url::Url url_of(std::string_view text) {
     return *url::parse(text);
 }
 
-// A service that records the invocations it takes and knows one command.
+// A service that records the invocations it takes and knows one command, which reads its
+// arguments or passes them on.
 class RecordingService : public services::Service {
 public:
-    explicit RecordingService(std::string name, std::vector<ipc::Invocation>* taken)
-        : m_name(std::move(name)), m_taken(taken) {}
+    RecordingService(std::string name, std::vector<ipc::Invocation>* taken, bool passes_on = false)
+        : m_name(std::move(name)), m_taken(taken), m_passes_on(passes_on) {}
     std::string_view name() const override { return m_name; }
+    bool reads_arguments(std::string_view) const override { return !m_passes_on; }
     bool handle(ipc::Invocation& invocation) override {
         if (invocation.command != "open_url") {
             return false;
@@ -33,6 +35,7 @@ public:
 private:
     std::string m_name;
     std::vector<ipc::Invocation>* m_taken;
+    bool m_passes_on;
 };
 
 struct Outcome {
@@ -160,6 +163,35 @@ TEST_F(AuthorizationTest, AdmittedCallReachesServiceWithBareNameAndLabels) {
     EXPECT_EQ(taken[0].window_label, "main");
     EXPECT_EQ(call(*authorization, "plugin:opener|close", "https://tallyhop.app/").error,
               "Command plugin:opener|close not allowed by ACL");
+}
+
+// An admitted call's arguments become a value for a command that reads them; a command that
+// passes them on gets the checked text as it came.
+TEST_F(AuthorizationTest, ArgumentsAreReadOnlyForCommandsThatReadThem) {
+    services.register_service(std::make_unique<RecordingService>("relay", &taken, true));
+    GrantTables tables = opener_grants({{ExecutionContext::local(), {"*"}, {}, {}}});
+    tables.allowed["plugin:relay|open_url"] = {{ExecutionContext::local(), {"*"}, {}, {}}};
+    auto authorization = make(std::move(tables));
+    const std::string text = R"({ "url" : "https://x.example/" })";
+    for (const char* command : {"plugin:opener|open_url", "plugin:relay|open_url"}) {
+        const bool reads = std::string_view(command).starts_with("plugin:opener");
+        ipc::BridgeCall bridge_call;
+        bridge_call.command = command;
+        bridge_call.origin = url_of("https://tallyhop.app/");
+        bridge_call.body = ipc::CheckedJsonText{text};
+        services::CallDispatcher(*authorization, services)
+            .dispatch(std::move(bridge_call), "main", "main",
+                      ipc::Responder([](ipc::CallResult) { ADD_FAILURE() << "answered"; }));
+        ASSERT_FALSE(taken.empty()) << command;
+        const ipc::CallBody& body = taken.back().call.body;
+        if (reads) {
+            ASSERT_TRUE(std::holds_alternative<nlohmann::json>(body)) << command;
+            EXPECT_EQ(std::get<nlohmann::json>(body)["url"], "https://x.example/");
+        } else {
+            ASSERT_TRUE(std::holds_alternative<ipc::CheckedJsonText>(body)) << command;
+            EXPECT_EQ(std::get<ipc::CheckedJsonText>(body).text, text);
+        }
+    }
 }
 
 TEST_F(AuthorizationTest, UnknownServiceAndCommandWithGrant) {
