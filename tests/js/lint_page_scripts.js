@@ -41,9 +41,14 @@ const engine = new CLIEngine({
   rules: { 'no-unused-vars': ['error', { args: 'none' }] },
 });
 const report = engine.executeOnFiles(files);
-const output = engine.getFormatter('stylish')(report.results);
-if (output) {
-  console.log(output);
+// One line per finding, written here: ESLint's own formatters load packages (chalk, strip-ansi,
+// text-table) that Debian's eslint only recommends.
+for (const result of report.results) {
+  for (const message of result.messages) {
+    const where = `${path.relative(root, result.filePath)}:${message.line || 0}:${message.column || 0}`;
+    const severity = message.severity === 2 ? 'error' : 'warning';
+    console.log(`${where}: ${severity}: ${message.message} (${message.ruleId || 'parse'})`);
+  }
 }
 console.log(
   `${files.length - report.results.filter((r) => r.errorCount > 0).length} passed, ` +
