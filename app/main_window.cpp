@@ -5,6 +5,7 @@
 #include "app/launch_throttle.h"
 #include "app/page_bridge.h"
 #include "app/run_cycle.h"
+#include "app/site_addresses.h"
 #include "app/window_registry.h"
 #include "bridge/event_bus.h"
 #include "bridge/page_scripts.h"
@@ -29,8 +30,8 @@ std::vector<std::string> document_start_scripts(Application& app,
     return app.page_scripts().document_start_scripts(options);
 }
 
-platform::WebViewHooks webview_hooks(Application& app,
-                                     const platform::MainWindowSpec& window_spec) {
+platform::WebViewHooks webview_hooks(Application& app, const platform::MainWindowSpec& window_spec,
+                                     const url::Url& site, const config::AllowedHosts& hosts) {
     platform::WebViewHooks hooks;
     hooks.user_agent = window_spec.user_agent;
     hooks.document_start_scripts = document_start_scripts(app, window_spec);
@@ -46,6 +47,10 @@ platform::WebViewHooks webview_hooks(Application& app,
     // The new page starts with an empty listener registry; records of the old one would only
     // keep the window from closing on behalf of a page that no longer exists.
     hooks.page_committed = [&app, label] { app.events().listeners().remove_webview(label); };
+    hooks.notification_origins = site_origins(site, hosts);
+    hooks.is_site_address = [hosts](std::string_view url_text) {
+        return is_site_address(hosts, url_text);
+    };
     return hooks;
 }
 
@@ -77,10 +82,12 @@ Result<void> create_main_window(Application& app, std::string_view site_url,
     if (!policy) {
         fatal("valid app url: " + policy.error().message);
     }
+    const config::AllowedHosts hosts = policy->allowed_hosts();
     platform::MainWindowSpec window_spec = main_window_spec(*site, std::move(policy).value());
 
-    auto window = app.platform().create_window(window_spec, webview_hooks(app, window_spec),
-                                               app.run_cycle().window_hooks(window_spec.label));
+    auto window =
+        app.platform().create_window(window_spec, webview_hooks(app, window_spec, *site, hosts),
+                                     app.run_cycle().window_hooks(window_spec.label));
     if (!window) {
         return window.error();
     }

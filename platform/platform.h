@@ -76,6 +76,11 @@ struct WebViewHooks {
     // The top frame committed a new document (navigation or reload): the old page, and every
     // page-side registration it made, is gone.
     std::function<void()> page_committed;
+    // Origins ("https://host") whose pages may show desktop notifications without asking the
+    // user; every other origin is refused. Used where the desktop shows web notifications.
+    std::vector<std::string> notification_origins;
+    // Whether an address is on the site itself: going back or forward stays on such addresses.
+    std::function<bool(std::string_view url_text)> is_site_address;
 };
 
 class WebView {

@@ -1,6 +1,7 @@
 #include "platform/test_settings.h"
 
 #include <cstdlib>
+#include <iostream>
 
 namespace tallyhop::platform {
 namespace {
@@ -28,6 +29,14 @@ std::optional<std::string> test_certificate() {
     return read_setting("TALLYHOP_TEST_CERT");
 #else
     return std::nullopt;
+#endif
+}
+
+void test_trace([[maybe_unused]] std::string_view line) {
+#ifdef TALLYHOP_TEST_BUILD
+    if (read_setting("TALLYHOP_TEST_TRACE")) {
+        std::cerr << "tallyhop-test: " << line << std::endl;
+    }
 #endif
 }
 

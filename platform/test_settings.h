@@ -21,4 +21,9 @@ std::optional<std::string> test_proxy();
 // TALLYHOP_TEST_CERT: a PEM server certificate file to trust for test_certificate_hosts.
 std::optional<std::string> test_certificate();
 
+// What the end-to-end tests cannot see on the screen (a find bar's count, the spell checker's
+// languages): with TALLYHOP_TEST_TRACE set, the test build writes it to standard error as
+// "tallyhop-test: " + line. The shipped build writes nothing.
+void test_trace(std::string_view line);
+
 }  // namespace tallyhop::platform

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <iostream>
+
 #include "platform/gtk/application_icon.h"
+#include "platform/window_state_file.h"
 
 namespace tallyhop::platform::gtk {
 namespace {
@@ -19,6 +22,13 @@ void invoke_on_main(std::function<void()> task, bool defer) {
     } else {
         g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run, heap, release);
     }
+}
+
+// The one file the shell writes of its own, in the user's state folder under the program's name
+// (like the web data): $XDG_STATE_HOME/tallyhop.
+std::string window_state_folder() {
+    g_autofree char* folder = g_build_filename(g_get_user_state_dir(), "tallyhop", nullptr);
+    return folder;
 }
 
 std::vector<std::string> file_uris(const std::vector<std::string>& paths) {
@@ -73,6 +83,8 @@ GtkPlatform::~GtkPlatform() {
     m_windows.clear();
     m_downloads.reset();
     m_menu_bar.reset();
+    m_style.reset();
+    m_notifications.reset();
     g_signal_handlers_disconnect_by_data(m_application.get(), this);
 }
 
@@ -92,6 +104,10 @@ void GtkPlatform::startup_cb(GApplication*, gpointer self) {
     g_application_hold(G_APPLICATION(platform->m_application.get()));
     gdk_set_program_class(platform->m_identity.id.c_str());
     install_default_window_icon(platform->m_identity);
+    platform->m_style = std::make_unique<DesktopStyle>();
+    platform->m_notifications = std::make_unique<WebNotifications>(
+        G_APPLICATION(platform->m_application.get()), platform->m_identity.id,
+        [platform] { platform->show_application(); });
     if (platform->m_menu_bar) {
         gtk_application_set_menubar(platform->m_application.get(), platform->m_menu_bar->model());
     }
@@ -196,16 +212,40 @@ Result<Window*> GtkPlatform::create_window(const platform::MainWindowSpec& windo
     if (!context) {
         return context.error();
     }
+    (*context)->allow_notifications_from(webview_hooks.notification_origins);
     GMenuModel* menubar = m_menu_bar ? m_menu_bar->model() : nullptr;
-    auto window = std::make_unique<GtkShellWindow>(m_application.get(), menubar, (*context)->get(),
-                                                   window_spec, std::move(webview_hooks),
-                                                   std::move(window_hooks));
+    // The size the user left the window at, when there is one to trust.
+    const std::string state_folder = window_state_folder();
+    const platform::MainWindowSpec restored =
+        platform::with_saved_state(window_spec, platform::load_window_state(state_folder));
+    auto window =
+        std::make_unique<GtkShellWindow>(m_application.get(), menubar, (*context)->get(), restored,
+                                         std::move(webview_hooks), std::move(window_hooks));
+    window->set_state_keeper([state_folder](const platform::SavedWindowState& state) {
+        if (auto saved = platform::save_window_state(state_folder, state); !saved) {
+            std::cerr << "tallyhop: " << saved.error().message << std::endl;
+        }
+    });
     window->set_reserved_keys([this](guint keyval, GdkModifierType state) {
         return m_menu_bar && m_menu_bar->is_reserved_key(keyval, state);
     });
+    g_signal_connect(window->webview_widget(), "show-notification",
+                     G_CALLBACK(show_notification_cb), this);
     window->load(window_spec.url);
     m_windows.push_back(std::move(window));
     return static_cast<Window*>(m_windows.back().get());
+}
+
+// Shown through the application when the desktop can carry notifications; otherwise WebKit's own
+// handling, which has none either.
+gboolean GtkPlatform::show_notification_cb(WebKitWebView*, WebKitNotification* notification,
+                                           gpointer self) {
+    auto* platform = static_cast<GtkPlatform*>(self);
+    if (!platform->m_notifications) {
+        return FALSE;
+    }
+    platform->m_notifications->show(notification);
+    return TRUE;
 }
 
 void GtkPlatform::release_destroyed_windows() {
@@ -234,6 +274,11 @@ Result<void> GtkPlatform::install_menu(const platform::ApplicationMenu& menu) {
         [this] {
             if (GtkShellWindow* window = active_window()) {
                 window->reload();
+            }
+        },
+        [this](platform::DesktopAction action) {
+            if (GtkShellWindow* window = active_window()) {
+                window->perform(action);
             }
         });
     if (!built) {

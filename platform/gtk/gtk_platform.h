@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "platform/gtk/application_identity.h"
+#include "platform/gtk/desktop_style.h"
 #include "platform/gtk/download_saver.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/gtk/menu_bar.h"
 #include "platform/gtk/web_context.h"
+#include "platform/gtk/web_notifications.h"
 #include "platform/platform.h"
 
 namespace tallyhop::platform::gtk {
@@ -61,6 +63,8 @@ private:
 
     static void startup_cb(GApplication*, gpointer self);
     static void activate_cb(GApplication*, gpointer self);
+    static gboolean show_notification_cb(WebKitWebView*, WebKitNotification* notification,
+                                         gpointer self);
 
     ApplicationIdentity m_identity;
     std::thread::id m_main_thread;
@@ -72,6 +76,8 @@ private:
     std::unique_ptr<WebContext> m_web_context;
     std::unique_ptr<DownloadSaver> m_downloads;
     std::unique_ptr<MenuBar> m_menu_bar;
+    std::unique_ptr<DesktopStyle> m_style;
+    std::unique_ptr<WebNotifications> m_notifications;
     std::vector<std::unique_ptr<GtkShellWindow>> m_windows;
 };
 

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 #include "platform/port_message.h"
+#include "platform/test_settings.h"
+#include "platform/zoom_steps.h"
 
 namespace tallyhop::platform::gtk {
 namespace {
@@ -149,6 +152,10 @@ GtkShellWebView::GtkShellWebView(WebKitWebContext* context, std::string label,
     webkit_settings_set_enable_developer_extras(settings, developer_extras);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_enable_media_stream(settings, TRUE);
+    // Calls in the page need WebRTC as well as the camera and microphone granted below. A WebKit
+    // built without WebRTC keeps the setting off.
+    webkit_settings_set_enable_webrtc(settings, TRUE);
+    test_trace(webkit_settings_get_enable_webrtc(settings) ? "webrtc: on" : "webrtc: off");
 
     m_view = GObjectPtr<WebKitWebView>::retain(WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
@@ -213,6 +220,10 @@ void GtkShellWebView::connect_signals() {
     g_signal_connect(view, "load-changed", G_CALLBACK(load_changed_cb), this);
     g_signal_connect(view, "context-menu", G_CALLBACK(context_menu_cb), this);
     g_signal_connect(view, "permission-request", G_CALLBACK(permission_request_cb), this);
+    // Before WebKit's own handlers: Control with the wheel zooms, the side buttons go back and
+    // forward.
+    g_signal_connect(view, "scroll-event", G_CALLBACK(scroll_cb), this);
+    g_signal_connect(view, "button-press-event", G_CALLBACK(button_press_cb), this);
     // Connected before WebKit's own class handlers, which therefore never see a drag.
     g_signal_connect(view, "drag-motion", G_CALLBACK(drag_motion_cb), this);
     g_signal_connect(view, "drag-drop", G_CALLBACK(drag_drop_cb), this);
@@ -253,6 +264,38 @@ void GtkShellWebView::print() {
 
 void GtkShellWebView::set_zoom(double factor) {
     webkit_web_view_set_zoom_level(m_view.get(), factor);
+}
+
+void GtkShellWebView::zoom_in() {
+    set_zoom(platform::zoom_in(webkit_web_view_get_zoom_level(m_view.get())));
+}
+
+void GtkShellWebView::zoom_out() {
+    set_zoom(platform::zoom_out(webkit_web_view_get_zoom_level(m_view.get())));
+}
+
+void GtkShellWebView::reset_zoom() {
+    set_zoom(platform::actual_size_zoom);
+}
+
+// The history only holds pages the window showed, which the navigation policy kept on the site;
+// the check keeps it so should an entry ever lead elsewhere (it would reach the launcher).
+void GtkShellWebView::go_back() {
+    WebKitBackForwardListItem* item =
+        webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(m_view.get()));
+    if (item != nullptr && m_hooks.is_site_address &&
+        m_hooks.is_site_address(webkit_back_forward_list_item_get_uri(item))) {
+        webkit_web_view_go_back(m_view.get());
+    }
+}
+
+void GtkShellWebView::go_forward() {
+    WebKitBackForwardListItem* item = webkit_back_forward_list_get_forward_item(
+        webkit_web_view_get_back_forward_list(m_view.get()));
+    if (item != nullptr && m_hooks.is_site_address &&
+        m_hooks.is_site_address(webkit_back_forward_list_item_get_uri(item))) {
+        webkit_web_view_go_forward(m_view.get());
+    }
 }
 
 void GtkShellWebView::set_focus() {
@@ -344,11 +387,60 @@ gboolean GtkShellWebView::context_menu_cb(WebKitWebView*, WebKitContextMenu* men
     return FALSE;
 }
 
+gboolean GtkShellWebView::scroll_cb(GtkWidget*, GdkEventScroll* event, gpointer self) {
+    auto* view = static_cast<GtkShellWebView*>(self);
+    if ((event->state & gtk_accelerator_get_default_mod_mask()) != GDK_CONTROL_MASK) {
+        return FALSE;
+    }
+    double steps = 0;
+    if (event->direction == GDK_SCROLL_UP) {
+        steps = -1;
+    } else if (event->direction == GDK_SCROLL_DOWN) {
+        steps = 1;
+    } else if (event->direction == GDK_SCROLL_SMOOTH) {
+        // A touchpad sends many small deltas: they add up to whole steps.
+        view->m_zoom_scroll += event->delta_y;
+        steps = std::trunc(view->m_zoom_scroll);
+        view->m_zoom_scroll -= steps;
+    }
+    if (steps < 0) {
+        view->zoom_in();
+    } else if (steps > 0) {
+        view->zoom_out();
+    }
+    return TRUE;
+}
+
+gboolean GtkShellWebView::button_press_cb(GtkWidget*, GdkEventButton* event, gpointer self) {
+    // Buttons 8 and 9 are the side buttons X reports for back and forward.
+    constexpr guint back_button = 8;
+    constexpr guint forward_button = 9;
+    auto* view = static_cast<GtkShellWebView*>(self);
+    if (event->type != GDK_BUTTON_PRESS) {
+        return FALSE;
+    }
+    if (event->button == back_button) {
+        view->go_back();
+        return TRUE;
+    }
+    if (event->button == forward_button) {
+        view->go_forward();
+        return TRUE;
+    }
+    return FALSE;
+}
+
 gboolean GtkShellWebView::permission_request_cb(WebKitWebView*, WebKitPermissionRequest* request,
                                                 gpointer) {
     if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request) ||
         WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request)) {
         webkit_permission_request_allow(request);
+        return TRUE;
+    }
+    // The site's own origins were granted notifications before the page loaded and never ask;
+    // a request that arrives comes from another origin.
+    if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) {
+        webkit_permission_request_deny(request);
         return TRUE;
     }
     return FALSE;

@@ -34,6 +34,15 @@ public:
     void load(const std::string& url);
     // Answers one request to the "ipc" scheme through the core.
     void handle_ipc_request(WebKitURISchemeRequest* request);
+    // View > Zoom In, Zoom Out, Actual Size (and Control with the wheel): the page's zoom level
+    // in fixed steps.
+    void zoom_in();
+    void zoom_out();
+    void reset_zoom();
+    // Back and forward in the view's history, only to addresses on the site.
+    void go_back();
+    void go_forward();
+    WebKitWebView* view() const { return m_view.get(); }
 
     std::string label() const override { return m_label; }
     std::string window_label() const override { return m_window_label; }
@@ -63,6 +72,8 @@ private:
     static void load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static gboolean context_menu_cb(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
                                     WebKitHitTestResult*, gpointer);
+    static gboolean scroll_cb(GtkWidget*, GdkEventScroll* event, gpointer self);
+    static gboolean button_press_cb(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean permission_request_cb(WebKitWebView*, WebKitPermissionRequest* request,
                                           gpointer);
     static gboolean drag_motion_cb(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
@@ -81,6 +92,9 @@ private:
     GObjectPtr<WebKitWebView> m_view;
     std::unique_ptr<LoadingIndicator> m_indicator;
     std::unique_ptr<LoadRecovery> m_recovery;
+
+    // Smooth wheel deltas with Control held, until they add up to one zoom step.
+    double m_zoom_scroll = 0;
 
     // The drag in progress over the view.
     bool m_drag_active = false;

@@ -48,6 +48,7 @@ GtkShellWindow::GtkShellWindow(GtkApplication* application, GMenuModel* menubar,
     : m_label(window_spec.label), m_hooks(std::move(window_hooks)) {
     m_webview = std::make_unique<GtkShellWebView>(context, window_spec.label, window_spec.label,
                                                   std::move(webview_hooks), window_spec.devtools);
+    m_find_bar = std::make_unique<FindBar>(m_webview->view());
     m_window = GObjectPtr<GtkWidget>::retain(gtk_application_window_new(application));
     g_object_set_data(G_OBJECT(m_window.get()), owner_key, this);
     build(menubar, window_spec);
@@ -56,6 +57,7 @@ GtkShellWindow::GtkShellWindow(GtkApplication* application, GMenuModel* menubar,
 }
 
 GtkShellWindow::~GtkShellWindow() {
+    keep_state();
     GtkWidget* window = m_window.get();
     g_signal_handlers_disconnect_by_data(window, this);
     g_object_set_data(G_OBJECT(window), owner_key, nullptr);
@@ -78,13 +80,14 @@ void GtkShellWindow::build(GMenuModel* menubar, const platform::MainWindowSpec& 
     gtk_window_set_title(window, window_spec.title.c_str());
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    int menubar_height = 0;
     if (menubar != nullptr && !desktop_shows_menubar()) {
         GtkWidget* bar = gtk_menu_bar_new_from_model(menubar);
         gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
         gtk_widget_show_all(bar);
-        gtk_widget_get_preferred_height(bar, nullptr, &menubar_height);
+        gtk_widget_get_preferred_height(bar, nullptr, &m_menubar_height);
     }
+    // Hidden until Edit > Find: the web view keeps the requested size at start.
+    gtk_box_pack_start(GTK_BOX(box), m_find_bar->widget(), FALSE, FALSE, 0);
     GtkWidget* view = m_webview->widget();
     GtkWidget* content = m_webview->container();
     gtk_widget_set_hexpand(content, TRUE);
@@ -96,13 +99,15 @@ void GtkShellWindow::build(GMenuModel* menubar, const platform::MainWindowSpec& 
     gtk_container_add(GTK_CONTAINER(window), box);
 
     gtk_window_set_default_size(window, static_cast<int>(window_spec.width),
-                                static_cast<int>(window_spec.height) + menubar_height);
+                                static_cast<int>(window_spec.height) + m_menubar_height);
+    m_normal_state.width = static_cast<std::uint32_t>(window_spec.width);
+    m_normal_state.height = static_cast<std::uint32_t>(window_spec.height);
     if (window_spec.max_width || window_spec.max_height) {
         GdkGeometry geometry{};
         geometry.max_width =
             window_spec.max_width ? static_cast<int>(*window_spec.max_width) : G_MAXINT16;
         geometry.max_height = window_spec.max_height
-                                  ? static_cast<int>(*window_spec.max_height) + menubar_height
+                                  ? static_cast<int>(*window_spec.max_height) + m_menubar_height
                                   : G_MAXINT16;
         gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MAX_SIZE);
     }
@@ -159,6 +164,15 @@ platform::Theme GtkShellWindow::current_theme() const {
     return prefer_dark || dark_name ? platform::Theme::dark : platform::Theme::light;
 }
 
+void GtkShellWindow::keep_state() {
+    if (!m_state_keeper) {
+        return;
+    }
+    platform::SavedWindowState state = m_normal_state;
+    state.maximized = m_maximized;
+    std::exchange(m_state_keeper, nullptr)(state);
+}
+
 void GtkShellWindow::emit(const WindowEvent& event) {
     if (m_hooks.event && !m_destroyed) {
         m_hooks.event(event);
@@ -208,6 +222,39 @@ WindowState GtkShellWindow::state() const {
     state.enabled = gtk_widget_get_sensitive(m_window.get());
     state.theme = m_theme;
     return state;
+}
+
+void GtkShellWindow::perform(platform::DesktopAction action) {
+    using platform::DesktopAction;
+    switch (action) {
+        case DesktopAction::print:
+            m_webview->print();
+            break;
+        case DesktopAction::find:
+            m_find_bar->open();
+            break;
+        case DesktopAction::find_next:
+            m_find_bar->next();
+            break;
+        case DesktopAction::find_previous:
+            m_find_bar->previous();
+            break;
+        case DesktopAction::zoom_in:
+            m_webview->zoom_in();
+            break;
+        case DesktopAction::zoom_out:
+            m_webview->zoom_out();
+            break;
+        case DesktopAction::actual_size:
+            m_webview->reset_zoom();
+            break;
+        case DesktopAction::go_back:
+            m_webview->go_back();
+            break;
+        case DesktopAction::go_forward:
+            m_webview->go_forward();
+            break;
+    }
 }
 
 void GtkShellWindow::request_close() {
@@ -281,11 +328,13 @@ std::optional<Monitor> GtkShellWindow::current_monitor() const {
 // answers at once and asks the page; when the page leaves the key alone (no preventDefault), the
 // web view dispatches the same key again, and this second pass finds it unhandled by the view and
 // runs the accelerators. Quit, Close Window and the desktop's menu bar key (F10) stay with the
-// menu.
+// menu. The find bar's entry is served the same way, so its own copy, paste and select-all act
+// on its text rather than on the page.
 gboolean GtkShellWindow::key_press_cb(GtkWidget*, GdkEventKey* event, gpointer self) {
     auto* window = static_cast<GtkShellWindow*>(self);
     ::GtkWindow* native = window->native();
-    if (gtk_window_get_focus(native) != window->m_webview->widget()) {
+    GtkWidget* focus = gtk_window_get_focus(native);
+    if (focus != window->m_webview->widget() && (focus == nullptr || !GTK_IS_EDITABLE(focus))) {
         return FALSE;
     }
     if (is_menu_bar_key(event) ||
@@ -313,6 +362,7 @@ void GtkShellWindow::destroy_cb(GtkWidget*, gpointer self) {
         return;
     }
     window->m_destroyed = true;
+    window->keep_state();
     if (window->m_hooks.destroyed) {
         window->m_hooks.destroyed();
     }
@@ -321,6 +371,16 @@ void GtkShellWindow::destroy_cb(GtkWidget*, gpointer self) {
 gboolean GtkShellWindow::configure_event_cb(GtkWidget*, GdkEventConfigure* event, gpointer self) {
     auto* window = static_cast<GtkShellWindow*>(self);
     const double scale = gtk_widget_get_scale_factor(window->m_window.get());
+    if (!gtk_window_is_maximized(window->native()) && !window->m_fullscreen) {
+        int width = 0;
+        int height = 0;
+        gtk_window_get_size(window->native(), &width, &height);
+        if (width > 0 && height > window->m_menubar_height) {
+            window->m_normal_state.width = static_cast<std::uint32_t>(width);
+            window->m_normal_state.height =
+                static_cast<std::uint32_t>(height - window->m_menubar_height);
+        }
+    }
     const PhysicalSize size{to_physical(event->width, scale), to_physical(event->height, scale)};
     const PhysicalPosition position{static_cast<std::int32_t>(event->x * scale),
                                     static_cast<std::int32_t>(event->y * scale)};

@@ -8,10 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop_actions.h"
+#include "platform/gtk/find_bar.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_webview.h"
-#include "platform/platform.h"
 #include "platform/main_window_settings.h"
+#include "platform/platform.h"
+#include "platform/window_state_file.h"
 
 namespace tallyhop::platform::gtk {
 
@@ -29,9 +32,17 @@ public:
     static GtkShellWindow* from(::GtkWindow* window);
 
     ::GtkWindow* native() const { return GTK_WINDOW(m_window.get()); }
+    WebKitWebView* webview_widget() const { return m_webview->view(); }
     bool destroyed() const { return m_destroyed; }
     void load(const std::string& url) { m_webview->load(url); }
     void reload() { m_webview->reload(); }
+    // Print, find, zoom, back and forward, from the menu or their keys.
+    void perform(platform::DesktopAction action);
+    // Called once when the window goes, with its last size outside maximised and full-screen
+    // states, and whether it was maximised.
+    void set_state_keeper(std::function<void(const platform::SavedWindowState&)> keeper) {
+        m_state_keeper = std::move(keeper);
+    }
     // Keys that the menu takes before the page (see key_press_cb).
     void set_reserved_keys(std::function<bool(guint keyval, GdkModifierType state)> reserved) {
         m_reserved_key = std::move(reserved);
@@ -54,6 +65,7 @@ private:
     void connect_signals();
     void emit(const WindowEvent& event);
     platform::Theme current_theme() const;
+    void keep_state();
 
     static gboolean key_press_cb(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
@@ -68,13 +80,18 @@ private:
     std::string m_label;
     WindowHooks m_hooks;
     std::function<bool(guint keyval, GdkModifierType state)> m_reserved_key;
+    std::function<void(const platform::SavedWindowState&)> m_state_keeper;
     std::unique_ptr<GtkShellWebView> m_webview;
+    std::unique_ptr<FindBar> m_find_bar;
     GObjectPtr<GtkWidget> m_window;
     bool m_destroyed = false;
     bool m_fullscreen = false;
     bool m_maximized = false;
     bool m_minimized = false;
     PhysicalSize m_last_size;
+    int m_menubar_height = 0;
+    // The content's logical size the last time the window was neither maximised nor full-screen.
+    platform::SavedWindowState m_normal_state;
     PhysicalPosition m_last_position;
     platform::Theme m_theme = platform::Theme::light;
 };

@@ -25,8 +25,12 @@ std::optional<std::string> binding_of(const platform::MenuItem& item) {
 
 constexpr const char* reload_action = "reload";
 
-MenuBar::MenuBar(GtkApplication* application, Activate activate, std::function<void()> reload)
-    : m_application(application), m_activate(std::move(activate)), m_reload(std::move(reload)) {}
+MenuBar::MenuBar(GtkApplication* application, Activate activate, std::function<void()> reload,
+                 Perform perform)
+    : m_application(application),
+      m_activate(std::move(activate)),
+      m_reload(std::move(reload)),
+      m_perform(std::move(perform)) {}
 
 MenuBar::~MenuBar() {
     for (const auto& action : m_actions) {
@@ -35,17 +39,24 @@ MenuBar::~MenuBar() {
     if (m_has_reload) {
         g_action_map_remove_action(G_ACTION_MAP(m_application), reload_action);
     }
+    for (const platform::DesktopActionEntry& entry : platform::desktop_actions()) {
+        g_action_map_remove_action(G_ACTION_MAP(m_application), std::string(entry.name).c_str());
+    }
 }
 
 Result<std::unique_ptr<MenuBar>> MenuBar::build(GtkApplication* application,
                                                 const platform::ApplicationMenu& menu,
-                                                Activate activate, std::function<void()> reload) {
-    std::unique_ptr<MenuBar> bar(new MenuBar(application, std::move(activate), std::move(reload)));
+                                                Activate activate, std::function<void()> reload,
+                                                Perform perform) {
+    std::unique_ptr<MenuBar> bar(
+        new MenuBar(application, std::move(activate), std::move(reload), std::move(perform)));
     bar->m_model = GObjectPtr<GMenu>::adopt(g_menu_new());
+    bar->add_desktop_actions();
     for (const platform::MenuEntry& entry : menu.entries) {
         // Only submenus make sense in a menu bar; anything else at the top is left out.
         if (const auto* submenu = std::get_if<platform::Submenu>(&entry.value)) {
             g_autoptr(GMenu) built = bar->build_submenu(*submenu);
+            bar->add_desktop_items(built, submenu->title);
             if (submenu->title == "View" && !bar->m_has_reload) {
                 bar->add_reload(built);
             }
@@ -120,6 +131,56 @@ void MenuBar::add_reload(GMenu* menu) {
     gtk_application_set_accels_for_action(m_application, detailed.c_str(), accels);
 }
 
+// Every desktop action exists, with its keys, whatever the menu holds: back and forward have no
+// item at all.
+void MenuBar::add_desktop_actions() {
+    for (const platform::DesktopActionEntry& entry : platform::desktop_actions()) {
+        const std::string name(entry.name);
+        g_autoptr(GSimpleAction) action = g_simple_action_new(name.c_str(), nullptr);
+        // The table entries live for the whole program, so they can be the handler's data.
+        g_object_set_data(G_OBJECT(action), "tallyhop-menu-bar", this);
+        g_signal_connect(action, "activate", G_CALLBACK(desktop_action_cb),
+                         const_cast<platform::DesktopActionEntry*>(&entry));
+        g_action_map_add_action(G_ACTION_MAP(m_application), G_ACTION(action));
+        std::vector<std::string> keys(entry.keys.begin(), entry.keys.end());
+        std::vector<const char*> accels;
+        for (const std::string& key : keys) {
+            accels.push_back(key.c_str());
+        }
+        accels.push_back(nullptr);
+        const std::string detailed = "app." + name;
+        gtk_application_set_accels_for_action(m_application, detailed.c_str(), accels.data());
+    }
+}
+
+// The submenu's desktop actions as one section at its end (in View, Reload goes above them).
+void MenuBar::add_desktop_items(GMenu* menu, std::string_view title) {
+    g_autoptr(GMenu) section = g_menu_new();
+    for (const platform::DesktopActionEntry& entry : platform::desktop_actions()) {
+        if (entry.menu.empty() || entry.menu != title) {
+            continue;
+        }
+        const std::string label = platform::gtk_mnemonic_label(entry.label);
+        const std::string detailed = "app." + std::string(entry.name);
+        g_menu_append(section, label.c_str(), detailed.c_str());
+    }
+    if (g_menu_model_get_n_items(G_MENU_MODEL(section)) == 0) {
+        return;
+    }
+    if (title == "View") {
+        g_menu_prepend_section(menu, nullptr, G_MENU_MODEL(section));
+    } else {
+        g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
+    }
+}
+
+void MenuBar::desktop_action_cb(GSimpleAction* action, GVariant*, gpointer entry) {
+    auto* bar = static_cast<MenuBar*>(g_object_get_data(G_OBJECT(action), "tallyhop-menu-bar"));
+    if (bar != nullptr && bar->m_perform) {
+        bar->m_perform(static_cast<const platform::DesktopActionEntry*>(entry)->action);
+    }
+}
+
 void MenuBar::reload_cb(GSimpleAction*, GVariant*, gpointer self) {
     auto* bar = static_cast<MenuBar*>(self);
     if (bar->m_reload) {
@@ -133,6 +194,11 @@ bool MenuBar::is_reserved_key(guint keyval, GdkModifierType state) const {
     g_autofree char* accel = gtk_accelerator_name(gdk_keyval_to_lower(keyval), modifiers);
     g_auto(GStrv) actions = gtk_application_get_actions_for_accel(m_application, accel);
     for (char** name = actions; name != nullptr && *name != nullptr; ++name) {
+        for (const platform::DesktopActionEntry& entry : platform::desktop_actions()) {
+            if (entry.before_page && "app." + std::string(entry.name) == *name) {
+                return true;
+            }
+        }
         for (const auto& action : m_actions) {
             if ("app." + action->name == *name &&
                 (action->role == platform::MenuRole::Quit ||

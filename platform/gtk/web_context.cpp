@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/private_directory.h"
+#include "platform/spelling_languages.h"
 #include "platform/test_settings.h"
 
 namespace tallyhop::platform::gtk {
@@ -13,6 +14,29 @@ constexpr const char* ipc_scheme = "ipc";
 // The web data folders are named after the program, not after the application id, so a signed-in
 // user's data stays where earlier versions kept it.
 constexpr const char* data_folder_name = "tallyhop";
+
+// Spell checking in the languages of the user's locale. A language without an installed
+// dictionary is left out by WebKit, so none is needed to start.
+void enable_spell_checking(WebKitWebContext* context) {
+    std::vector<std::string_view> names;
+    for (const char* const* name = g_get_language_names(); *name != nullptr; ++name) {
+        names.emplace_back(*name);
+    }
+    const std::vector<std::string> languages = platform::spelling_languages(names);
+    std::vector<const char*> list;
+    for (const std::string& language : languages) {
+        list.push_back(language.c_str());
+    }
+    list.push_back(nullptr);
+    webkit_web_context_set_spell_checking_enabled(context, TRUE);
+    webkit_web_context_set_spell_checking_languages(context, list.data());
+    std::string used;
+    const char* const* in_use = webkit_web_context_get_spell_checking_languages(context);
+    for (; in_use != nullptr && *in_use != nullptr; ++in_use) {
+        used += used.empty() ? *in_use : std::string(" ") + *in_use;
+    }
+    test_trace("spell checking: " + used);
+}
 
 }  // namespace
 
@@ -61,6 +85,8 @@ Result<std::unique_ptr<WebContext>> WebContext::create(SchemeHandler ipc_handler
     webkit_web_context_register_uri_scheme(web_context, ipc_scheme, ipc_request_cb, context.get(),
                                            nullptr);
 
+    enable_spell_checking(web_context);
+
     if (auto applied = context->apply_test_settings(); !applied) {
         return applied.error();
     }
@@ -90,6 +116,30 @@ Result<void> WebContext::apply_test_settings() {
         }
     }
     return {};
+}
+
+void WebContext::allow_notifications_from(std::vector<std::string> origins) {
+    m_notification_origins = std::move(origins);
+    if (!m_notification_permissions_connected) {
+        m_notification_permissions_connected = true;
+        // Asked again by every new web process.
+        g_signal_connect(m_context.get(), "initialize-notification-permissions",
+                         G_CALLBACK(initialize_notification_permissions_cb), this);
+    }
+    initialize_notification_permissions();
+}
+
+void WebContext::initialize_notification_permissions() {
+    GList* allowed = nullptr;
+    for (const std::string& origin : m_notification_origins) {
+        allowed = g_list_prepend(allowed, webkit_security_origin_new_for_uri(origin.c_str()));
+    }
+    webkit_web_context_initialize_notification_permissions(m_context.get(), allowed, nullptr);
+    g_list_free_full(allowed, reinterpret_cast<GDestroyNotify>(webkit_security_origin_unref));
+}
+
+void WebContext::initialize_notification_permissions_cb(WebKitWebContext*, gpointer self) {
+    static_cast<WebContext*>(self)->initialize_notification_permissions();
 }
 
 void WebContext::ipc_request_cb(WebKitURISchemeRequest* request, gpointer self) {

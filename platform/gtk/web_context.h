@@ -26,14 +26,21 @@ public:
     WebContext& operator=(const WebContext&) = delete;
 
     WebKitWebContext* get() const { return m_context.get(); }
+    // Pages of these origins ("https://host") may show notifications without asking; every other
+    // origin's request is refused where it is asked (the web view's permission request).
+    void allow_notifications_from(std::vector<std::string> origins);
 
 private:
     explicit WebContext(SchemeHandler ipc_handler);
     Result<void> apply_test_settings();
     static void ipc_request_cb(WebKitURISchemeRequest* request, gpointer self);
+    static void initialize_notification_permissions_cb(WebKitWebContext*, gpointer self);
+    void initialize_notification_permissions();
 
     SchemeHandler m_ipc_handler;
     std::vector<std::string> m_private_folders;  // the web data and cache folders
+    std::vector<std::string> m_notification_origins;
+    bool m_notification_permissions_connected = false;
     GObjectPtr<WebKitWebsiteDataManager> m_data_manager;
     GObjectPtr<WebKitWebContext> m_context;
 };

@@ -631,15 +631,24 @@ class ShellTestCase(unittest.TestCase):
         self.assertTrue(address, "dbus-daemon gave no address")
         return address
 
+    def start_desktop_service(self, bus_address, *arguments):
+        """Starts a stand-in desktop service (desktop_services.py) on the bus at `bus_address`,
+        stopped at the test's end, and waits until it owns its name; returns it."""
+        service = DesktopService(bus_address, arguments)
+        self.addCleanup(service.stop)
+        service.wait_event(lambda event: event["event"] == "ready", what="the service's name")
+        return service
+
     def shell_env(self):
         env = {k: v for k, v in os.environ.items() if not k.startswith("TALLYHOP_TEST_")}
-        for name in ("data", "cache", "config"):
+        for name in ("data", "cache", "config", "state"):
             os.makedirs(os.path.join(self.home, name), exist_ok=True)
         env.update({
             "HOME": self.home,
             "XDG_DATA_HOME": os.path.join(self.home, "data"),
             "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
             "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+            "XDG_STATE_HOME": os.path.join(self.home, "state"),
             "TALLYHOP_TEST_PROXY": self.proxy.url,
             "TALLYHOP_TEST_CERT": self.cert,
             "TALLYHOP_TEST_LAUNCHER": self.launcher.path,
@@ -662,6 +671,53 @@ class ShellTestCase(unittest.TestCase):
         shell = self.shell(**extra_env).start()
         shell.wait_window()
         return shell
+
+
+class DesktopService:
+    """A stand-in desktop service (desktop_services.py: the settings portal or a notification
+    server) run by the system's python3, which has GObject introspection. `events()` lists what
+    it reported (one dict per JSON line); `send(line)` gives it a command."""
+
+    def __init__(self, bus_address, arguments):
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus_address)
+        self._events = []
+        self._lock = threading.Condition()
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(HERE, "desktop_services.py")] + list(arguments),
+            env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        try:
+            for line in self.process.stdout:
+                with self._lock:
+                    self._events.append(json.loads(line))
+                    self._lock.notify_all()
+        except (ValueError, OSError):
+            pass  # closed by stop()
+
+    def events(self, name=None):
+        with self._lock:
+            return [e for e in self._events if name is None or e["event"] == name]
+
+    def wait_event(self, predicate, timeout=DEFAULT_TIMEOUT, what="an event"):
+        return wait_until(lambda: [e for e in self.events() if predicate(e)], timeout,
+                          what="%s from the stand-in service (events: %r)"
+                          % (what, self.events()[-5:]))[-1]
+
+    def send(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process.stdout.close()
 
 
 def page(body_html, head=""):
