@@ -1,10 +1,13 @@
 #include "platform/gtk/gtk_platform.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <iostream>
 
 #include "platform/gtk/application_icon.h"
+#include "platform/gtk/instance_probe.h"
+#include "platform/launch_plan.h"
 #include "platform/window_state_file.h"
 
 namespace tallyhop::platform::gtk {
@@ -72,7 +75,8 @@ GtkPlatform::GtkPlatform(ApplicationIdentity identity)
     g_set_prgname(m_identity.id.c_str());
     g_set_application_name(m_identity.display_name.c_str());
     // One instance per session: a second launch activates the first (which raises its window)
-    // and ends with status 0. Without a session bus every launch runs on its own.
+    // and ends with status 0. Without a session bus every launch runs on its own, and so does a
+    // launch whose running instance does not answer (see run()).
     m_application = GObjectPtr<GtkApplication>::adopt(
         gtk_application_new(m_identity.id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
     g_signal_connect(m_application.get(), "startup", G_CALLBACK(startup_cb), this);
@@ -90,9 +94,23 @@ GtkPlatform::~GtkPlatform() {
 
 int GtkPlatform::run(LifecycleHooks hooks) {
     m_hooks = std::move(hooks);
-    g_application_run(G_APPLICATION(m_application.get()), 0, nullptr);
+    const InstanceProbe probe = probe_running_instance(m_identity.id, instance_answer_timeout_ms);
+    const LaunchPlan plan = plan_launch(probe.answer, m_identity.id, probe.holder, probe.detail);
+    if (!plan.notice.empty()) {
+        std::fprintf(stderr, "%s\n", plan.notice.c_str());
+        std::fflush(stderr);
+    }
+    if (!plan.single_instance) {
+        g_application_set_flags(G_APPLICATION(m_application.get()), G_APPLICATION_NON_UNIQUE);
+    }
+    const int loop_status = g_application_run(G_APPLICATION(m_application.get()), 0, nullptr);
     m_windows.clear();
-    return m_exit_code;
+    const LaunchOutcome outcome = launch_outcome(loop_status, m_launched, m_exit_code);
+    if (!outcome.notice.empty()) {
+        std::fprintf(stderr, "%s\n", outcome.notice.c_str());
+        std::fflush(stderr);
+    }
+    return outcome.status;
 }
 
 // Desktops that draw the menu bar themselves take it from the application; windows draw it

@@ -1,13 +1,74 @@
 """One instance per session: a second launch on the same session bus hands over to the running
 shell, which brings its window back and to the front; the second process ends with status 0
 without opening a window or loading the site. Without a session bus (every other test) each
-launch runs on its own."""
+launch runs on its own. A launch whose running instance does not answer (stopped), or that finds
+the shell's bus name held by another program, says so on stderr within a few seconds and opens a
+window of its own: a start always leads somewhere."""
 
+import os
+import signal
+import socket
+import struct
 import subprocess
+import time
 
 from harness import ShellTestCase, main, page, wait_until
 
 LOADED = page("<script>report('loaded', location.href)</script>")
+BUS_NAME = "app.tallyhop.Tallyhop"
+
+
+def _pad(data, size):
+    return data + b"\0" * (-len(data) % size)
+
+
+def _string(data, text):
+    encoded = text.encode()
+    return _pad(data, 4) + struct.pack("<I", len(encoded)) + encoded + b"\0"
+
+
+def _signature(data, text):
+    return data + bytes([len(text)]) + text.encode() + b"\0"
+
+
+def _bus_call(serial, member, body_signature="", body=b""):
+    """A D-Bus method call to the bus itself, little-endian, as the wire format lays it out."""
+    fields = b""
+    for code, kind, value in ((1, "o", "/org/freedesktop/DBus"), (2, "s", "org.freedesktop.DBus"),
+                              (3, "s", member), (6, "s", "org.freedesktop.DBus"),
+                              (8, "g", body_signature)):
+        if kind == "g" and not value:
+            continue
+        fields = _signature(_pad(fields, 8) + bytes([code]), kind)
+        fields = _signature(fields, value) if kind == "g" else _string(fields, value)
+    head = b"l\x01\x00\x01" + struct.pack("<III", len(body), serial, len(fields)) + fields
+    return _pad(head, 8) + body
+
+
+class Squatter:
+    """A program that takes the shell's bus name and then never reads another message."""
+
+    def __init__(self, address):
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.socket.connect(address.split("path=", 1)[1].split(",")[0])
+        self.socket.sendall(b"\0AUTH EXTERNAL " + str(os.getuid()).encode().hex().encode() + b"\r\n")
+        assert self.socket.recv(4096).startswith(b"OK"), "the bus refused the squatter"
+        self.socket.sendall(b"BEGIN\r\n")
+        self.socket.sendall(_bus_call(1, "Hello"))
+        # DO_NOT_QUEUE (4), as an application does.
+        self.socket.sendall(_bus_call(2, "RequestName", "su",
+                                      _pad(_string(b"", BUS_NAME), 4) + struct.pack("<I", 4)))
+
+    def close(self):
+        self.socket.close()
+
+
+def name_owner(address):
+    result = subprocess.run(["gdbus", "call", "--address", address, "--dest", "org.freedesktop.DBus",
+                             "--object-path", "/org/freedesktop/DBus", "--method",
+                             "org.freedesktop.DBus.GetNameOwner", BUS_NAME],
+                            capture_output=True, text=True, timeout=15)
+    return result.stdout.strip() if result.returncode == 0 else None
 
 
 def visible_windows(pid):
@@ -40,6 +101,40 @@ class SingleInstanceTest(ShellTestCase):
         self.assertTrue(first.running())
         # The second launch did not load the site: it never made a window of its own.
         self.assertEqual(len(self.site.requests_to("tallyhop.app", "/")), 1)
+
+    def assert_launch_opens_its_own_window(self, expected_notice, other_windows=()):
+        started = time.monotonic()
+        second = self.shell(DBUS_SESSION_BUS_ADDRESS=self.bus_address).start()
+        wait_until(lambda: "opening a window of this launch's own" in second.stderr(),
+                   what="the launch saying why it runs on its own")
+        self.assertLess(time.monotonic() - started, 15, "the launch waited for the silent holder")
+        self.assertIn(expected_notice, second.stderr())
+        # xdotool's search by process may also list a stopped process's windows.
+        wait_until(lambda: set(visible_windows(second.pid)) - set(other_windows),
+                   what="the launch's own window")
+        self.site.wait_reports("loaded", count=self.loads_before + 1)
+        self.assertTrue(second.running())
+        return second
+
+    def test_stopped_first_instance_does_not_stop_the_launch(self):
+        first = self.start_shell(LOADED, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
+        self.site.wait_report("loaded")
+        self.loads_before = 1
+        window = first.wait_window()
+        os.kill(first.pid, signal.SIGSTOP)
+        try:
+            self.assert_launch_opens_its_own_window(
+                "(process %d) did not answer within 3 s" % first.pid, [window])
+        finally:
+            os.kill(first.pid, signal.SIGCONT)
+
+    def test_squatter_on_the_bus_name_does_not_stop_the_launch(self):
+        squatter = Squatter(self.bus_address)
+        self.addCleanup(squatter.close)
+        wait_until(lambda: name_owner(self.bus_address), what="the squatter owning the name")
+        self.loads_before = 0
+        self.site.pages["/"] = LOADED
+        self.assert_launch_opens_its_own_window("app.tallyhop.Tallyhop on the session bus")
 
 
 if __name__ == "__main__":
