@@ -113,6 +113,24 @@ SchemeResponder make_responder(WebKitURISchemeRequest* request) {
     };
 }
 
+// What would make the web view connect to a host before the navigation policy has decided on
+// it: a click on a link opens a connection to its host at once (before the decision, so a refused
+// external host still learns the user's address and the click), and <link> hints and early hints
+// connect or resolve as they please. The site's own pages lose little: they load all the same.
+void turn_off_early_connections(WebKitSettings* settings) {
+    constexpr const char* early_connections[] = {"LinkPreconnect", "LinkPreconnectEarlyHints",
+                                                 "LinkDNSPrefetch", "LinkPrefetch"};
+    g_autoptr(WebKitFeatureList) features = webkit_settings_get_all_features();
+    for (gsize index = 0; index < webkit_feature_list_get_length(features); ++index) {
+        WebKitFeature* feature = webkit_feature_list_get(features, index);
+        for (const char* identifier : early_connections) {
+            if (g_strcmp0(webkit_feature_get_identifier(feature), identifier) == 0) {
+                webkit_settings_set_feature_enabled(settings, feature, FALSE);
+            }
+        }
+    }
+}
+
 std::vector<std::string> paths_from_selection(GtkSelectionData* data) {
     std::vector<std::string> paths;
     g_auto(GStrv) uris = gtk_selection_data_get_uris(data);
@@ -156,18 +174,21 @@ GtkShellWebView::GtkShellWebView(WebKitWebContext* context, std::string label,
     // built without WebRTC keeps the setting off.
     webkit_settings_set_enable_webrtc(settings, TRUE);
     test_trace(webkit_settings_get_enable_webrtc(settings) ? "webrtc: on" : "webrtc: off");
+    turn_off_early_connections(settings);
 
     m_view = GObjectPtr<WebKitWebView>::retain(WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                      "settings", settings, nullptr)));
     g_object_set_data(G_OBJECT(m_view.get()), owner_key, this);
-    m_recovery = std::make_unique<LoadRecovery>(m_view.get());
+    m_resend_guard = std::make_unique<ResendGuard>(m_view.get());
+    m_recovery = std::make_unique<LoadRecovery>(m_view.get(), *m_resend_guard);
     m_indicator = std::make_unique<LoadingIndicator>(m_view.get());
     connect_signals();
 }
 
 GtkShellWebView::~GtkShellWebView() {
     m_recovery.reset();
+    m_resend_guard.reset();
     m_indicator.reset();
     if (m_drag_leave_source != 0) {
         g_source_remove(m_drag_leave_source);
@@ -232,6 +253,10 @@ void GtkShellWebView::connect_signals() {
 }
 
 void GtkShellWebView::load(const std::string& url) {
+    if (!m_loaded_once) {
+        m_loaded_once = true;
+        m_recovery->set_start_address(url);
+    }
     webkit_web_view_load_uri(m_view.get(), url.c_str());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/load_recovery.h"
 #include "platform/gtk/loading_indicator.h"
+#include "platform/gtk/resend_guard.h"
 #include "platform/platform.h"
 
 namespace tallyhop::platform::gtk {
@@ -91,7 +92,9 @@ private:
     WebViewHooks m_hooks;
     GObjectPtr<WebKitWebView> m_view;
     std::unique_ptr<LoadingIndicator> m_indicator;
+    std::unique_ptr<ResendGuard> m_resend_guard;
     std::unique_ptr<LoadRecovery> m_recovery;
+    bool m_loaded_once = false;
 
     // Smooth wheel deltas with Control held, until they add up to one zoom step.
     double m_zoom_scroll = 0;

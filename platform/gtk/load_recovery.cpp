@@ -1,7 +1,10 @@
 #include "platform/gtk/load_recovery.h"
 
+#include <libsoup/soup.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/gtk/error_page.h"
 
@@ -29,6 +32,21 @@ bool cannot_be_shown(const GError* error) {
            g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL);
 }
 
+// Scheme, host and port: two addresses of one origin share them.
+std::string origin_of(const std::string& uri) {
+    g_autoptr(GUri) parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (parsed == nullptr || g_uri_get_host(parsed) == nullptr) {
+        return {};
+    }
+    const char* scheme = g_uri_get_scheme(parsed);
+    const int port = g_uri_get_port(parsed);
+    const int default_port = g_strcmp0(scheme, "https") == 0  ? 443
+                             : g_strcmp0(scheme, "http") == 0 ? 80
+                                                              : -1;
+    return std::string(scheme) + "://" + g_uri_get_host(parsed) + ":" +
+           std::to_string(port == -1 ? default_port : port);
+}
+
 std::string host_of(const std::string& uri) {
     g_autoptr(GUri) parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
     const char* host = parsed != nullptr ? g_uri_get_host(parsed) : nullptr;
@@ -42,7 +60,7 @@ const char* termination_reason(WebKitWebProcessTerminationReason reason) {
 
 }  // namespace
 
-LoadRecovery::LoadRecovery(WebKitWebView* view) : m_view(view) {
+LoadRecovery::LoadRecovery(WebKitWebView* view, ResendGuard& guard) : m_view(view), m_guard(guard) {
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy_cb), this);
     g_signal_connect(view, "load-failed", G_CALLBACK(load_failed_cb), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(load_changed_cb), this);
@@ -59,15 +77,28 @@ LoadRecovery::~LoadRecovery() {
 
 void LoadRecovery::reload() {
     if (m_failed_uri.empty()) {
-        webkit_web_view_reload(m_view);
+        m_guard.reload();
     } else {
         retry_now();
     }
 }
 
+void LoadRecovery::set_start_address(const std::string& uri) {
+    m_start_uri = uri;
+}
+
 void LoadRecovery::retry_now() {
     cancel_retry();
-    webkit_web_view_load_uri(m_view, m_failed_uri.c_str());
+    webkit_web_view_load_uri(m_view, retry_address().c_str());
+}
+
+std::string LoadRecovery::retry_address() const {
+    const std::string failed_origin = origin_of(m_failed_uri);
+    if (m_start_uri.empty() ||
+        (!failed_origin.empty() && failed_origin == origin_of(m_start_uri))) {
+        return m_failed_uri;
+    }
+    return m_start_uri;
 }
 
 // The error page stands in for the failed address, so reloading it (its button) tries that
@@ -97,8 +128,33 @@ void LoadRecovery::cancel_retry() {
     }
 }
 
+// A proxy that refuses the tunnel (403, 502...) answers in the site's place, with no page: the
+// engine would take that answer for a download and end the load as "interrupted", leaving the
+// window blank. An error status without a page the view can show is a failed load.
+gboolean LoadRecovery::refuse_error_answer(WebKitResponsePolicyDecision* decision) {
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(decision) ||
+        webkit_response_policy_decision_is_mime_type_supported(decision)) {
+        return FALSE;
+    }
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+    const guint status = webkit_uri_response_get_status_code(response);
+    if (status < 400) {
+        return FALSE;
+    }
+    const char* uri = webkit_uri_response_get_uri(response);
+    m_refused_answer = {uri != nullptr ? uri : "", "the server or its proxy answered " +
+                                                       std::to_string(status) + " " +
+                                                       soup_status_get_phrase(status)};
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+    return TRUE;
+}
+
 gboolean LoadRecovery::decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision,
                                         WebKitPolicyDecisionType type, gpointer self) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        return static_cast<LoadRecovery*>(self)->refuse_error_answer(
+            WEBKIT_RESPONSE_POLICY_DECISION(decision));
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
         return FALSE;
     }
@@ -130,16 +186,20 @@ gboolean LoadRecovery::retry_idle_cb(gpointer self) {
 gboolean LoadRecovery::load_failed_cb(WebKitWebView*, WebKitLoadEvent, const char* uri,
                                       GError* error, gpointer self) {
     auto* recovery = static_cast<LoadRecovery*>(self);
-    if (is_interruption(error)) {
+    const std::string address = uri != nullptr ? uri : "";
+    std::string reason = error->message;
+    if (!recovery->m_refused_answer.uri.empty() && recovery->m_refused_answer.uri == address) {
+        // The interruption is the refused error answer: a failure after all.
+        reason = std::exchange(recovery->m_refused_answer, {}).reason;
+    } else if (is_interruption(error)) {
         return FALSE;
     }
-    const std::string address = uri != nullptr ? uri : "";
-    std::fprintf(stderr, "tallyhop: could not load %s: %s\n", address.c_str(), error->message);
+    std::fprintf(stderr, "tallyhop: could not load %s: %s\n", address.c_str(), reason.c_str());
     std::fflush(stderr);
     if (cannot_be_shown(error)) {
         return TRUE;  // the current page stays
     }
-    recovery->show_error_page(false, address, error->message);
+    recovery->show_error_page(false, address, reason);
     recovery->schedule_retry();
     return TRUE;
 }
@@ -181,7 +241,7 @@ void LoadRecovery::web_process_terminated_cb(WebKitWebView*,
     if (recent) {
         recovery->show_error_page(true, uri, termination_reason(reason));
     } else {
-        webkit_web_view_reload(recovery->m_view);
+        recovery->m_guard.reload();
     }
 }
 

@@ -7,12 +7,15 @@
 //   current page in place;
 // - a web process that ends unexpectedly is replaced by reloading the page once; a second end
 //   within a short time shows the error page with a Reload button instead;
-// - every failed top-frame load is one line on standard error: the address and the reason.
+// - every failed top-frame load is one line on standard error: the address and the reason,
+//   whatever failed (the name, the connection, the proxy's tunnel, TLS).
 #pragma once
 
 #include <webkit2/webkit2.h>
 
 #include <string>
+
+#include "platform/gtk/resend_guard.h"
 
 namespace tallyhop::platform::gtk {
 
@@ -20,19 +23,27 @@ class LoadRecovery {
 public:
     // `view` must outlive this object. Created before any other "decide-policy" handler of the
     // view, so the error page's button is answered here.
-    explicit LoadRecovery(WebKitWebView* view);
+    // `guard` reloads the page without sending a form again; it must outlive this object.
+    LoadRecovery(WebKitWebView* view, ResendGuard& guard);
     ~LoadRecovery();
     LoadRecovery(const LoadRecovery&) = delete;
     LoadRecovery& operator=(const LoadRecovery&) = delete;
 
-    // Loads the page again: the failed address when the error page stands for one.
+    // Loads the page again: the failed address when the error page stands for one, or the start
+    // page when that address is not of the start page's origin (a dead port of the site's host
+    // would otherwise keep the user away from the site until a restart).
     void reload();
+    // The window's first address, where Retry leads from a dead address elsewhere.
+    void set_start_address(const std::string& uri);
 
 private:
     void show_error_page(bool crashed, const std::string& uri, const std::string& detail);
     void schedule_retry();
     void cancel_retry();
     void retry_now();
+    std::string retry_address() const;
+
+    gboolean refuse_error_answer(WebKitResponsePolicyDecision* decision);
 
     static gboolean decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
@@ -46,8 +57,16 @@ private:
     static gboolean retry_cb(gpointer self);
 
     WebKitWebView* m_view;
+    ResendGuard& m_guard;
+    std::string m_start_uri;
     // The address the error page stands for; empty while the window shows a page of its own.
     std::string m_failed_uri;
+    // An error answer without a page, refused in the response decision; the load then ends as
+    // interrupted, and this says it failed.
+    struct RefusedAnswer {
+        std::string uri;
+        std::string reason;
+    } m_refused_answer;
     bool m_retrying = false;            // the error page is for an unreachable address
     bool m_error_page_pending = false;  // the next commit is the error page itself
     guint m_retry_source = 0;

@@ -294,11 +294,14 @@ def _content_type(path):
 class Proxy:
     """An HTTP proxy on 127.0.0.1 that sends every CONNECT tunnel to the site's HTTPS port and
     every plain http request to its HTTP port, whatever the host. `connects` lists the host:port
-    of every tunnel asked for."""
+    of every tunnel asked for; `refusals[host] = status` (or `refusals["host:port"]`) makes it
+    refuse tunnels to that host (or port) with that status."""
 
     def __init__(self, site, port=0):
         self.site = site
         self.connects = []
+        # host or host:port -> HTTP status the proxy answers a CONNECT there with (403, 502...)
+        self.refusals = {}
         self._listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self._listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self._listener.bind(("127.0.0.1", port))
@@ -352,6 +355,14 @@ class Proxy:
             method, target = request_line.split(" ")[:2]
             if method == "CONNECT":
                 self.connects.append(target)
+                refusal = (self.refusals.get(target.lower())
+                           or self.refusals.get(target.rsplit(":", 1)[0].lower()))
+                if refusal:
+                    # The proxy refuses the tunnel, as a filtering or failing proxy does.
+                    client.sendall(b"HTTP/1.1 %d %s\r\nContent-Length: 0\r\n\r\n"
+                                   % (refusal, http.HTTPStatus(refusal).phrase.encode()))
+                    client.close()
+                    return
                 upstream = socket.create_connection(("127.0.0.1", self.site.https_port))
                 _debug("proxy: CONNECT %s -> %s, %d early bytes", target,
                        upstream.getsockname(), len(head.split(b"\r\n\r\n", 1)[1]))

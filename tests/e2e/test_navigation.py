@@ -1,6 +1,7 @@
 """Navigation policy in the live web view: the site's hosts stay in the window, other web hosts go
-to the launcher (detached, stdio on /dev/null) while the window keeps its page, other schemes are
-not handed over, window.open creates nothing, and a page cannot flood the desktop with launches."""
+to the launcher (detached, stdio on /dev/null) while the window keeps its page, and the web view
+opens no connection to them (no CONNECT at the proxy); other schemes are not handed over,
+window.open creates nothing, and a page cannot flood the desktop with launches."""
 
 import subprocess
 import time
@@ -48,6 +49,28 @@ class NavigationTest(ShellTestCase):
             self.assertNotEqual(record["sid"], shell_sid)
             self.assertEqual(record["sid"], record["pid"])
             self.assertEqual(record["fds"], {"0": "/dev/null", "1": "/dev/null", "2": "/dev/null"})
+
+    def test_refused_click_opens_no_connection_to_the_external_host(self):
+        # A scripted click and a real one (the pointer), on links to other hosts; the page also
+        # hints at other hosts, which must not make the web view connect to them either.
+        shell = self.start_shell(page("""
+            <a id="big" href="https://other.example/clicked"
+               style="position:fixed;left:0;top:0;width:400px;height:300px;display:block">big</a>
+            <a id="scripted" href="https://www.other.example/scripted">scripted</a>
+            <script>report('loaded', location.href).then(() =>
+              document.getElementById('scripted').click());</script>""",
+            head="<link rel='preconnect' href='https://other.example'>"
+                 "<link rel='dns-prefetch' href='https://www.other.example'>"))
+        self.site.wait_report("loaded")
+        self.launcher.wait_records(1)
+        shell.click(200, 200)
+        self.launcher.wait_records(2)
+        self.assertEqual(self.launcher.targets(), ["https://www.other.example/scripted",
+                                                   "https://other.example/clicked"])
+        time.sleep(2)
+        self.assertEqual([c for c in self.proxy.connects if not c.startswith("tallyhop.app:")],
+                         [])
+        self.assertEqual(len(self.site.reports_of("loaded")), 1)
 
     def test_www_link_stays_in_the_window(self):
         self.site.host_pages[("www.tallyhop.app", "/welcome")] = page(
