@@ -6,12 +6,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
+
+#include "platform/download_names.h"
 
 namespace tallyhop::platform::gtk {
 namespace {
 
-constexpr int most_candidates = 10000;
+// WebKit writes to the destination's name plus ".wkdownload" until the data is complete.
+constexpr std::size_t longest_partial_name =
+    longest_file_name - std::string_view(".wkdownload").size();
+// A name taken between the listing and the link is found by listing again, a few times.
+constexpr int most_listings = 8;
 
 // One download in flight; deleted when WebKit is done with it.
 struct PendingDownload {
@@ -24,8 +32,8 @@ struct PendingDownload {
 
 // Creates a new empty hidden file next to the final name, never replacing one.
 std::filesystem::path create_partial(const std::filesystem::path& folder, const std::string& name) {
-    std::string pattern = (folder / ("." + name + ".XXXXXX.part")).string();
-    const int fd = mkostemps(pattern.data(), 5, O_CLOEXEC);
+    std::string pattern = (folder / partial_file_pattern(name, longest_partial_name)).string();
+    const int fd = mkostemps(pattern.data(), partial_file_suffix_length, O_CLOEXEC);
     if (fd < 0) {
         return {};
     }
@@ -33,12 +41,22 @@ std::filesystem::path create_partial(const std::filesystem::path& folder, const 
     return pattern;
 }
 
-// Gives the finished file the first free numbered name. link() fails instead of replacing a file
-// that appeared meanwhile; a file system without hard links gets a checked rename.
+std::unordered_set<std::string> names_in(const std::filesystem::path& folder) {
+    std::unordered_set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Gives the finished file the first free numbered name, chosen from one listing of the folder.
+// link() fails instead of replacing a file that appeared meanwhile; a file system without hard
+// links gets a checked rename.
 std::filesystem::path publish(const std::filesystem::path& partial,
                               const std::filesystem::path& folder, const std::string& name) {
-    for (int n = 0; n < most_candidates; ++n) {
-        const std::filesystem::path candidate = folder / numbered_name(name, n);
+    for (int listing = 0; listing < most_listings; ++listing) {
+        const std::filesystem::path candidate = folder / free_name(name, names_in(folder));
         if (link(partial.c_str(), candidate.c_str()) == 0) {
             unlink(partial.c_str());
             return candidate;
@@ -118,34 +136,6 @@ std::filesystem::path download_folder() {
     return std::filesystem::path(g_get_home_dir()) / "Downloads";
 }
 
-std::string safe_file_name(std::string_view suggested) {
-    const std::size_t slash = suggested.find_last_of("/\\");
-    std::string_view last =
-        slash == std::string_view::npos ? suggested : suggested.substr(slash + 1);
-    std::string name;
-    for (char c : last) {
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
-            name += c;
-        }
-    }
-    if (name.empty() || name == "." || name == "..") {
-        return "download";
-    }
-    return name;
-}
-
-std::string numbered_name(const std::string& name, int n) {
-    if (n == 0) {
-        return name;
-    }
-    // The extension is what follows the last dot, unless the dot starts the name.
-    const std::size_t dot = name.find_last_of('.');
-    const bool has_extension = dot != std::string::npos && dot > 0;
-    const std::string stem = has_extension ? name.substr(0, dot) : name;
-    const std::string extension = has_extension ? name.substr(dot) : "";
-    return stem + " (" + std::to_string(n) + ")" + extension;
-}
-
 DownloadSaver::DownloadSaver(WebKitWebContext* context, Notify notify)
     : m_context(context), m_notify(std::move(notify)) {
     g_signal_connect(context, "download-started", G_CALLBACK(download_started_cb), this);
@@ -155,9 +145,31 @@ DownloadSaver::~DownloadSaver() {
     g_signal_handlers_disconnect_by_data(m_context, this);
 }
 
+void DownloadSaver::watch_gestures(GtkWidget* web_view) {
+    // Connected before the web view's own handlers, and never stopping the event.
+    g_signal_connect(web_view, "key-press-event", G_CALLBACK(user_input_cb), this);
+    g_signal_connect(web_view, "button-press-event", G_CALLBACK(user_input_cb), this);
+}
+
+gboolean DownloadSaver::user_input_cb(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<DownloadSaver*>(self)->m_gate.user_gesture(DownloadGate::Clock::now());
+    return FALSE;
+}
+
 void DownloadSaver::download_started_cb(WebKitWebContext*, WebKitDownload* download,
                                         gpointer self) {
     auto* saver = static_cast<DownloadSaver*>(self);
+    const DownloadAdmission admission = saver->m_gate.admit(DownloadGate::Clock::now());
+    if (!admission.allowed) {
+        webkit_download_cancel(download);
+        if (!admission.notice.empty()) {
+            std::fprintf(stderr, "tallyhop: download refused: %s\n", admission.notice.c_str());
+            if (saver->m_notify) {
+                saver->m_notify("Download refused", admission.notice);
+            }
+        }
+        return;
+    }
     auto* pending = new PendingDownload{&saver->m_notify, download_folder(), {}, {}};
     g_signal_connect(download, "decide-destination", G_CALLBACK(decide_destination_cb), pending);
     g_signal_connect(download, "failed", G_CALLBACK(failed_cb), pending);

@@ -249,6 +249,9 @@ Result<Window*> GtkPlatform::create_window(const platform::MainWindowSpec& windo
     });
     g_signal_connect(window->webview_widget(), "show-notification",
                      G_CALLBACK(show_notification_cb), this);
+    if (m_downloads) {
+        m_downloads->watch_gestures(GTK_WIDGET(window->webview_widget()));
+    }
     window->load(window_spec.url);
     m_windows.push_back(std::move(window));
     return static_cast<Window*>(m_windows.back().get());
