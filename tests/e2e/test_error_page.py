@@ -1,13 +1,14 @@
 """The shell's error page stands in for every failure of the top frame, each with its line on
-standard error: a proxy refusing the tunnel (403, 502) at start and on a later navigation as well
-as an unknown name. From a dead address of the site's own host (another port), Retry leads back
+standard error: a proxy refusing the tunnel (403, 502) at start and on a later navigation, and a
+certificate the shell does not trust, as well as an unknown name. From a dead address of the site's own host (another port), Retry leads back
 to the site's start page instead of trying the dead address again.
 
 TALLYHOP_E2E_SCREENSHOT_DIR=folder keeps a screenshot of the page for a refused tunnel."""
 
 import os
 
-from harness import SITE_URL, ShellTestCase, main, page, screenshot, wait_until
+from harness import (SITE_URL, ShellTestCase, main, make_certificate, page, screenshot,
+                     wait_until)
 import test_recovery
 
 LOADED = page("<p>The site</p><script>report('loaded', location.href)</script>")
@@ -49,6 +50,18 @@ class ErrorPageTest(ShellTestCase):
         wait_until(lambda: could_not_load(shell, "https://www.tallyhop.app/next"),
                    what="the stderr line")
         self.wait_for_icon(shell)
+
+    def test_untrusted_certificate_shows_the_error_page(self):
+        # The shell trusts another certificate than the one the site presents.
+        other = os.path.join(self.home, "other-cert")
+        os.makedirs(other)
+        trusted, _ = make_certificate(other)
+        self.site.pages["/"] = LOADED
+        shell = self.shell(TALLYHOP_TEST_CERT=trusted).start()
+        shell.wait_window()
+        wait_until(lambda: could_not_load(shell, SITE_URL), what="the stderr line")
+        self.wait_for_icon(shell)
+        self.assertEqual(self.site.reports_of("loaded"), [])
 
     def test_retry_from_a_dead_port_of_the_site_goes_to_the_start_page(self):
         self.proxy.refusals["tallyhop.app:8443"] = 502
