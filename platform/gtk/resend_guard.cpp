@@ -68,9 +68,12 @@ gboolean ResendGuard::decide_policy_cb(WebKitWebView* view, WebKitPolicyDecision
     const char* method = webkit_uri_request_get_http_method(request);
     const char* uri = webkit_uri_request_get_uri(request);
     auto* guard = static_cast<ResendGuard*>(self);
-    if (resend_verdict(method != nullptr ? method : "",
-                       cause_of(webkit_navigation_action_get_navigation_type(action))) ==
-        ResendVerdict::proceed) {
+    // A redirect that keeps the method (307, 308) is still the user's own submission.
+    const NavigationCause cause =
+        webkit_navigation_action_is_redirect(action)
+            ? NavigationCause::form_submission
+            : cause_of(webkit_navigation_action_get_navigation_type(action));
+    if (resend_verdict(method != nullptr ? method : "", cause) == ResendVerdict::proceed) {
         if (method != nullptr &&
             resend_verdict(method, NavigationCause::reload) == ResendVerdict::load_with_get) {
             guard->m_submitted_address = uri != nullptr ? uri : "";

@@ -4,7 +4,7 @@ GET, so the site gets exactly one POST per submission."""
 
 import os
 
-from harness import ShellTestCase, main, page, wait_until
+from harness import Page, ShellTestCase, main, page, wait_until
 from test_recovery import web_processes
 
 FORM = page("""<form id="order" method="post" action="/order">
@@ -35,6 +35,20 @@ class FormResendTest(ShellTestCase):
         self.site.wait_report("answer", count=3)
         self.assertEqual(self.methods(), ["POST", "GET", "GET"])
         self.assertEqual(len(self.site.reports_of("form")), 1)
+
+    def test_redirect_keeping_the_method_still_sends_the_form_once(self):
+        self.site.pages["/order"] = ANSWER
+        self.site.pages["/old-order"] = Page("", status=307, headers={"Location": "/order"})
+        shell = self.start_shell(page("""<form id="order" method="post" action="/old-order">
+            <input name="item" value="one book"></form>
+            <script>document.getElementById('order').submit()</script>"""))
+        self.site.wait_report("answer")
+        self.assertEqual([r["method"] for r in self.site.requests_to("tallyhop.app", "/old-order")],
+                         ["POST"])
+        self.assertEqual(self.methods(), ["POST"])
+        shell.key("F5")
+        self.site.wait_report("answer", count=2)
+        self.assertEqual(self.methods(), ["POST", "GET"])
 
     def test_reload_after_a_crash_on_the_answer_loads_it_with_get(self):
         shell = self.submit_once()
