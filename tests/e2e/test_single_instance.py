@@ -2,14 +2,15 @@
 shell, which brings its window back and to the front; the second process ends with status 0
 without opening a window or loading the site. Without a session bus (every other test) each
 launch runs on its own. A launch whose running instance does not answer (stopped), or that finds
-the shell's bus name held by another program, says so on stderr within a few seconds and opens a
-window of its own: a start always leads somewhere."""
+the shell's bus name held by another program (silent, or answering with errors), says so on
+stderr within a few seconds and opens a window of its own: a start always leads somewhere."""
 
 import os
 import signal
 import socket
 import struct
 import subprocess
+import threading
 import time
 
 from harness import ShellTestCase, main, page, wait_until
@@ -31,24 +32,57 @@ def _signature(data, text):
     return data + bytes([len(text)]) + text.encode() + b"\0"
 
 
+def _message(kind, serial, fields, body_signature="", body=b""):
+    """A little-endian D-Bus message of `kind` (1 call, 3 error) with its header fields
+    [(code, type, value)], as the wire format lays it out."""
+    packed = b""
+    for code, field_type, value in fields + ([(8, "g", body_signature)] if body_signature else []):
+        packed = _signature(_pad(packed, 8) + bytes([code]), field_type)
+        if field_type == "g":
+            packed = _signature(packed, value)
+        elif field_type == "u":
+            packed = _pad(packed, 4) + struct.pack("<I", value)
+        else:
+            packed = _string(packed, value)
+    head = bytes([ord("l"), kind, 0, 1]) + struct.pack("<III", len(body), serial, len(packed))
+    return _pad(head + packed, 8) + body
+
+
 def _bus_call(serial, member, body_signature="", body=b""):
-    """A D-Bus method call to the bus itself, little-endian, as the wire format lays it out."""
-    fields = b""
-    for code, kind, value in ((1, "o", "/org/freedesktop/DBus"), (2, "s", "org.freedesktop.DBus"),
-                              (3, "s", member), (6, "s", "org.freedesktop.DBus"),
-                              (8, "g", body_signature)):
-        if kind == "g" and not value:
-            continue
-        fields = _signature(_pad(fields, 8) + bytes([code]), kind)
-        fields = _signature(fields, value) if kind == "g" else _string(fields, value)
-    head = b"l\x01\x00\x01" + struct.pack("<III", len(body), serial, len(fields)) + fields
-    return _pad(head, 8) + body
+    return _message(1, serial, [(1, "o", "/org/freedesktop/DBus"), (2, "s", "org.freedesktop.DBus"),
+                                (3, "s", member), (6, "s", "org.freedesktop.DBus")],
+                    body_signature, body)
+
+
+def _header_fields(message):
+    """{code: value} of a received message's header (string, object path and uint fields)."""
+    fields, offset = {}, 16
+    end = 16 + struct.unpack_from("<I", message, 12)[0]
+    while offset < end:
+        offset += -offset % 8
+        code, length = message[offset], message[offset + 1]
+        field_type = message[offset + 2:offset + 2 + length].decode()
+        offset += 3 + length
+        if field_type in ("s", "o"):
+            offset += -offset % 4
+            size = struct.unpack_from("<I", message, offset)[0]
+            fields[code] = message[offset + 4:offset + 4 + size].decode()
+            offset += 5 + size
+        elif field_type == "g":
+            fields[code] = message[offset + 1:offset + 1 + message[offset]].decode()
+            offset += 2 + message[offset]
+        else:  # "u"
+            offset += -offset % 4
+            fields[code] = struct.unpack_from("<I", message, offset)[0]
+            offset += 4
+    return fields
 
 
 class Squatter:
-    """A program that takes the shell's bus name and then never reads another message."""
+    """A program that takes the shell's bus name. Silent, it never reads another message;
+    otherwise it answers every call as a program that is not the shell does: with an error."""
 
-    def __init__(self, address):
+    def __init__(self, address, silent=True):
         self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.socket.connect(address.split("path=", 1)[1].split(",")[0])
         self.socket.sendall(b"\0AUTH EXTERNAL " + str(os.getuid()).encode().hex().encode() + b"\r\n")
@@ -58,8 +92,41 @@ class Squatter:
         # DO_NOT_QUEUE (4), as an application does.
         self.socket.sendall(_bus_call(2, "RequestName", "su",
                                       _pad(_string(b"", BUS_NAME), 4) + struct.pack("<I", 4)))
+        if not silent:
+            threading.Thread(target=self._answer_with_errors, daemon=True).start()
+
+    def _answer_with_errors(self):
+        received, serial = b"", 10
+        try:
+            while True:
+                chunk = self.socket.recv(65536)
+                if not chunk:
+                    return
+                received += chunk
+                while len(received) >= 16:
+                    body_length, _, fields_length = struct.unpack_from("<III", received, 4)
+                    size = 16 + fields_length + (-(16 + fields_length) % 8) + body_length
+                    if len(received) < size:
+                        break
+                    message, received = received[:size], received[size:]
+                    if message[1] != 1:  # only calls are answered
+                        continue
+                    fields = _header_fields(message)
+                    serial += 1
+                    self.socket.sendall(_message(
+                        3, serial, [(4, "s", "org.freedesktop.DBus.Error.UnknownMethod"),
+                                    (5, "u", struct.unpack_from("<I", message, 8)[0]),
+                                    (6, "s", fields[7])],
+                        "s", _string(b"", "no such method here")))
+        except OSError:
+            return
 
     def close(self):
+        # shutdown() also wakes the answering thread, which holds the connection in recv().
+        try:
+            self.socket.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
         self.socket.close()
 
 
@@ -105,10 +172,10 @@ class SingleInstanceTest(ShellTestCase):
     def assert_launch_opens_its_own_window(self, expected_notice, other_windows=()):
         started = time.monotonic()
         second = self.shell(DBUS_SESSION_BUS_ADDRESS=self.bus_address).start()
-        wait_until(lambda: "opening a window of this launch's own" in second.stderr(),
-                   what="the launch saying why it runs on its own")
-        self.assertLess(time.monotonic() - started, 15, "the launch waited for the silent holder")
-        self.assertIn(expected_notice, second.stderr())
+        # (Launches in one test share one stderr log.)
+        wait_until(lambda: expected_notice + "; opening a window of this launch's own"
+                   in second.stderr(), what="the launch saying why it runs on its own")
+        self.assertLess(time.monotonic() - started, 15, "the launch waited for the holder")
         # xdotool's search by process may also list a stopped process's windows.
         wait_until(lambda: set(visible_windows(second.pid)) - set(other_windows),
                    what="the launch's own window")
@@ -129,12 +196,20 @@ class SingleInstanceTest(ShellTestCase):
             os.kill(first.pid, signal.SIGCONT)
 
     def test_squatter_on_the_bus_name_does_not_stop_the_launch(self):
-        squatter = Squatter(self.bus_address)
-        self.addCleanup(squatter.close)
-        wait_until(lambda: name_owner(self.bus_address), what="the squatter owning the name")
-        self.loads_before = 0
-        self.site.pages["/"] = LOADED
-        self.assert_launch_opens_its_own_window("app.tallyhop.Tallyhop on the session bus")
+        for silent, notice in ((True, "did not answer within 3 s"),
+                               (False, "is not a running Tallyhop (no such method here)")):
+            with self.subTest(silent=silent):
+                squatter = Squatter(self.bus_address, silent)
+                self.addCleanup(squatter.close)
+                wait_until(lambda: name_owner(self.bus_address), what="the squatter owning it")
+                self.loads_before = 0 if silent else 1
+                self.site.pages["/"] = LOADED
+                second = self.assert_launch_opens_its_own_window(
+                    "app.tallyhop.Tallyhop on the session bus (process %d) %s"
+                    % (os.getpid(), notice))
+                second.stop()
+                squatter.close()
+                wait_until(lambda: name_owner(self.bus_address) is None, what="the name free")
 
 
 if __name__ == "__main__":
