@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/text.h"
+
 namespace tallyhop {
 namespace {
 
@@ -101,13 +103,6 @@ Result<std::vector<Token>> compile_tokens(std::string_view pattern, Flavour flav
     return tokens;
 }
 
-char to_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char to_upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool in_ranges(const std::vector<CharRange>& ranges, char c) {
     const auto u = static_cast<unsigned char>(c);
     return std::any_of(ranges.begin(), ranges.end(), [u](const CharRange& r) {
@@ -194,14 +189,16 @@ private:
         return token.kind == Kind::any_directories || !(m_path && m_text[pos] == '/');
     }
 
-    bool equal(char a, char b) const { return m_fold_case ? to_lower(a) == to_lower(b) : a == b; }
+    bool equal(char a, char b) const {
+        return m_fold_case ? to_ascii_lower(a) == to_ascii_lower(b) : a == b;
+    }
 
     bool in_set(const Token& token, char c) const {
         if (in_ranges(token.ranges, c)) {
             return true;
         }
-        return m_fold_case &&
-               (in_ranges(token.ranges, to_lower(c)) || in_ranges(token.ranges, to_upper(c)));
+        return m_fold_case && (in_ranges(token.ranges, to_ascii_lower(c)) ||
+                               in_ranges(token.ranges, to_ascii_upper(c)));
     }
 
     bool matches_one(const Token& token, std::size_t pos) const {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/text.h"
+
 namespace tallyhop {
 
 namespace {
@@ -18,37 +20,6 @@ void append_unit_escape(std::string& out, unsigned unit) {
     out += hex_digits[(unit >> 8) & 0xF];
     out += hex_digits[(unit >> 4) & 0xF];
     out += hex_digits[unit & 0xF];
-}
-
-// The length of the valid UTF-8 sequence at `at`, or 0 when it is not one.
-std::size_t utf8_sequence_length(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned min_second = 0x80;
-    unsigned max_second = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        min_second = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-        max_second = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        min_second = lead == 0xF0 ? 0x90 : 0x80;
-        max_second = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byte(1) < min_second || byte(1) > max_second) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
 }
 
 bool is_line_or_paragraph_separator(std::string_view text, std::size_t at) {
@@ -99,10 +70,11 @@ void append_script_string(std::string& out, std::string_view value) {
     while (i < value.size()) {
         const unsigned char c = static_cast<unsigned char>(value[i]);
         if (c >= 0x80) {
-            std::size_t length = utf8_sequence_length(value, i);
-            if (length == 0) {
+            const Utf8Step step = decode_utf8_step(value, i);
+            const std::size_t length = step.length;
+            if (!step.well_formed) {
                 append_unit_escape(out, 0xFFFD);
-                ++i;
+                i += length;
             } else if (is_line_or_paragraph_separator(value, i)) {
                 append_unit_escape(out, value[i + 2] == '\xA8' ? 0x2028 : 0x2029);
                 i += length;

@@ -1,6 +1,6 @@
 #include "bridge/page_json_scanner.h"
 
-#include "url/code_points.h"
+#include "base/text.h"
 
 namespace tallyhop::bridge {
 
@@ -330,7 +330,7 @@ std::optional<std::string_view> PageJsonScanner::value_text() {
 
 bool PageJsonScanner::at_valid_end() {
     skip_whitespace();
-    return m_at == m_text.size() && m_depth == 0 && (!m_non_ascii || url::is_valid_utf8(m_text));
+    return m_at == m_text.size() && m_depth == 0 && (!m_non_ascii || is_valid_utf8(m_text));
 }
 
 bool is_readable_page_json(std::string_view text) {

@@ -2,12 +2,12 @@
 
 #include <optional>
 
+#include "base/text.h"
 #include "bridge/header_text.h"
 #include "bridge/page_json.h"
 #include "bridge/page_json_scanner.h"
 #include "ipc/protocol_names.h"
 #include "ipc/respond.h"
-#include "url/code_points.h"
 #include "url/percent_encoding.h"
 #include "url/url.h"
 
@@ -134,7 +134,7 @@ Result<ipc::BridgeCall> read_request(const platform::SchemeRequest& request, Jso
     ipc::BridgeCall call;
     if (auto url = url::parse(request.url); url && !url->pathname().empty()) {
         std::string command = url::percent_decode(url->pathname().substr(1));
-        call.command = url::is_valid_utf8(command) ? std::move(command) : utf8_lossy(command);
+        call.command = is_valid_utf8(command) ? std::move(command) : repair_utf8(command);
     }
 
     std::string_view content_type = octet_stream;

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/text.h"
 #include "url/code_points.h"
 #include "url/host.h"
 #include "url/idna.h"
 #include "url/punycode.h"
 #include "url/url.h"
-#include "url/utf8.h"
 #include "url/uts46.h"
 
 namespace {
@@ -32,7 +32,7 @@ void check_domain(const std::string& ascii, bool be_strict) {
 }
 
 void check_punycode_round_trip(const std::string& input) {
-    std::u32string code_points = tallyhop::url::decode_utf8(input);
+    std::u32string code_points = tallyhop::decode_utf8(input);
     auto encoded = tallyhop::url::punycode_encode(code_points);
     if (!encoded)
         return;

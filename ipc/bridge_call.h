@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/text.h"
 #include "url/url.h"
 
 namespace tallyhop::ipc {
@@ -43,7 +44,7 @@ public:
     // The value of the last header of that name, or null.
     const std::string* find(std::string_view name) const {
         for (auto header = m_headers.rbegin(); header != m_headers.rend(); ++header) {
-            if (names_equal(header->name, name)) {
+            if (equals_ignoring_ascii_case(header->name, name)) {
                 return &header->value;
             }
         }
@@ -60,20 +61,6 @@ public:
     bool empty() const { return m_headers.empty(); }
 
 private:
-    static bool names_equal(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] + 32) : a[i];
-            char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] + 32) : b[i];
-            if (x != y) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     std::vector<CallHeader> m_headers;
 };
 

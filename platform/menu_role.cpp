@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "base/text.h"
+
 namespace tallyhop::platform {
 namespace {
 
@@ -69,13 +71,6 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-std::string lower(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
 }  // namespace
 
 Accelerator::Accelerator(std::string key, std::uint8_t modifiers)
@@ -85,7 +80,7 @@ Accelerator::Accelerator(std::string key, std::uint8_t modifiers)
                       : modifiers) {}
 
 std::string Accelerator::key_equivalent() const {
-    return m_key.size() == 1 ? lower(m_key) : m_key;
+    return m_key.size() == 1 ? ascii_lowercase(m_key) : m_key;
 }
 
 std::string Accelerator::to_string() const {

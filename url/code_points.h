@@ -5,13 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
+
 namespace tallyhop::url {
 
 constexpr bool is_ascii_digit(char c) {
     return c >= '0' && c <= '9';
-}
-constexpr bool is_ascii_upper_alpha(char c) {
-    return c >= 'A' && c <= 'Z';
 }
 constexpr bool is_ascii_lower_alpha(char c) {
     return c >= 'a' && c <= 'z';
@@ -34,9 +33,6 @@ inline bool is_c0_control_or_space(char c) {
 inline bool is_ascii_tab_or_newline(char c) {
     return c == '\t' || c == '\n' || c == '\r';
 }
-constexpr char to_ascii_lower(char c) {
-    return is_ascii_upper_alpha(c) ? char(c + ('a' - 'A')) : c;
-}
 inline int hex_value(char c) {
     if (is_ascii_digit(c))
         return c - '0';
@@ -44,12 +40,6 @@ inline int hex_value(char c) {
 }
 
 bool is_ascii_string(std::string_view text);
-void ascii_lowercase(std::string& text);
-
-bool is_valid_utf8(std::string_view text);
-// Replaces each ill-formed UTF-8 subpart with U+FFFD, the way a decoder turns bytes into the
-// scalar value string the algorithms expect.
-std::string repair_utf8(std::string_view text);
 
 // "C:" or "C|"; normalized only with ":".
 bool is_windows_drive_letter(std::string_view text);

@@ -26,7 +26,7 @@ Result<std::string> domain_to_ascii(std::string_view domain, bool be_strict) {
     // of a Punycode label) would say.
     if (!be_strict && is_ascii_string(domain)) {
         result.assign(domain);
-        ascii_lowercase(result);
+        ascii_lowercase_in_place(result);
     } else {
         auto processed = uts46_to_ascii(domain, options_for(be_strict));
         if (!processed)

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/text.h"
 #include "url/code_points.h"
-#include "url/utf8.h"
 
 namespace tallyhop::url {
 namespace {

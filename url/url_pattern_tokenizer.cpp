@@ -2,29 +2,14 @@
 
 #include <unicode/uchar.h>
 
+#include "base/text.h"
+
 namespace tallyhop::url {
 
 char32_t code_point_at(std::string_view text, std::size_t index, std::size_t& length) {
-    auto byte = [&](std::size_t i) {
-        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0x80u;
-    };
-    unsigned lead = byte(index);
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    }
-    if (lead < 0xE0) {
-        length = 2;
-        return char32_t(((lead & 0x1F) << 6) | (byte(index + 1) & 0x3F));
-    }
-    if (lead < 0xF0) {
-        length = 3;
-        return char32_t(((lead & 0x0F) << 12) | ((byte(index + 1) & 0x3F) << 6) |
-                        (byte(index + 2) & 0x3F));
-    }
-    length = 4;
-    return char32_t(((lead & 0x07) << 18) | ((byte(index + 1) & 0x3F) << 12) |
-                    ((byte(index + 2) & 0x3F) << 6) | (byte(index + 3) & 0x3F));
+    const Utf8Step step = decode_utf8_step(text, index);
+    length = step.length;
+    return step.code_point;
 }
 
 bool is_valid_name_code_point(char32_t code_point, bool first) {

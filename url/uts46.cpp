@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/text.h"
 #include "url/idna_label_rules.h"
 #include "url/nfc.h"
 #include "url/punycode.h"
 #include "url/unicode_data.h"
-#include "url/utf8.h"
 
 namespace tallyhop::url {
 namespace {
@@ -32,7 +32,7 @@ std::u32string map_code_points(std::string_view domain) {
     while (pos < domain.size()) {
         char32_t c = next_code_point(domain, pos);
         if (c < 0x80) {
-            mapped += c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+            mapped += to_ascii_lower(c);
             continue;
         }
         unicode::IdnaEntry entry = unicode::idna_entry(c);

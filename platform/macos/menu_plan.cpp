@@ -4,6 +4,8 @@
 #include <cctype>
 #include <variant>
 
+#include "base/text.h"
+
 namespace tallyhop::platform::macos {
 namespace {
 
@@ -135,7 +137,7 @@ std::optional<std::string> key_characters(std::string_view key) {
         if (c < 0x20 || c > 0x7E) {
             return std::nullopt;
         }
-        return std::string(1, static_cast<char>(std::tolower(c)));
+        return std::string(1, to_ascii_lower(static_cast<char>(c)));
     }
     if (auto number = function_key_number(key)) {
         return utf8(f1_key + static_cast<char32_t>(*number - 1));

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/text.h"
+
 namespace tallyhop::platform::macos {
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -37,7 +32,7 @@ bool is_field_value(std::string_view value) {
 
 void read_content_type(std::string_view value, HttpResponseParts& parts) {
     const auto semicolon = value.find(';');
-    parts.mime_type = lower(trim(value.substr(0, semicolon)));
+    parts.mime_type = ascii_lowercase(trim(value.substr(0, semicolon)));
     if (semicolon == std::string_view::npos) {
         return;
     }
@@ -47,7 +42,7 @@ void read_content_type(std::string_view value, HttpResponseParts& parts) {
         std::string_view parameter = trim(rest.substr(0, next));
         if (const auto equals = parameter.find('=');
             equals != std::string_view::npos &&
-            lower(trim(parameter.substr(0, equals))) == "charset") {
+            ascii_lowercase(trim(parameter.substr(0, equals))) == "charset") {
             std::string_view charset = trim(parameter.substr(equals + 1));
             if (charset.size() >= 2 && charset.front() == '"' && charset.back() == '"') {
                 charset = charset.substr(1, charset.size() - 2);
@@ -77,15 +72,16 @@ HttpResponseParts http_response_parts(const SchemeResponse& response) {
         if (!is_token(header.name) || !is_field_value(header.value)) {
             continue;
         }
-        const std::string key = lower(header.name);
-        auto existing = std::find_if(parts.header_fields.begin(), parts.header_fields.end(),
-                                     [&](const auto& field) { return lower(field.first) == key; });
+        auto existing = std::find_if(
+            parts.header_fields.begin(), parts.header_fields.end(), [&](const auto& field) {
+                return equals_ignoring_ascii_case(field.first, header.name);
+            });
         if (existing == parts.header_fields.end()) {
             parts.header_fields.emplace_back(header.name, header.value);
         } else {
             existing->second += ", " + header.value;
         }
-        if (key == "content-type" && parts.mime_type.empty()) {
+        if (equals_ignoring_ascii_case(header.name, "content-type") && parts.mime_type.empty()) {
             read_content_type(header.value, parts);
         }
     }
