@@ -27,8 +27,8 @@ LifecycleEvent window_event_of(LifecycleKind kind, const std::string& label) {
 
 }  // namespace
 
-RunCycle::RunCycle(Application& app, SetupStep setup_step, RunCallback run_callback)
-    : m_app(app), m_setup_step(std::move(setup_step)), m_run_callback(std::move(run_callback)) {}
+RunCycle::RunCycle(Application& app, SetupStep setup_step)
+    : m_app(app), m_setup_step(std::move(setup_step)) {}
 
 platform::LifecycleHooks RunCycle::lifecycle_hooks() {
     platform::LifecycleHooks hooks;
@@ -57,9 +57,6 @@ void RunCycle::add_exit_guard(ExitGuard guard) {
 }
 
 void RunCycle::report(const LifecycleEvent& event) {
-    if (m_run_callback) {
-        m_run_callback(m_app, event);
-    }
     for (const auto& observer : m_observers) {
         observer(event);
     }

@@ -23,14 +23,15 @@ public:
     // Offered the exit request; returns true to prevent it.
     using ExitGuard = std::function<bool()>;
 
-    RunCycle(Application& app, SetupStep setup_step, RunCallback run_callback);
+    RunCycle(Application& app, SetupStep setup_step);
 
     // The hooks the platform's event loop calls.
     platform::LifecycleHooks lifecycle_hooks();
     // The hooks of a window with this label.
     platform::WindowHooks window_hooks(std::string label);
 
-    // Services and the shell's own parts see each life-cycle event after the run callback.
+    // Services and the shell's own parts see each life-cycle event. (The shell's own reaction to
+    // an event is in the handlers below; nothing outside them refuses or alters one.)
     void add_observer(Observer observer);
     void add_exit_guard(ExitGuard guard);
 
@@ -53,7 +54,6 @@ private:
 
     Application& m_app;
     SetupStep m_setup_step;
-    RunCallback m_run_callback;
     std::vector<Observer> m_observers;
     std::vector<ExitGuard> m_exit_guards;
     bool m_ready = false;

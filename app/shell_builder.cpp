@@ -13,10 +13,7 @@ Result<ShellBuilder> ShellBuilder::create() {
 }
 
 ShellBuilder::ShellBuilder(bridge::InvokeKey key)
-    : m_invoke_key(std::move(key)),
-      m_page_scripts(m_invoke_key),
-      m_setup_step([](Application&) { return Result<void>{}; }),
-      m_run_callback([](Application&, const LifecycleEvent&) {}) {}
+    : m_invoke_key(std::move(key)), m_setup_step([](Application&) { return Result<void>{}; }) {}
 
 void ShellBuilder::register_service(std::unique_ptr<services::Service> service) {
     std::erase_if(m_services,

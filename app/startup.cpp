@@ -138,8 +138,7 @@ Result<std::unique_ptr<Application>> build_application(ShellBuilder builder,
     auto app = std::make_unique<Application>(std::move(parts));
     auto& own = app->parts();
     own.events = make_event_bus(*app);
-    own.run_cycle =
-        std::make_unique<RunCycle>(*app, builder.take_setup_step(), builder.run_callback());
+    own.run_cycle = std::make_unique<RunCycle>(*app, builder.take_setup_step());
     for (auto& service : builder.take_services()) {
         own.services.register_service(std::move(service));
     }

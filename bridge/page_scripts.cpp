@@ -13,16 +13,13 @@ PageScripts::PageScripts(const InvokeKey& key)
           embedded::bridge_sender_js,
           {
               {"__MESSAGE_ENCODER__", ScriptValue::code(embedded::bridge_message_encoder_js)},
-              {"__OS_NAME__", ScriptValue::text(build::os_name)},
-              {"__CHANNEL_FETCH_COMMAND__",
-               ScriptValue::text(ipc::names::channel_data_fetch_command)},
               {"__INVOKE_KEY__", ScriptValue::text(key.reveal())},
           }))) {}
 
 std::vector<std::string> PageScripts::document_start_scripts(
     const PageScriptOptions& options) const {
     std::vector<std::string> scripts;
-    scripts.reserve(4 + options.webview_scripts.size() + options.service_scripts.size());
+    scripts.reserve(4 + options.service_scripts.size());
     scripts.emplace_back(embedded::bridge_object_js);
     scripts.push_back(m_sender);
     scripts.push_back(expect_script(
@@ -34,7 +31,6 @@ std::vector<std::string> PageScripts::document_start_scripts(
         {{"/* __FREEZE_PROTOTYPE__ */",
           ScriptValue::code(options.freeze_prototype ? "Object.freeze(Object.prototype);"
                                                      : "")}})));
-    scripts.insert(scripts.end(), options.webview_scripts.begin(), options.webview_scripts.end());
     scripts.insert(scripts.end(), options.service_scripts.begin(), options.service_scripts.end());
     return scripts;
 }

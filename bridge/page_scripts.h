@@ -17,8 +17,7 @@ struct PageScriptOptions {
     std::string webview_label;
     // Freezes the page's Object.prototype before the core defines anything.
     bool freeze_prototype = false;
-    // The scripts the web view was created with, then the registered services' scripts.
-    std::vector<std::string> webview_scripts;
+    // The registered services' scripts.
     std::vector<std::string> service_scripts;
 };
 
@@ -27,8 +26,8 @@ public:
     // Builds the sender script around `key`; kept for the life of the process.
     explicit PageScripts(const InvokeKey& key);
 
-    // In order: the bridge object, the sender, the metadata, the core, then the web view's and
-    // the services' scripts. window.ipc itself is the platform web view's: it alone knows which
+    // In order: the bridge object, the sender, the metadata, the core, then the services'
+    // scripts. window.ipc itself is the platform web view's: it alone knows which
     // frame may reach its message handler.
     std::vector<std::string> document_start_scripts(const PageScriptOptions& options) const;
 

@@ -30,10 +30,6 @@ inline constexpr std::string_view invoke_key_field = "__TALLYHOP_INVOKE_KEY__";
 inline constexpr std::string_view channel_data_service = "__TALLYHOP_CHANNEL__";
 inline constexpr std::string_view channel_data_fetch_command = "plugin:__TALLYHOP_CHANNEL__|fetch";
 
-// The private scheme and script message handler of the bridge.
-inline constexpr std::string_view ipc_scheme = "ipc";
-inline constexpr std::string_view ipc_message_handler = "ipc";
-
 // Page-side event dispatcher and listener registry (window properties).
 inline constexpr std::string_view listeners_function =
     "__internal_unstable_listeners_function_id__";

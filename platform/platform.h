@@ -28,6 +28,10 @@ struct HttpHeader {
     std::string value;
 };
 
+// The bridge's private URL scheme and script message handler; the page scripts name them too.
+inline constexpr char ipc_scheme[] = "ipc";
+inline constexpr char ipc_message_handler[] = "ipc";
+
 // A request to the private "ipc" scheme.
 struct SchemeRequest {
     // The longest body the shell reads. A platform stops reading one byte past it, so that the

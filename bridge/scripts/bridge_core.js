@@ -23,7 +23,6 @@
   const clearIntervalFunction = window.clearInterval;
   const consoleObject = console;
   const warn = console.warn;
-  const logError = console.error;
   const encodeComponent = encodeURIComponent;
 
   const bridge = window.__TALLYHOP__;
@@ -52,14 +51,7 @@
   define(bridge, '__TALLYHOP_PATTERN__', deepFreeze({ pattern: 'brownfield' }));
 
   define(bridge, 'ipc', function (message) {
-    const pattern = bridge.__TALLYHOP_PATTERN__.pattern;
-    if (pattern === 'brownfield') {
-      bridge.postMessage(message);
-      return;
-    }
-    apply(logError, consoleObject, [
-      'Tallyhop: unknown bridge pattern ' + pattern + '; the call was dropped.',
-    ]);
+    bridge.postMessage(message);
   });
 
   const callbacks = new MapType();

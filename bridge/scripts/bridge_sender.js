@@ -12,9 +12,6 @@
   /* global messageEncoder */
   __MESSAGE_ENCODER__
 
-  const osName = __OS_NAME__;
-  // The channel-data fetch, the one command every page may call.
-  const channelFetchCommand = __CHANNEL_FETCH_COMMAND__;
   const invokeKey = __INVOKE_KEY__;
 
   const apply = Reflect.apply;
@@ -91,10 +88,7 @@
     if (typeof cmd === 'string' && cmd === lastUrlCommand) {
       return lastUrl;
     }
-    // Platforms whose web views cannot serve a custom scheme to fetch() use a loopback host.
-    const base =
-      osName === 'windows' || osName === 'android' ? 'http://ipc.localhost/' : 'ipc://localhost/';
-    const url = base + encodeComponent(cmd);
+    const url = 'ipc://localhost/' + encodeComponent(cmd);
     if (typeof cmd === 'string') {
       lastUrlCommand = cmd;
       lastUrl = url;
@@ -297,7 +291,6 @@
     }
   }
 
-  void channelFetchCommand;
   defineProperty(bridge, 'postMessage', {
     value: sendMessage,
     writable: false,

@@ -17,7 +17,6 @@ namespace tallyhop::platform::gtk {
 namespace {
 
 constexpr const char* owner_key = "tallyhop-webview";
-constexpr const char* ipc_handler_name = "ipc";
 // The private world where the "ipc" message handler lives. Page scripts never run in it.
 constexpr const char* ipc_world = "tallyhop-ipc";
 
@@ -225,8 +224,8 @@ void GtkShellWebView::install_user_content(WebKitUserContentManager* content) {
         webkit_user_script_unref(script);
     };
     g_signal_connect(content, "script-message-received::ipc", G_CALLBACK(script_message_cb), this);
-    webkit_user_content_manager_register_script_message_handler_in_world(content, ipc_handler_name,
-                                                                         ipc_world);
+    webkit_user_content_manager_register_script_message_handler_in_world(
+        content, ipc_message_handler, ipc_world);
     add(embedded::ipc_port_isolated_js, ipc_world);
     add(embedded::ipc_port_page_js, nullptr);
     for (const std::string& script : m_hooks.document_start_scripts) {

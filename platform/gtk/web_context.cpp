@@ -3,13 +3,12 @@
 #include <string>
 
 #include "base/private_directory.h"
+#include "platform/platform.h"
 #include "platform/spelling_languages.h"
 #include "platform/test_settings.h"
 
 namespace tallyhop::platform::gtk {
 namespace {
-
-constexpr const char* ipc_scheme = "ipc";
 
 // The web data folders are named after the program, not after the application id, so a signed-in
 // user's data stays where earlier versions kept it.

@@ -10,7 +10,8 @@
 namespace tallyhop::platform::macos {
 namespace {
 
-NSString* const ipc_name = @"ipc";
+NSString* const ipc_scheme_name = @(ipc_scheme);
+NSString* const ipc_handler_name = @(ipc_message_handler);
 // The private world of the "ipc" message handler on macOS 11 and later. Page scripts never run
 // in it.
 NSString* const ipc_world = @"tallyhop-ipc";
@@ -235,7 +236,7 @@ MacWebView::MacWebView(std::string label, std::string window_label, WebViewHooks
         }
     };
     [configuration setURLSchemeHandler:[[TallyhopIpcSchemeHandler alloc] initWithHandler:forward]
-                          forURLScheme:ipc_name];
+                          forURLScheme:ipc_scheme_name];
     install_user_content(configuration.userContentController);
 
     m_view = [[TallyhopWebView alloc] initWithFrame:NSMakeRect(0, 0, 800, 600)
@@ -260,7 +261,7 @@ MacWebView::~MacWebView() {
     if (@available(macOS 11.0, *)) {
         [content removeAllScriptMessageHandlers];
     } else {
-        [content removeScriptMessageHandlerForName:ipc_name];
+        [content removeScriptMessageHandlerForName:ipc_handler_name];
     }
 }
 
@@ -278,7 +279,7 @@ void MacWebView::install_user_content(WKUserContentController* content) {
     };
     if (@available(macOS 11.0, *)) {
         WKContentWorld* world = [WKContentWorld worldWithName:ipc_world];
-        [content addScriptMessageHandler:m_delegate contentWorld:world name:ipc_name];
+        [content addScriptMessageHandler:m_delegate contentWorld:world name:ipc_handler_name];
         [content addUserScript:[[WKUserScript alloc]
                                      initWithSource:to_ns(embedded::ipc_port_isolated_js)
                                       injectionTime:WKUserScriptInjectionTimeAtDocumentStart
@@ -287,7 +288,7 @@ void MacWebView::install_user_content(WKUserContentController* content) {
         add(embedded::ipc_port_page_js);
         m_isolated_world = true;
     } else {
-        [content addScriptMessageHandler:m_delegate name:ipc_name];
+        [content addScriptMessageHandler:m_delegate name:ipc_handler_name];
         add(embedded::ipc_page_world_js);
         m_isolated_world = false;
     }

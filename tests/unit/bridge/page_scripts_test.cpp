@@ -13,7 +13,6 @@ PageScriptOptions main_window() {
     PageScriptOptions options;
     options.window_label = "main";
     options.webview_label = "main";
-    options.webview_scripts = {"/* webview */"};
     options.service_scripts = {"/* service a */", "/* service b */"};
     return options;
 }
@@ -22,8 +21,7 @@ TEST(PageScripts, SenderHoldsKeyAsJsonStringInItsOwnScope) {
     PageScripts scripts(InvokeKey::from_text("0123456789abcdefghij"));
     const std::string& sender = scripts.sender();
     EXPECT_NE(sender.find("const invokeKey = \"0123456789abcdefghij\";"), std::string::npos);
-    EXPECT_NE(sender.find("const osName = \"linux\";"), std::string::npos);
-    EXPECT_NE(sender.find("\"plugin:__TALLYHOP_CHANNEL__|fetch\""), std::string::npos);
+    EXPECT_NE(sender.find("'ipc://localhost/' + encodeComponent(cmd)"), std::string::npos);
     EXPECT_NE(sender.find("function encodeMessage("), std::string::npos);
     EXPECT_EQ(sender.find("__INVOKE_KEY__\n"), std::string::npos);
     EXPECT_EQ(sender.find("__MESSAGE_ENCODER__"), std::string::npos);
@@ -34,15 +32,14 @@ TEST(PageScripts, SenderHoldsKeyAsJsonStringInItsOwnScope) {
 TEST(PageScripts, OrderAndPerWebviewParts) {
     PageScripts scripts(InvokeKey::from_text("0123456789abcdefghij"));
     auto list = scripts.document_start_scripts(main_window());
-    ASSERT_EQ(list.size(), 7u);
+    ASSERT_EQ(list.size(), 6u);
     EXPECT_EQ(list[0], embedded::bridge_object_js);
     EXPECT_EQ(list[1], scripts.sender());
     EXPECT_NE(list[2].find("currentWindow: { label: \"main\" }"), std::string::npos);
     EXPECT_NE(list[2].find("currentWebview: { label: \"main\" }"), std::string::npos);
     EXPECT_EQ(list[3].find("Object.freeze(Object.prototype)"), std::string::npos);
-    EXPECT_EQ(list[4], "/* webview */");
-    EXPECT_EQ(list[5], "/* service a */");
-    EXPECT_EQ(list[6], "/* service b */");
+    EXPECT_EQ(list[4], "/* service a */");
+    EXPECT_EQ(list[5], "/* service b */");
 
     auto frozen = main_window();
     frozen.freeze_prototype = true;
