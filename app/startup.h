@@ -27,7 +27,7 @@ struct ShellOptions {
 // Descriptors 0-2 on the null device when closed, SIGPIPE ignored, the thread named "main".
 void prepare_process();
 
-// Steps 2 to 4: the builder with its invoke key, the opener service and the main window's
+// The builder with its invoke key, the opener service and the main window's
 // set-up step. No entropy is fatal.
 ShellBuilder assemble_shell();
 

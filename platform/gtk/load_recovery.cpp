@@ -11,8 +11,6 @@
 namespace tallyhop::platform::gtk {
 namespace {
 
-constexpr guint first_retry_seconds = 5;
-constexpr guint longest_retry_seconds = 60;
 // A second crash within this time is not answered with another reload.
 constexpr gint64 crash_window_us = 30 * G_USEC_PER_SEC;
 
@@ -115,10 +113,7 @@ void LoadRecovery::show_error_page(bool crashed, const std::string& uri,
 
 void LoadRecovery::schedule_retry() {
     cancel_retry();
-    m_retry_delay_seconds = m_retry_delay_seconds == 0
-                                ? first_retry_seconds
-                                : std::min(m_retry_delay_seconds * 2, longest_retry_seconds);
-    m_retry_source = g_timeout_add_seconds(m_retry_delay_seconds, retry_cb, this);
+    m_retry_source = g_timeout_add_seconds(m_retry_schedule.next_delay_seconds(), retry_cb, this);
 }
 
 void LoadRecovery::cancel_retry() {
@@ -217,7 +212,7 @@ void LoadRecovery::load_changed_cb(WebKitWebView*, WebKitLoadEvent event, gpoint
     recovery->cancel_retry();
     recovery->m_failed_uri.clear();
     recovery->m_retrying = false;
-    recovery->m_retry_delay_seconds = 0;
+    recovery->m_retry_schedule.start_over();
 }
 
 void LoadRecovery::web_process_terminated_cb(WebKitWebView*,

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/gtk/resend_guard.h"
+#include "platform/retry_schedule.h"
 
 namespace tallyhop::platform::gtk {
 
@@ -70,7 +71,7 @@ private:
     bool m_retrying = false;            // the error page is for an unreachable address
     bool m_error_page_pending = false;  // the next commit is the error page itself
     guint m_retry_source = 0;
-    guint m_retry_delay_seconds = 0;
+    RetrySchedule m_retry_schedule;
     gint64 m_last_crash_us = 0;
 };
 

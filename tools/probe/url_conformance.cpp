@@ -63,7 +63,7 @@ std::string check_case(const json& entry) {
     return "";
 }
 
-int url_test(const Arguments& arguments) {
+int url_conformance(const Arguments& arguments) {
     if (arguments.size() != 1) {
         std::fputs("usage: shell-probe url-test FILE\n", stderr);
         return 2;
@@ -99,7 +99,7 @@ int url_test(const Arguments& arguments) {
     return failed == 0 ? 0 : 1;
 }
 
-const Subcommand kUrlTest{"url-test", "FILE", url_test};
+const Subcommand kUrlTest{"url-test", "FILE", url_conformance};
 
 }  // namespace
 }  // namespace tallyhop::probe
