@@ -12,7 +12,7 @@
 #include "app/application_parts.h"
 #include "app/startup.h"
 #include "platform/fake/fake_platform.h"
-#include "service_test_support.h"
+#include "services/service_test_support.h"
 
 namespace tallyhop::services {
 namespace {

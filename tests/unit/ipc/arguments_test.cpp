@@ -1,15 +1,15 @@
-#include "bridge/channel_argument.h"
+// Reading a command's arguments and answering a call: the error texts the page sees.
+#include "ipc/arguments.h"
 
 #include <gtest/gtest.h>
 
-#include "invocation_fixture.h"
-#include "ipc/arguments.h"
+#include "ipc/invocation_fixture.h"
 #include "ipc/respond.h"
 
-namespace tallyhop::bridge {
+namespace tallyhop::ipc {
 namespace {
 
-using test::make_invocation;
+using tallyhop::test::make_invocation;
 
 TEST(CommandArguments, ReadsRequiredAndOptionalMembers) {
     auto recorded = make_invocation("open_url", nlohmann::json{{"url", "https://a.b/"}, {"n", 3}});
@@ -66,32 +66,6 @@ TEST(CommandArguments, StateNotManaged) {
               "before using this command");
 }
 
-TEST(CommandArguments, ChannelArgument) {
-    PendingChannelData pending;
-    auto nothing = [](std::string) {};
-    auto good = make_invocation("stream", nlohmann::json{{"onEvent", "__CHANNEL__:42"}});
-    auto channel = channel_argument(good.invocation, "onEvent", nothing, pending);
-    ASSERT_TRUE(channel);
-    EXPECT_EQ(channel->id(), 42u);
-
-    const nlohmann::json refused[] = {"__CHANNEL__:",   "__CHANNEL__:-1", "__CHANNEL__:4294967296",
-                                      "__CHANNEL__:+5", "__CHANNEL__:5x", "CHANNEL:5"};
-    for (const auto& value : refused) {
-        auto bad = make_invocation("stream", nlohmann::json{{"onEvent", value}});
-        auto result = channel_argument(bad.invocation, "onEvent", nothing, pending);
-        ASSERT_FALSE(result) << value;
-        EXPECT_EQ(result.error().message,
-                  "invalid args `onEvent` for command `stream`: invalid channel value `" +
-                      value.get<std::string>() +
-                      "`, expected a string in the `__CHANNEL__:ID` format");
-    }
-    auto number = make_invocation("stream", nlohmann::json{{"onEvent", 42}});
-    auto result = channel_argument(number.invocation, "onEvent", nothing, pending);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().message,
-              "invalid args `onEvent` for command `stream`: type must be string, but is number");
-}
-
 TEST(Respond, JsonAndErrorAnswersOnce) {
     auto recorded = make_invocation("x", nlohmann::json::object());
     ipc::respond_json(recorded.invocation, nlohmann::json{{"a", 1}});
@@ -124,4 +98,4 @@ TEST(Respond, StringsSerializeAsTheJsonWriterWritesThem) {
 }
 
 }  // namespace
-}  // namespace tallyhop::bridge
+}  // namespace tallyhop::ipc

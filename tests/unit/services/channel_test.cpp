@@ -7,7 +7,7 @@
 #include <set>
 #include <thread>
 
-#include "invocation_fixture.h"
+#include "ipc/invocation_fixture.h"
 #include "services/channel_data_service.h"
 
 namespace tallyhop::bridge {

@@ -1,3 +1,4 @@
+// Events: names, targets, filters, the bus, the listener table under threads, and their scripts.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,16 +7,16 @@
 #include <thread>
 #include <vector>
 
-#include "base/task_runner.h"
 #include "bridge/event_bus.h"
 #include "bridge/event_name.h"
 #include "bridge/event_scripts.h"
 #include "bridge/listener_table.h"
-#include "service_test_support.h"
-#include "services/core/event_service.h"
+#include "event_bus_fixture.h"
 
 namespace tallyhop::bridge {
 namespace {
+
+using test::EventBusTest;
 
 TEST(EventName, AcceptsLettersDigitsAndFourMarks) {
     struct Case {
@@ -93,35 +94,6 @@ platform::WindowEvent resized(std::uint32_t width, std::uint32_t height) {
     event.size = {width, height};
     return event;
 }
-
-// A bus over two web views whose evaluated scripts are captured.
-class EventBusTest : public ::testing::Test {
-protected:
-    struct Evaluated {
-        std::string webview;
-        std::string script;
-    };
-
-    EventBus bus{[] {
-                     return std::vector<std::string>{"main", "side"};
-                 },
-                 [this](const std::string& label, std::string script) {
-                     std::lock_guard lock(mutex);
-                     evaluated.push_back({label, std::move(script)});
-                 }};
-    std::mutex mutex;
-    std::vector<Evaluated> evaluated;
-
-    EventId add(const std::string& webview, std::string_view event, EventTarget target) {
-        EventId id = next_event_id();
-        bus.listeners().add(webview, event, {std::move(target), 7, id});
-        return id;
-    }
-    std::string expected(std::string_view event, std::string_view payload,
-                         std::vector<EventId> ids) {
-        return dispatch_script(event, payload, ids);
-    }
-};
 
 TEST_F(EventBusTest, AnyLabelHearsEmitToWindowButNotTheWindowsOwnEvents) {
     const auto any_label = add("main", "tallyhop://resize", EventTarget::any_label("main"));
@@ -298,96 +270,6 @@ TEST(EventScripts, TheEventNameIsEncodedWhateverItHolds) {
     EXPECT_NE(registration.find(R"(defineProperty(entry, 7, { value: {"handlerId":5,"target":)"),
               std::string::npos)
         << registration;
-}
-
-// The event service's commands against a bus with captured scripts.
-class EventServiceTest : public EventBusTest {
-protected:
-    TaskRunner tasks{2};
-    services::EventService service{tasks, bus};
-
-    services::test::Answer call(std::string command, nlohmann::json body,
-                                std::string webview = "main") {
-        services::test::TestCall c("event", std::move(command), std::move(body),
-                                   std::make_shared<services::test::JsonScopes>(), webview);
-        return c.run(service);
-    }
-};
-
-TEST_F(EventServiceTest, ListenRegistersInThePageAndTheTable) {
-    const nlohmann::json target{{"kind", "WebviewWindow"}, {"label", "main"}};
-    auto answer = call(
-        "listen",
-        {{"event", "tallyhop://close-requested"}, {"target", target}, {"handler", 4000000000u}});
-    ASSERT_FALSE(answer.error) << answer.json;
-    ASSERT_TRUE(answer.value().is_number()) << answer.json;
-    const EventId id = answer.value().get<EventId>();
-    ASSERT_EQ(evaluated.size(), 1u);
-    EXPECT_EQ(evaluated[0].webview, "main");
-    EXPECT_EQ(evaluated[0].script,
-              listener_registration_script("tallyhop://close-requested", id,
-                                           EventTarget::webview_window("main"), 4000000000u));
-    EXPECT_NE(evaluated[0].script.find("configurable: true"), std::string::npos);
-    EXPECT_TRUE(bus.close_prevented("main"));
-
-    auto second = call("listen", {{"event", "x"}, {"target", {{"kind", "Any"}}}, {"handler", 1}});
-    ASSERT_TRUE(second.value().is_number()) << second.json;
-    EXPECT_EQ(second.value().get<EventId>(), id + 1);
-
-    EXPECT_EQ(call("unlisten", {{"event", "tallyhop://close-requested"}, {"eventId", id}}).json,
-              "null");
-    EXPECT_FALSE(bus.close_prevented("main"));
-    // Unknown names and ids are no error.
-    EXPECT_FALSE(call("unlisten", {{"event", "nothing"}, {"eventId", 12345}}).error);
-}
-
-TEST_F(EventServiceTest, ArgumentErrorsChangeNothing) {
-    struct Case {
-        nlohmann::json body;
-        std::string message;
-    };
-    const nlohmann::json any{{"kind", "Any"}};
-    const std::vector<Case> cases{
-        {{{"event", "has space"}, {"target", any}, {"handler", 1}},
-         "invalid args `event` for command `listen`: Event name must include only alphanumeric "
-         "characters, `-`, `/`, `:` and `_`."},
-        {{{"event", "a"}, {"target", any}},
-         "invalid args `handler` for command `listen`: command "
-         "listen missing required key handler"},
-        {{{"event", "a"}, {"target", any}, {"handler", -1}}, ""},
-        {{{"event", "a"}, {"target", {{"kind", "Window"}}}, {"handler", 1}}, ""},
-    };
-    for (const auto& c : cases) {
-        auto answer = call("listen", c.body);
-        EXPECT_TRUE(answer.error) << c.body.dump();
-        if (!c.message.empty()) {
-            EXPECT_EQ(answer.value(), c.message);
-        }
-    }
-    EXPECT_TRUE(evaluated.empty());
-    EXPECT_TRUE(bus.listeners().empty());
-}
-
-TEST_F(EventServiceTest, EmitAndEmitToFilterByTarget) {
-    const auto any_label = add("side", "ping", EventTarget::any_label("main"));
-    const auto window = add("side", "ping", EventTarget::window("main"));
-    EXPECT_EQ(call("emit", {{"event", "ping"}}).json, "null");
-    EXPECT_EQ(call("emit_to", {{"event", "ping"},
-                               {"target", {{"kind", "Webview"}, {"label", "main"}}},
-                               {"payload", "hi"}})
-                  .json,
-              "null");
-    ASSERT_EQ(evaluated.size(), 2u);
-    EXPECT_EQ(evaluated[0].script, expected("ping", "null", {any_label, window}));
-    EXPECT_EQ(evaluated[1].script, expected("ping", "\"hi\"", {any_label}));
-}
-
-TEST_F(EventServiceTest, PageScriptDefinesTheServiceObject) {
-    auto script = service.page_script();
-    EXPECT_NE(script.find("\"__TALLYHOP_EVENT_PLUGIN_INTERNALS__\""), std::string::npos);
-    EXPECT_NE(script.find("unregisterListener"), std::string::npos);
-    EXPECT_EQ(script.find("__BRIDGE_OBJECT__"), std::string::npos);
-    EXPECT_EQ(call("listen_all", {}).value(), "Command listen_all not found");
 }
 
 }  // namespace
