@@ -20,10 +20,6 @@
 #include "services/core/default_menu.h"
 #include "services/opener/opener_service.h"
 
-#if defined(__APPLE__)
-#include <pthread.h>
-#endif
-
 namespace tallyhop::app {
 namespace {
 
@@ -44,14 +40,6 @@ void reopen_standard_descriptor(int fd) {
         }
         ::close(opened);
     }
-}
-
-bool on_process_main_thread() {
-#if defined(__APPLE__)
-    return pthread_main_np() != 0;
-#else
-    return ::gettid() == ::getpid();
-#endif
 }
 
 void register_core_services(Application& app) {
@@ -126,7 +114,7 @@ config::ShellConfig build_config_context(const ConfigFactory& build) {
 Result<std::unique_ptr<Application>> build_application(ShellBuilder builder,
                                                        config::ShellConfig config,
                                                        const PlatformFactory& make_platform) {
-    if (!on_process_main_thread()) {
+    if (!is_process_main_thread()) {
         fatal("the event loop must be created on the main thread");
     }
     auto platform = make_platform();

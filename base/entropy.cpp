@@ -1,9 +1,8 @@
 #include "base/entropy.h"
 
-#include <unistd.h>
-#if defined(__APPLE__)
+// getentropy: <sys/random.h> declares it on macOS and on glibc alike (glibc's <unistd.h> only
+// outside strict POSIX).
 #include <sys/random.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>

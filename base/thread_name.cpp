@@ -1,6 +1,7 @@
 #include "base/thread_name.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -36,6 +37,14 @@ std::string current_thread_name() {
         return {};
     }
     return buffer;
+}
+
+bool is_process_main_thread() {
+#if defined(__APPLE__)
+    return pthread_main_np() != 0;
+#else
+    return ::gettid() == ::getpid();
+#endif
 }
 
 Result<void> run_on_thread_with_stack(std::string_view name, std::size_t stack_size,

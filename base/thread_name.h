@@ -1,4 +1,6 @@
-// Thread names (as shown by debuggers and crash reports) and threads with a chosen stack size.
+// Thread names (as shown by debuggers and crash reports), threads with a chosen stack size, and
+// which thread is the main one. The one file of the portable core that calls Linux's own thread
+// functions (outside strict POSIX), each beside its macOS counterpart.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,10 @@ void set_current_thread_name(std::string_view name);
 
 // The calling thread's name, or "" when it cannot be read.
 std::string current_thread_name();
+
+// Whether the calling thread is the process's first thread (the one AppKit and GTK call the
+// main thread).
+bool is_process_main_thread();
 
 // Runs `body` on a new thread named `name` with a stack of `stack_size` bytes and waits for it
 // to finish. The error is the system's description when the thread cannot be created.

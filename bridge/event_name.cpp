@@ -1,36 +1,25 @@
 #include "bridge/event_name.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
-#include <cstdint>
 #include <string>
+
+#include "base/text.h"
+#include "url/text_properties.h"
 
 namespace tallyhop::bridge {
 namespace {
 
-bool is_alphanumeric(UChar32 c) {
-    if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) {
-        return true;
-    }
-    auto type = u_charType(c);
-    return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
-}
-
-bool is_punctuation_allowed(UChar32 c) {
+bool is_punctuation_allowed(char32_t c) {
     return c == '-' || c == '/' || c == ':' || c == '_';
 }
 
 }  // namespace
 
+// An ill-formed UTF-8 sequence decodes to U+FFFD, which is neither a letter nor a number.
 bool is_valid_event_name(std::string_view name) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
-    const auto length = static_cast<std::int32_t>(name.size());
-    std::int32_t offset = 0;
-    while (offset < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, offset, length, c);
-        if (c < 0 || !(is_alphanumeric(c) || is_punctuation_allowed(c))) {
+    std::size_t offset = 0;
+    while (offset < name.size()) {
+        const char32_t c = next_code_point(name, offset);
+        if (!(url::unicode::is_alphanumeric(c) || is_punctuation_allowed(c))) {
             return false;
         }
     }

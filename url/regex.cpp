@@ -1,12 +1,11 @@
 #include "url/regex.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <limits>
 
 #include "base/text.h"
 #include "url/code_points.h"
+#include "url/text_properties.h"
 
 namespace tallyhop::url {
 namespace {
@@ -68,7 +67,7 @@ CodePointSet any_but_line_terminator() {
 char32_t fold(char32_t c) {
     if (c < 0x80)
         return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-    return char32_t(u_foldCase(UChar32(c), U_FOLD_CASE_DEFAULT));
+    return unicode::simple_case_fold(c);
 }
 
 // Every code point whose folded form differs from itself, with that form; built once. Case

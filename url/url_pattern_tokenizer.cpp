@@ -1,6 +1,6 @@
 #include "url/url_pattern_tokenizer.h"
 
-#include <unicode/uchar.h>
+#include "url/text_properties.h"
 
 #include "base/text.h"
 
@@ -16,10 +16,10 @@ bool is_valid_name_code_point(char32_t code_point, bool first) {
     if (code_point == '$' || code_point == '_')
         return true;
     if (first)
-        return u_hasBinaryProperty(UChar32(code_point), UCHAR_ID_START);
+        return unicode::is_id_start(code_point);
     if (code_point == 0x200C || code_point == 0x200D)
         return true;
-    return u_hasBinaryProperty(UChar32(code_point), UCHAR_ID_CONTINUE);
+    return unicode::is_id_continue(code_point);
 }
 
 namespace {

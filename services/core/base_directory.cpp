@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "base/executable_path.h"
+
 namespace tallyhop::services {
 namespace {
 
@@ -84,15 +86,14 @@ Result<std::string> resource_directory(const Env& env) {
         return make_error("could not determine the executable's path");
     }
     auto folder = std::filesystem::path(env.executable_path).parent_path();
-#ifdef __APPLE__
-    folder = folder.parent_path() / "Resources";
-#endif
+    // A bundle keeps its resources beside its MacOS folder: Contents/Resources.
+    if (env.target_os == build::TargetOs::macos) {
+        folder = folder.parent_path() / "Resources";
+    }
     return folder.string();
 }
 
-#ifdef __APPLE__
-
-Result<std::string> platform_directory(BaseDirectory directory, const Env& env) {
+Result<std::string> macos_directory(BaseDirectory directory, const Env& env) {
     using D = BaseDirectory;
     switch (directory) {
         case D::audio:
@@ -123,8 +124,6 @@ Result<std::string> platform_directory(BaseDirectory directory, const Env& env) 
             return unknown(directory);
     }
 }
-
-#else
 
 // XDG base directories, and the user directories from user-dirs.dirs ("$HOME/Music").
 Result<std::string> xdg_base(const Env& env, std::string_view variable, std::string_view fallback) {
@@ -173,7 +172,7 @@ Result<std::string> user_dir(BaseDirectory directory, const Env& env, std::strin
     return unknown(directory);
 }
 
-Result<std::string> platform_directory(BaseDirectory directory, const Env& env) {
+Result<std::string> linux_directory(BaseDirectory directory, const Env& env) {
     using D = BaseDirectory;
     switch (directory) {
         case D::audio:
@@ -219,7 +218,10 @@ Result<std::string> platform_directory(BaseDirectory directory, const Env& env) 
     }
 }
 
-#endif
+Result<std::string> platform_directory(BaseDirectory directory, const Env& env) {
+    return env.target_os == build::TargetOs::macos ? macos_directory(directory, env)
+                                                   : linux_directory(directory, env);
+}
 
 }  // namespace
 
@@ -257,10 +259,8 @@ DirectoryEnvironment DirectoryEnvironment::from_process(std::string identifier) 
         return value ? std::optional<std::string>(value) : std::nullopt;
     };
     env.identifier = std::move(identifier);
-    std::error_code error;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        env.executable_path = exe.string();
+    if (auto path = tallyhop::executable_path()) {
+        env.executable_path = *path;
     }
     return env;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "config/build_settings.h"
 
 namespace tallyhop::services {
 
@@ -43,10 +44,13 @@ std::optional<BaseDirectory> base_directory_from_name(std::string_view name);
 std::optional<BaseDirectory> base_directory_from_variable(std::string_view variable);
 
 // What the directories are computed from; the process's own by default, a fixed one in tests.
+// The system's conventions follow `target_os`: the Library folders on macOS, the XDG base and
+// user directories on Linux.
 struct DirectoryEnvironment {
     std::function<std::optional<std::string>(std::string_view name)> getenv;
     std::string identifier;       // the bundle identifier, for the App* directories
     std::string executable_path;  // for the resource directory
+    build::TargetOs target_os = build::target_os;
 
     static DirectoryEnvironment from_process(std::string identifier);
 };

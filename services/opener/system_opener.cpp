@@ -109,12 +109,20 @@ Result<void> open_start_channels(Descriptor& null_fd, Descriptor& read_end, Desc
     if (null_fd.get() < 0) {
         return system_error(errno);
     }
+    // pipe2 is Linux-only; macOS has only pipe, so close-on-exec is set right after. The other
+    // programs the shell starts (WebKit's processes) close every descriptor they inherit, so the
+    // moment in between leaks no end.
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
+    if (::pipe(ends) != 0) {
         return system_error(errno);
     }
     read_end.reset(ends[0]);
     write_end.reset(ends[1]);
+    for (int fd : ends) {
+        if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
+            return system_error(errno);
+        }
+    }
     return {};
 }
 

@@ -79,14 +79,35 @@ def wait_until(predicate, timeout=DEFAULT_TIMEOUT, interval=0.05, what="conditio
 
 # ---- Certificate -------------------------------------------------------------------------------
 
+# A TLS server certificate as macOS 10.15 and later accept one, even as a pinned anchor: a leaf
+# (CA:FALSE) for server authentication, its names in subjectAltName, RSA 2048 and SHA-256, valid
+# for far less than 825 days. The configuration is complete, so the system's openssl.cnf (whose
+# -x509 defaults make a CA) adds nothing.
+CERT_CONFIG = """[req]
+distinguished_name = subject
+x509_extensions = leaf
+prompt = no
+[subject]
+CN = tallyhop.app
+[leaf]
+basicConstraints = critical, CA:FALSE
+keyUsage = critical, digitalSignature, keyEncipherment
+extendedKeyUsage = serverAuth
+subjectKeyIdentifier = hash
+subjectAltName = %s
+"""
+
+
 def make_certificate(directory):
-    """A self-signed server certificate for CERT_HOSTS; returns (cert_path, key_path)."""
+    """A self-signed leaf server certificate for CERT_HOSTS; returns (cert_path, key_path)."""
     cert = os.path.join(directory, "cert.pem")
     key = os.path.join(directory, "key.pem")
+    config = os.path.join(directory, "cert.cnf")
     san = ",".join("DNS:" + host for host in CERT_HOSTS) + ",IP:127.0.0.1"
-    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
-                    "-out", cert, "-days", "2", "-subj", "/CN=tallyhop.app",
-                    "-addext", "subjectAltName=" + san],
+    with open(config, "w") as f:
+        f.write(CERT_CONFIG % san)
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-sha256", "-nodes",
+                    "-keyout", key, "-out", cert, "-days", "2", "-config", config],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return cert, key
 

@@ -72,10 +72,12 @@ class MacLaunchTest(ShellTestCase):
         self.assertEqual(self.launcher.targets(), ["https://example.com/elsewhere"])
 
     def test_sub_frame_has_no_bridge(self):
-        self.site.host_pages[("www.other.example", "/frame")] = page(
+        # A host the window allows (the navigation policy sends www.other.example to the
+        # launcher), in another origin than the top page.
+        self.site.host_pages[("www.tallyhop.app", "/frame")] = page(
             "<script>report('frame', {ipc: typeof window.ipc,"
             " bridge: typeof window.__TALLYHOP__});</script>")
-        self.start_shell(page("<iframe src='https://www.other.example/frame'></iframe>"))
+        self.start_shell(page("<iframe src='https://www.tallyhop.app/frame'></iframe>"))
         frame = self.site.wait_report("frame", timeout=60)
         self.assertEqual(frame["ipc"], "undefined")
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -322,11 +323,15 @@ TEST(Startup, ClosedStandardDescriptorsAreReopenedOnTheNullDevice) {
             ::close(1);
             ::close(2);
             prepare_process();
-            char target[PATH_MAX];
+            // The same file as the null device: same device, same inode (no /proc on macOS).
+            struct stat null_device {};
+            if (::stat("/dev/null", &null_device) != 0) {
+                std::_Exit(9);
+            }
             for (int fd = 0; fd <= 2; ++fd) {
-                ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target,
-                                       sizeof target - 1);
-                if (n < 0 || std::string(target, n) != "/dev/null" ||
+                struct stat open_file {};
+                if (::fstat(fd, &open_file) != 0 || open_file.st_dev != null_device.st_dev ||
+                    open_file.st_ino != null_device.st_ino ||
                     (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDWR) {
                     std::_Exit(10 + fd);
                 }

@@ -86,6 +86,30 @@ TEST_F(CoreServicesTest, PathCommands) {
         return std::nullopt;
     };
     env.identifier = "app.tallyhop.desktop";
+    // The system's own folders, in both flavours whichever the build is.
+    env.executable_path = "/Applications/Tallyhop.app/Contents/MacOS/Tallyhop";
+    struct Folders {
+        build::TargetOs target_os;
+        std::string app_config;
+        std::string cache;
+        std::string resource;
+    };
+    for (const Folders& f : std::vector<Folders>{
+             {build::TargetOs::gnu_linux, "/cfg/app.tallyhop.desktop", "/home/u/.cache",
+              "/Applications/Tallyhop.app/Contents/MacOS"},
+             {build::TargetOs::macos, "/home/u/Library/Application Support/app.tallyhop.desktop",
+              "/home/u/Library/Caches", "/Applications/Tallyhop.app/Contents/Resources"},
+         }) {
+        env.target_os = f.target_os;
+        PathService flavour(tasks, env);
+        EXPECT_EQ(call(flavour, "resolve_directory", {{"directory", "AppConfig"}}).value(),
+                  f.app_config);
+        EXPECT_EQ(call(flavour, "resolve_directory", {{"directory", "Cache"}}).value(), f.cache);
+        EXPECT_EQ(call(flavour, "resolve_directory", {{"directory", "Resource"}}).value(),
+                  f.resource);
+        EXPECT_TRUE(call(flavour, "resolve_directory", {{"directory", "Runtime"}}).error);
+    }
+    env.target_os = build::TargetOs::gnu_linux;
     PathService path(tasks, env);
     struct Case {
         std::string command;
@@ -93,9 +117,7 @@ TEST_F(CoreServicesTest, PathCommands) {
         nlohmann::json result;
     };
     const std::vector<Case> cases{
-        {"resolve_directory", {{"directory", "AppConfig"}}, "/cfg/app.tallyhop.desktop"},
         {"resolve_directory", {{"directory", "Home"}, {"path", "a/../b"}}, "/home/u/b"},
-        {"resolve_directory", {{"directory", "Cache"}}, "/home/u/.cache"},
         {"resolve", {{"paths", {"/a", "b", "../c"}}}, "/a/c"},
         {"resolve", {{"paths", {"/a", "/x/./y"}}}, "/x/y"},
         {"normalize", {{"path", "a//b/./../c/"}}, "a/c"},

@@ -294,10 +294,18 @@ TEST(PathScope, RejoinsAndExpands) {
         return name == "HOME" ? std::optional<std::string>("/home/u") : std::nullopt;
     };
     env.identifier = "app.id";
-    EXPECT_EQ(expand_directory_variable("$APPDATA/x", env), "/home/u/.local/share/app.id/x");
-    EXPECT_EQ(expand_directory_variable("$HOME", env), "/home/u");
-    EXPECT_EQ(expand_directory_variable("$home/x", env), "$home/x");
-    EXPECT_EQ(expand_directory_variable("$RUNTIME/x", env), std::nullopt);
+    // Each system's own data folder; the rest is the same on both.
+    const std::vector<std::pair<build::TargetOs, std::string>> app_data{
+        {build::TargetOs::gnu_linux, "/home/u/.local/share/app.id/x"},
+        {build::TargetOs::macos, "/home/u/Library/Application Support/app.id/x"},
+    };
+    for (const auto& [target_os, expected] : app_data) {
+        env.target_os = target_os;
+        EXPECT_EQ(expand_directory_variable("$APPDATA/x", env), expected);
+        EXPECT_EQ(expand_directory_variable("$HOME", env), "/home/u");
+        EXPECT_EQ(expand_directory_variable("$home/x", env), "$home/x");
+        EXPECT_EQ(expand_directory_variable("$RUNTIME/x", env), std::nullopt);
+    }
 }
 
 }  // namespace

@@ -28,16 +28,20 @@ protected:
         m_launcher = m_dir / "launcher.sh";
         m_record = m_dir / "record.txt";
         std::ofstream script(m_launcher);
-        // The descriptors are read before any redirection of the script's own.
+        // The descriptors are compared with the null device (same file: -ef) before any
+        // redirection of the script's own; /dev/fd is on macOS and Linux alike.
         script << "#!/bin/sh\n"
-               << "fds=\"fd0 $(readlink /proc/$$/fd/0)\nfd1 $(readlink /proc/$$/fd/1)\n"
-               << "fd2 $(readlink /proc/$$/fd/2)\"\n"
+               << "fds=''\n"
+               << "for fd in 0 1 2; do\n"
+               << "  what=other; [ /dev/fd/$fd -ef /dev/null ] && what=/dev/null\n"
+               << "  fds=\"${fds}fd$fd $what\\n\"\n"
+               << "done\n"
                << "out='" << m_record.string() << "'\n"
                << "{\n"
                << "  echo \"ppid $(ps -o ppid= -p $$ | tr -d ' ')\"\n"
                << "  echo \"sid $(ps -o sid= -p $$ | tr -d ' ')\"\n"
                << "  echo \"pid $$\"\n"
-               << "  printf '%b\\n' \"$fds\"\n"
+               << "  printf '%b' \"$fds\"\n"
                << "  for a in \"$@\"; do echo \"arg $a\"; done\n"
                << "} > \"$out.tmp\"\n"
                << "mv \"$out.tmp\" \"$out\"\n"
