@@ -241,7 +241,8 @@ public:
         }
     }
 
-    // Quit from the Dock or the system: the core delivers its exit event and calls exit(0).
+    // Quit from the Dock, a logout or shutdown: the core delivers its exit event and calls
+    // exit(0), once.
     void termination_requested() {
         if (!m_terminating) {
             m_terminating = true;
@@ -295,10 +296,16 @@ std::unique_ptr<Platform> make_macos_platform() {
     _owner->launch_finished();
 }
 
-// The loop keeps running until the core calls exit().
+// Never a veto: a logout, restart or shutdown asks every application and waits for each answer.
+// The exit is reported when the system announces the termination (below).
 - (NSApplicationTerminateReply)applicationShouldTerminate:(NSApplication*)sender {
+    return NSTerminateNow;
+}
+
+// AppKit ends the process right after this returns, so the core's exit path runs here: the exit
+// event and the services' end. The shell's own Quit never comes here: it stops the loop instead.
+- (void)applicationWillTerminate:(NSNotification*)notification {
     _owner->termination_requested();
-    return NSTerminateCancel;
 }
 
 - (BOOL)applicationShouldTerminateAfterLastWindowClosed:(NSApplication*)sender {

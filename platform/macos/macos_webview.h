@@ -1,6 +1,7 @@
 // The web view of a shell window: a WKWebView configured from the core's hooks, with the "ipc"
 // scheme and message handler, navigation decisions for every frame, media capture, the file
-// chooser, and every drag taken by the shell.
+// chooser, the page's JavaScript panels, downloads (macOS 11.3+), and every drag taken by the
+// shell.
 #pragma once
 
 #import <WebKit/WebKit.h>
@@ -21,10 +22,10 @@ class MacWebView;
 @property(nonatomic, assign) tallyhop::platform::macos::MacWebView* owner;
 @end
 
-// Navigation, UI and script message delegate of one web view. Holds its owner weakly: the owner
-// detaches it before it goes.
+// Navigation, UI, download and script message delegate of one web view. Holds its owner weakly:
+// the owner detaches it before it goes.
 @interface TallyhopWebViewDelegate
-    : NSObject <WKNavigationDelegate, WKUIDelegate, WKScriptMessageHandler>
+    : NSObject <WKNavigationDelegate, WKUIDelegate, WKScriptMessageHandler, WKDownloadDelegate>
 - (instancetype)initWithOwner:(tallyhop::platform::macos::MacWebView*)owner
     NS_DESIGNATED_INITIALIZER;
 - (instancetype)init NS_UNAVAILABLE;

@@ -2,8 +2,14 @@
 
 #include <embedded/platform_macos_scripts.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <unordered_map>
+
+#include "platform/download_files.h"
 #include "platform/macos/cocoa_text.h"
 #include "platform/macos/ipc_scheme_handler.h"
+#include "platform/macos/javascript_panel.h"
 #include "platform/macos/screen_geometry.h"
 #include "platform/macos/script_message.h"
 
@@ -47,6 +53,52 @@ std::vector<std::string> dragged_paths(id<NSDraggingInfo> info) {
         }
     }
     return paths;
+}
+
+// Shows a JavaScript panel as a sheet on the web view's window (window-modal: the rest of the
+// application stays usable), or application-modal when the view has no window. `done` gets the
+// answer exactly once.
+void run_javascript_panel(WKWebView* webView, WKFrameInfo* frame, PanelKind kind, NSString* message,
+                          NSString* default_text, void (^done)(const PanelAnswer& answer)) {
+    const PanelPlan plan = javascript_panel(kind, from_ns(frame.request.URL.host), from_ns(message),
+                                            from_ns(default_text));
+    NSAlert* alert = [[NSAlert alloc] init];
+    alert.messageText = to_ns(plan.title);
+    alert.informativeText = to_ns(plan.message);
+    for (const std::string& button : plan.buttons) {
+        [alert addButtonWithTitle:to_ns(button)];
+    }
+    NSTextField* field = nil;
+    if (plan.has_text_field) {
+        field = [[NSTextField alloc] initWithFrame:NSMakeRect(0, 0, 300, 24)];
+        field.stringValue = to_ns(plan.default_text);
+        alert.accessoryView = field;
+    }
+    void (^answer)(NSModalResponse) = ^(NSModalResponse response) {
+      const auto button = static_cast<int>(response - NSAlertFirstButtonReturn);
+      done(panel_answer(kind, button, field != nil ? from_ns(field.stringValue) : std::string()));
+    };
+    if (webView.window != nil) {
+        [alert beginSheetModalForWindow:webView.window completionHandler:answer];
+    } else {
+        answer([alert runModal]);
+    }
+}
+
+// A download between its destination and its end: where the data goes, and the name it gets.
+struct DownloadTarget {
+    std::filesystem::path folder;
+    std::string name;
+    std::filesystem::path partial;
+};
+
+std::filesystem::path downloads_folder() {
+    NSArray<NSString*>* found =
+        NSSearchPathForDirectoriesInDomains(NSDownloadsDirectory, NSUserDomainMask, YES);
+    if (found.count > 0) {
+        return from_ns(found[0]);
+    }
+    return std::filesystem::path(from_ns(NSHomeDirectory())) / "Downloads";
 }
 
 }  // namespace
@@ -105,6 +157,8 @@ namespace macos = tallyhop::platform::macos;
 
 @implementation TallyhopWebViewDelegate {
     macos::MacWebView* _owner;
+    // The downloads in flight, by WKDownload identity (main thread).
+    std::unordered_map<const void*, macos::DownloadTarget> _downloads;
 }
 
 - (instancetype)initWithOwner:(macos::MacWebView*)owner {
@@ -132,7 +186,96 @@ namespace macos = tallyhop::platform::macos;
     if (navigationAction.targetFrame == nil) {
         allow = false;
     }
-    decisionHandler(allow ? WKNavigationActionPolicyAllow : WKNavigationActionPolicyCancel);
+    if (!allow) {
+        decisionHandler(WKNavigationActionPolicyCancel);
+        return;
+    }
+    // A link with the download attribute.
+    if (@available(macOS 11.3, *)) {
+        if (navigationAction.shouldPerformDownload) {
+            decisionHandler(WKNavigationActionPolicyDownload);
+            return;
+        }
+    }
+    decisionHandler(WKNavigationActionPolicyAllow);
+}
+
+// A response the web view cannot show (an attachment, a file type it has no viewer for) becomes
+// a download from macOS 11.3 on. Before that WKWebView has no download API: it is not saved.
+- (void)webView:(WKWebView*)webView
+    decidePolicyForNavigationResponse:(WKNavigationResponse*)navigationResponse
+                      decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler {
+    if (navigationResponse.canShowMIMEType) {
+        decisionHandler(WKNavigationResponsePolicyAllow);
+        return;
+    }
+    if (@available(macOS 11.3, *)) {
+        decisionHandler(WKNavigationResponsePolicyDownload);
+        return;
+    }
+    decisionHandler(WKNavigationResponsePolicyCancel);
+}
+
+- (void)webView:(WKWebView*)webView
+     navigationAction:(WKNavigationAction*)navigationAction
+    didBecomeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3)) {
+    download.delegate = self;
+}
+
+- (void)webView:(WKWebView*)webView
+    navigationResponse:(WKNavigationResponse*)navigationResponse
+     didBecomeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3)) {
+    download.delegate = self;
+}
+
+// The Linux rules: a name of its own in the Downloads folder, the data in a hidden partial file
+// until it is complete, nothing ever replaced (platform/download_files.h).
+- (void)download:(WKDownload*)download
+    decideDestinationUsingResponse:(NSURLResponse*)response
+                 suggestedFilename:(NSString*)suggestedFilename
+                 completionHandler:(void (^)(NSURL*))completionHandler API_AVAILABLE(macos(11.3)) {
+    macos::DownloadTarget target;
+    target.folder = macos::downloads_folder();
+    target.name = tallyhop::platform::safe_download_name(macos::from_ns(suggestedFilename));
+    auto partial = tallyhop::platform::reserve_partial_path(target.folder, target.name);
+    if (!partial) {
+        std::fprintf(stderr, "tallyhop: cannot save a download: %s\n",
+                     partial.error().message.c_str());
+        completionHandler(nil);
+        return;
+    }
+    target.partial = *partial;
+    NSURL* destination = [NSURL fileURLWithPath:macos::to_ns(target.partial.string())];
+    _downloads[(__bridge const void*)download] = std::move(target);
+    completionHandler(destination);
+}
+
+- (void)downloadDidFinish:(WKDownload*)download API_AVAILABLE(macos(11.3)) {
+    auto found = _downloads.find((__bridge const void*)download);
+    if (found == _downloads.end()) {
+        return;
+    }
+    const macos::DownloadTarget target = std::move(found->second);
+    _downloads.erase(found);
+    auto saved = tallyhop::platform::publish_download(target.partial, target.folder, target.name);
+    if (!saved) {
+        std::fprintf(stderr, "tallyhop: %s; the download stays as %s\n",
+                     saved.error().message.c_str(), target.partial.c_str());
+    }
+}
+
+- (void)download:(WKDownload*)download
+    didFailWithError:(NSError*)error
+          resumeData:(NSData*)resumeData API_AVAILABLE(macos(11.3)) {
+    auto found = _downloads.find((__bridge const void*)download);
+    if (found == _downloads.end()) {
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(found->second.partial, ignored);
+    std::fprintf(stderr, "tallyhop: download of %s failed: %s\n", found->second.name.c_str(),
+                 macos::from_ns(error.localizedDescription).c_str());
+    _downloads.erase(found);
 }
 
 - (void)webView:(WKWebView*)webView didCommitNavigation:(WKNavigation*)navigation {
@@ -165,6 +308,37 @@ namespace macos = tallyhop::platform::macos;
                forNavigationAction:(WKNavigationAction*)navigationAction
                     windowFeatures:(WKWindowFeatures*)windowFeatures {
     return nil;
+}
+
+- (void)webView:(WKWebView*)webView
+    runJavaScriptAlertPanelWithMessage:(NSString*)message
+                      initiatedByFrame:(WKFrameInfo*)frame
+                     completionHandler:(void (^)(void))completionHandler {
+    macos::run_javascript_panel(webView, frame, macos::PanelKind::alert, message, nil,
+                                ^(const macos::PanelAnswer&) {
+                                  completionHandler();
+                                });
+}
+
+- (void)webView:(WKWebView*)webView
+    runJavaScriptConfirmPanelWithMessage:(NSString*)message
+                        initiatedByFrame:(WKFrameInfo*)frame
+                       completionHandler:(void (^)(BOOL))completionHandler {
+    macos::run_javascript_panel(webView, frame, macos::PanelKind::confirm, message, nil,
+                                ^(const macos::PanelAnswer& answer) {
+                                  completionHandler(answer.confirmed ? YES : NO);
+                                });
+}
+
+- (void)webView:(WKWebView*)webView
+    runJavaScriptTextInputPanelWithPrompt:(NSString*)prompt
+                              defaultText:(NSString*)defaultText
+                         initiatedByFrame:(WKFrameInfo*)frame
+                        completionHandler:(void (^)(NSString*))completionHandler {
+    macos::run_javascript_panel(webView, frame, macos::PanelKind::prompt, prompt, defaultText,
+                                ^(const macos::PanelAnswer& answer) {
+                                  completionHandler(answer.text ? macos::to_ns(*answer.text) : nil);
+                                });
 }
 
 - (void)webView:(WKWebView*)webView
@@ -226,6 +400,11 @@ MacWebView::MacWebView(std::string label, std::string window_label, WebViewHooks
     // The persistent store of this bundle: cookies, local storage and cache survive a restart.
     configuration.websiteDataStore = [WKWebsiteDataStore defaultDataStore];
     configuration.preferences.javaScriptCanOpenWindowsAutomatically = NO;
+    // Element fullscreen (a video, a slide show) is off by default; WebKit offers it from 12.3 on.
+    // Before that requestFullscreen() fails and the page stays as it is.
+    if (@available(macOS 12.3, *)) {
+        configuration.preferences.elementFullscreenEnabled = YES;
+    }
     // The scheme handler may outlive this object (WebKit owns it), so it holds copies, not this.
     IpcRequestHandler forward = [view_label = m_label, ipc_request = m_hooks.ipc_request](
                                     SchemeRequest request, SchemeResponder respond) {

@@ -4,6 +4,7 @@
 
 #include "platform/macos/cocoa_text.h"
 #include "platform/macos/screen_geometry.h"
+#include "platform/macos/window_style.h"
 
 namespace macos = tallyhop::platform::macos;
 using tallyhop::platform::WindowEventKind;
@@ -87,23 +88,6 @@ namespace {
 // Posted by the system when the user switches between light and dark appearance.
 NSString* const appearance_notification = @"AppleInterfaceThemeChangedNotification";
 
-NSWindowStyleMask style_of(const platform::MainWindowSpec& window) {
-    NSWindowStyleMask style = NSWindowStyleMaskTitled;
-    if (!window.decorations) {
-        style = NSWindowStyleMaskBorderless;
-    }
-    if (window.closable) {
-        style |= NSWindowStyleMaskClosable;
-    }
-    if (window.minimizable) {
-        style |= NSWindowStyleMaskMiniaturizable;
-    }
-    if (window.resizable) {
-        style |= NSWindowStyleMaskResizable;
-    }
-    return style;
-}
-
 }  // namespace
 
 double primary_screen_height() {
@@ -135,11 +119,14 @@ MacWindow::MacWindow(const platform::MainWindowSpec& window_spec,
                      std::unique_ptr<MacWebView> webview, WindowHooks hooks)
     : m_label(window_spec.label), m_hooks(std::move(hooks)), m_webview(std::move(webview)) {
     m_delegate = [[TallyhopWindowDelegate alloc] initWithOwner:this];
+    const WindowStyle style = window_style(window_spec);
     m_window = [[NSWindow alloc]
         initWithContentRect:NSMakeRect(0, 0, window_spec.width, window_spec.height)
-                  styleMask:style_of(window_spec)
+                  styleMask:static_cast<NSWindowStyleMask>(style.style_mask)
                     backing:NSBackingStoreBuffered
                       defer:NO];
+    m_window.titlebarAppearsTransparent = style.titlebar_appears_transparent;
+    m_window.titleVisibility = style.title_hidden ? NSWindowTitleHidden : NSWindowTitleVisible;
     m_window.releasedWhenClosed = NO;
     m_window.title = to_ns(window_spec.title);
     m_window.contentView = m_webview->view();

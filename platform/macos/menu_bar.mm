@@ -31,6 +31,10 @@ NSMenuItem* make_item(const PlannedItem& planned, TallyhopMenuTarget* target);
 
 NSMenu* make_menu(const PlannedItem& planned, TallyhopMenuTarget* target) {
     NSMenu* menu = [[NSMenu alloc] initWithTitle:to_ns(planned.title)];
+    // The model decides which items are enabled. With AppKit's automatic enabling an item is
+    // enabled only while something in the responder chain answers its action, which greys out
+    // Copy, Paste and the rest whenever the web view is not first responder.
+    menu.autoenablesItems = NO;
     for (const PlannedItem& child : planned.children) {
         [menu addItem:make_item(child, target)];
     }
@@ -50,8 +54,8 @@ NSMenu* make_menu(const PlannedItem& planned, TallyhopMenuTarget* target) {
     return menu;
 }
 
-// Menus enable their items automatically from the responder chain; an item the model disables
-// gets no action, which AppKit shows as disabled.
+// Every item carries its action and the model's enabled state (menus do not enable their items
+// automatically, see make_menu).
 NSMenuItem* make_item(const PlannedItem& planned, TallyhopMenuTarget* target) {
     if (planned.kind == PlannedItem::Kind::separator) {
         return [NSMenuItem separatorItem];
@@ -69,9 +73,7 @@ NSMenuItem* make_item(const PlannedItem& planned, TallyhopMenuTarget* target) {
         item.keyEquivalentModifierMask =
             static_cast<NSEventModifierFlags>(planned.key->modifier_mask);
     }
-    if (!planned.enabled) {
-        return item;
-    }
+    item.enabled = planned.enabled;
     switch (planned.action.target) {
         case ActionTarget::core:
             item.target = target;
@@ -93,6 +95,7 @@ NSMenuItem* make_item(const PlannedItem& planned, TallyhopMenuTarget* target) {
 
 NSMenu* build_main_menu(const platform::ApplicationMenu& menu, TallyhopMenuTarget* target) {
     NSMenu* main_menu = [[NSMenu alloc] initWithTitle:@""];
+    main_menu.autoenablesItems = NO;
     for (const PlannedItem& planned : plan_menu_bar(menu)) {
         [main_menu addItem:make_item(planned, target)];
     }

@@ -77,7 +77,9 @@ PlannedItem plan_item(const platform::MenuItem& item) {
     return planned;
 }
 
-PlannedItem plan_submenu(const platform::Submenu& submenu);
+enum class Level { top, nested };
+
+PlannedItem plan_submenu(const platform::Submenu& submenu, Level level);
 
 std::optional<PlannedItem> plan_entry(const platform::MenuEntry& entry) {
     if (const auto* separator = std::get_if<platform::MenuSeparator>(&entry.value)) {
@@ -90,18 +92,20 @@ std::optional<PlannedItem> plan_entry(const platform::MenuEntry& entry) {
     if (const auto* item = std::get_if<platform::MenuItem>(&entry.value)) {
         return plan_item(*item);
     }
-    return plan_submenu(std::get<platform::Submenu>(entry.value));
+    return plan_submenu(std::get<platform::Submenu>(entry.value), Level::nested);
 }
 
-PlannedItem plan_submenu(const platform::Submenu& submenu) {
+// The Window and Help menus are menu-bar menus: AppKit adds the window list and the help search
+// to whatever menu is registered, so a nested submenu that reuses their ids stays a plain one.
+PlannedItem plan_submenu(const platform::Submenu& submenu, Level level) {
     PlannedItem planned;
     planned.kind = PlannedItem::Kind::submenu;
     planned.id = submenu.id;
     planned.title = platform::displayed_label(submenu.title);
     planned.enabled = submenu.enabled;
-    if (submenu.id == platform::window_menu_id) {
+    if (level == Level::top && submenu.id == platform::window_menu_id) {
         planned.system_menu = SystemMenu::windows;
-    } else if (submenu.id == platform::help_menu_id) {
+    } else if (level == Level::top && submenu.id == platform::help_menu_id) {
         planned.system_menu = SystemMenu::help;
     }
     for (const platform::MenuEntry& entry : submenu.entries) {
@@ -181,7 +185,7 @@ std::vector<PlannedItem> plan_menu_bar(const platform::ApplicationMenu& menu) {
     std::vector<PlannedItem> bar;
     for (const platform::MenuEntry& entry : menu.entries) {
         if (const auto* submenu = std::get_if<platform::Submenu>(&entry.value)) {
-            bar.push_back(plan_submenu(*submenu));
+            bar.push_back(plan_submenu(*submenu, Level::top));
         }
     }
     return bar;

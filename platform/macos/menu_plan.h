@@ -65,7 +65,8 @@ std::optional<KeyEquivalent> key_equivalent(const platform::Accelerator& acceler
 RoleAction role_action(platform::MenuRole role);
 
 // The menu bar's submenus in order; entries at the top level that are not submenus are left out,
-// as AppKit's main menu holds only submenus.
+// as AppKit's main menu holds only submenus. Only a top-level submenu becomes the Window or Help
+// menu (by its id).
 std::vector<PlannedItem> plan_menu_bar(const platform::ApplicationMenu& menu);
 
 }  // namespace tallyhop::platform::macos

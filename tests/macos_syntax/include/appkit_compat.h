@@ -55,6 +55,13 @@ typedef NS_ENUM(NSInteger, NSURLSessionAuthChallengeDisposition) {
 @property(nullable, strong) NSMenu* helpMenu;  // macOS 10.6
 @end
 
+@interface NSAlert (TallyhopSdk)
+@property(nullable, strong) NSView* accessoryView;  // macOS 10.5
+- (void)beginSheetModalForWindow:(NSWindow*)sheetWindow
+               completionHandler:(void (^_Nullable)(NSModalResponse returnCode))handler
+    TALLYHOP_SDK_MACOS(10.9);
+@end
+
 @interface NSMenuItem (TallyhopSdk)
 + (NSMenuItem*)separatorItem;  // the SDK's return type
 @end
@@ -68,8 +75,15 @@ typedef NS_ENUM(NSInteger, NSURLSessionAuthChallengeDisposition) {
 - (void)activateFileViewerSelectingURLs:(NSArray<NSURL*>*)fileURLs;  // macOS 10.6
 @end
 
+typedef NS_ENUM(NSInteger, NSWindowTitleVisibility) {
+    NSWindowTitleVisible = 0,
+    NSWindowTitleHidden = 1,
+} TALLYHOP_SDK_MACOS(10.10);
+
 @interface NSWindow (TallyhopSdk)
 - (void)toggleFullScreen:(nullable id)sender;  // macOS 10.7
+@property BOOL titlebarAppearsTransparent TALLYHOP_SDK_MACOS(10.10);
+@property NSWindowTitleVisibility titleVisibility TALLYHOP_SDK_MACOS(10.10);
 - (void)performWindowDragWithEvent:(NSEvent*)event TALLYHOP_SDK_MACOS(10.11);
 @property(readonly, strong) NSAppearance* effectiveAppearance TALLYHOP_SDK_MACOS(10.14);
 @end

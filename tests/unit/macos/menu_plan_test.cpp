@@ -138,6 +138,28 @@ TEST(MacMenuPlan, TitlesLoseMarkersItemsKeepIdsAndStateAndTopLevelItemsAreDroppe
     EXPECT_EQ(more.children[0].key, (KeyEquivalent{"\xEF\x9C\x88", ns_modifier_option}));
 }
 
+TEST(MacMenuPlan, OnlyTopLevelSubmenusBecomeTheWindowOrHelpMenu) {
+    auto with_id = [](std::string title, std::string_view id) {
+        platform::Submenu submenu = platform::make_submenu(std::move(title), {});
+        submenu.id = std::string(id);
+        return submenu;
+    };
+    auto menu = platform::make_menu({
+        platform::MenuEntry{platform::make_submenu(
+            "Tools", {platform::MenuEntry{with_id("Nested Window", platform::window_menu_id)},
+                      platform::MenuEntry{with_id("Nested Help", platform::help_menu_id)}})},
+        platform::MenuEntry{with_id("Window", platform::window_menu_id)},
+        platform::MenuEntry{with_id("Help", platform::help_menu_id)},
+    });
+    const auto bar = plan_menu_bar(menu);
+    ASSERT_EQ(bar.size(), 3u);
+    ASSERT_EQ(bar[0].children.size(), 2u);
+    EXPECT_EQ(bar[0].children[0].system_menu, SystemMenu::none);
+    EXPECT_EQ(bar[0].children[1].system_menu, SystemMenu::none);
+    EXPECT_EQ(bar[1].system_menu, SystemMenu::windows);
+    EXPECT_EQ(bar[2].system_menu, SystemMenu::help);
+}
+
 TEST(MacMenuPlan, AnUnknownKeyGivesNoKeyEquivalentRatherThanAWrongOne) {
     platform::MenuItem item = platform::make_role_item(MenuRole::Copy, "Tallyhop");
     item.accelerator = platform::Accelerator("MediaPlay", platform::modifier_command);

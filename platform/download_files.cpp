@@ -1,0 +1,93 @@
+#include "platform/download_files.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace tallyhop::platform {
+namespace {
+
+constexpr int most_candidates = 10000;
+
+Error system_error(const std::string& what, int code) {
+    return make_error(what + ": " + std::strerror(code));
+}
+
+}  // namespace
+
+std::string safe_download_name(std::string_view suggested) {
+    const std::size_t slash = suggested.find_last_of("/\\");
+    std::string_view last =
+        slash == std::string_view::npos ? suggested : suggested.substr(slash + 1);
+    std::string name;
+    for (char c : last) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
+            name += c;
+        }
+    }
+    if (name.empty() || name == "." || name == "..") {
+        return "download";
+    }
+    return name;
+}
+
+std::string numbered_download_name(const std::string& name, int n) {
+    if (n == 0) {
+        return name;
+    }
+    // The extension is what follows the last dot, unless the dot starts the name.
+    const std::size_t dot = name.find_last_of('.');
+    const bool has_extension = dot != std::string::npos && dot > 0;
+    const std::string stem = has_extension ? name.substr(0, dot) : name;
+    const std::string extension = has_extension ? name.substr(dot) : "";
+    return stem + " (" + std::to_string(n) + ")" + extension;
+}
+
+Result<std::filesystem::path> reserve_partial_path(const std::filesystem::path& folder,
+                                                   const std::string& name) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return make_error("cannot create " + folder.string() + ": " + error.message());
+    }
+    // mkstemp makes the random part unique; the file it creates only holds the name until the
+    // writer creates its own.
+    std::string pattern = (folder / ("." + name + ".part.XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        return system_error("cannot create a file in " + folder.string(), errno);
+    }
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    return std::filesystem::path(pattern);
+}
+
+Result<std::filesystem::path> publish_download(const std::filesystem::path& partial,
+                                               const std::filesystem::path& folder,
+                                               const std::string& name) {
+    for (int n = 0; n < most_candidates; ++n) {
+        const std::filesystem::path candidate = folder / numbered_download_name(name, n);
+        // link() fails instead of replacing a file that appeared meanwhile.
+        if (::link(partial.c_str(), candidate.c_str()) == 0) {
+            ::unlink(partial.c_str());
+            return candidate;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        // A file system without hard links gets a checked rename.
+        std::error_code exists_error;
+        if (!std::filesystem::exists(candidate, exists_error) && !exists_error &&
+            std::rename(partial.c_str(), candidate.c_str()) == 0) {
+            return candidate;
+        }
+    }
+    return make_error("no free name for " + name + " in " + folder.string());
+}
+
+}  // namespace tallyhop::platform
