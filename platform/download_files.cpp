@@ -1,6 +1,5 @@
 #include "platform/download_files.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -8,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+
+#include "platform/download_names.h"
 
 namespace tallyhop::platform {
 namespace {
@@ -20,34 +21,6 @@ Error system_error(const std::string& what, int code) {
 
 }  // namespace
 
-std::string safe_download_name(std::string_view suggested) {
-    const std::size_t slash = suggested.find_last_of("/\\");
-    std::string_view last =
-        slash == std::string_view::npos ? suggested : suggested.substr(slash + 1);
-    std::string name;
-    for (char c : last) {
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
-            name += c;
-        }
-    }
-    if (name.empty() || name == "." || name == "..") {
-        return "download";
-    }
-    return name;
-}
-
-std::string numbered_download_name(const std::string& name, int n) {
-    if (n == 0) {
-        return name;
-    }
-    // The extension is what follows the last dot, unless the dot starts the name.
-    const std::size_t dot = name.find_last_of('.');
-    const bool has_extension = dot != std::string::npos && dot > 0;
-    const std::string stem = has_extension ? name.substr(0, dot) : name;
-    const std::string extension = has_extension ? name.substr(dot) : "";
-    return stem + " (" + std::to_string(n) + ")" + extension;
-}
-
 Result<std::filesystem::path> reserve_partial_path(const std::filesystem::path& folder,
                                                    const std::string& name) {
     std::error_code error;
@@ -57,7 +30,9 @@ Result<std::filesystem::path> reserve_partial_path(const std::filesystem::path& 
     }
     // mkstemp makes the random part unique; the file it creates only holds the name until the
     // writer creates its own.
-    std::string pattern = (folder / ("." + name + ".part.XXXXXX")).string();
+    // Room for the dot, ".part." and the six random characters.
+    const std::string fitted = fit_file_name(name, longest_file_name - 13);
+    std::string pattern = (folder / ("." + fitted + ".part.XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return system_error("cannot create a file in " + folder.string(), errno);
@@ -71,7 +46,7 @@ Result<std::filesystem::path> publish_download(const std::filesystem::path& part
                                                const std::filesystem::path& folder,
                                                const std::string& name) {
     for (int n = 0; n < most_candidates; ++n) {
-        const std::filesystem::path candidate = folder / numbered_download_name(name, n);
+        const std::filesystem::path candidate = folder / numbered_name(name, n);
         // link() fails instead of replacing a file that appeared meanwhile.
         if (::link(partial.c_str(), candidate.c_str()) == 0) {
             ::unlink(partial.c_str());

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/download_files.h"
+#include "platform/download_names.h"
 #include "platform/macos/cocoa_text.h"
 #include "platform/macos/ipc_scheme_handler.h"
 #include "platform/macos/javascript_panel.h"
@@ -229,14 +230,14 @@ namespace macos = tallyhop::platform::macos;
 }
 
 // The Linux rules: a name of its own in the Downloads folder, the data in a hidden partial file
-// until it is complete, nothing ever replaced (platform/download_files.h).
+// until it is complete, nothing ever replaced (platform/download_names.h, download_files.h).
 - (void)download:(WKDownload*)download
     decideDestinationUsingResponse:(NSURLResponse*)response
                  suggestedFilename:(NSString*)suggestedFilename
                  completionHandler:(void (^)(NSURL*))completionHandler API_AVAILABLE(macos(11.3)) {
     macos::DownloadTarget target;
     target.folder = macos::downloads_folder();
-    target.name = tallyhop::platform::safe_download_name(macos::from_ns(suggestedFilename));
+    target.name = tallyhop::platform::safe_file_name(macos::from_ns(suggestedFilename));
     auto partial = tallyhop::platform::reserve_partial_path(target.folder, target.name);
     if (!partial) {
         std::fprintf(stderr, "tallyhop: cannot save a download: %s\n",

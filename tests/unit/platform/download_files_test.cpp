@@ -11,43 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(DownloadFiles, NumberedCandidatesKeepTheExtension) {
-    struct Case {
-        const char* name;
-        int n;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"report.pdf", 0, "report.pdf"},       {"report.pdf", 1, "report (1).pdf"},
-        {"report.pdf", 12, "report (12).pdf"}, {"archive.tar.gz", 1, "archive.tar (1).gz"},
-        {"README", 2, "README (2)"},           {".bashrc", 1, ".bashrc (1)"},
-        {"trailing.", 1, "trailing (1)."},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(numbered_download_name(c.name, c.n), c.expected) << c.name << " " << c.n;
-    }
-}
-
-TEST(DownloadFiles, SuggestedNamesCannotLeaveTheFolder) {
-    struct Case {
-        const char* suggested;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"report.pdf", "report.pdf"},
-        {"../../Library/LaunchAgents/evil.plist", "evil.plist"},
-        {"/etc/passwd", "passwd"},
-        {"folder\\file.txt", "file.txt"},
-        {"line\nbreak\t.txt", "linebreak.txt"},
-        {"", "download"},
-        {"..", "download"},
-        {"dir/", "download"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(safe_download_name(c.suggested), c.expected) << c.suggested;
-    }
-}
-
 class DownloadFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
