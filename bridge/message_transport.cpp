@@ -327,6 +327,9 @@ Result<ipc::BridgeCall> read_whole_message(std::string_view text) {
 }
 
 std::optional<MessageEnvelope> read_envelope(std::string_view text) {
+    if (nul_byte_error(text)) {
+        return std::nullopt;
+    }
     EnvelopeReader reader;
     std::string readable = replace_lone_surrogate_escapes(text);
     if (!json::sax_parse(readable.begin(), readable.end(), &reader)) {

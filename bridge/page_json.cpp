@@ -109,6 +109,19 @@ std::optional<std::string> without_lone_surrogates(std::string_view text) {
     return fixed;
 }
 
+// "line L, column C" of the byte at `position`.
+std::string line_and_column(std::string_view text, std::size_t position) {
+    std::size_t line = 1;
+    std::size_t line_start = 0;
+    for (std::size_t at = 0; at < position && at < text.size(); ++at) {
+        if (text[at] == '\n') {
+            ++line;
+            line_start = at + 1;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(position - line_start + 1);
+}
+
 // "line L, column C" of the bracket that opens one level more than allowed.
 std::string too_deep_position(std::string_view text) {
     std::size_t depth = 0;
@@ -127,15 +140,7 @@ std::string too_deep_position(std::string_view text) {
             }
             return true;
         });
-    std::size_t line = 1;
-    std::size_t line_start = 0;
-    for (std::size_t at = 0; at < position && at < text.size(); ++at) {
-        if (text[at] == '\n') {
-            ++line;
-            line_start = at + 1;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(position - line_start + 1);
+    return line_and_column(text, position);
 }
 
 // Builds the value the parser reports, one container level at a time on a heap stack, and stops
@@ -215,11 +220,22 @@ std::string replace_lone_surrogate_escapes(std::string_view text) {
     return fixed ? std::move(*fixed) : std::string(text);
 }
 
+std::optional<std::string> nul_byte_error(std::string_view text) {
+    auto at = text.find('\0');
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return "parse error at " + line_and_column(text, at) + ": syntax error - unexpected NUL byte";
+}
+
 Result<json> read_page_json(std::string_view text) {
     if (text.size() > max_page_json_bytes) {
         return make_error("JSON text of " + std::to_string(text.size()) +
                           " bytes is larger than the limit of " +
                           std::to_string(max_page_json_bytes) + " bytes");
+    }
+    if (auto nul = nul_byte_error(text)) {
+        return make_error(std::move(*nul));
     }
     auto fixed = without_lone_surrogates(text);
     std::string_view readable = fixed ? std::string_view(*fixed) : text;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ namespace tallyhop::bridge {
 inline constexpr std::size_t max_page_json_depth = 128;
 // Larger than this, a page's JSON text is refused before it is parsed.
 inline constexpr std::size_t max_page_json_bytes = 16 * 1024 * 1024;
+
+// The JSON library takes a NUL byte for the end of the text, so it would read "{}\0junk" as "{}".
+// A raw NUL is never part of JSON text (inside a string it must be escaped), so every reader of
+// page JSON refuses text that holds one: this is the error it gives, or nothing when there is none.
+std::optional<std::string> nul_byte_error(std::string_view text);
 
 // Parses `text` as one JSON value. The error is the reader's message: the parser's for a syntax
 // error, or one that names the limit that the text passes.

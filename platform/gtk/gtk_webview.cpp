@@ -357,8 +357,15 @@ void GtkShellWebView::script_message_cb(WebKitUserContentManager*, WebKitJavascr
     if (!view->m_hooks.ipc_message || !jsc_value_is_string(value)) {
         return;
     }
-    g_autofree char* text = jsc_value_to_string(value);
-    auto message = split_port_message(text);
+    // As bytes, not as a C string: a NUL in the text must reach the reader, which refuses it,
+    // rather than end the text early there.
+    g_autoptr(GBytes) bytes = jsc_value_to_string_as_bytes(value);
+    if (bytes == nullptr) {
+        return;
+    }
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    auto message = split_port_message(std::string_view(data != nullptr ? data : "", size));
     if (!message) {
         return;
     }

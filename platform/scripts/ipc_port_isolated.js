@@ -19,8 +19,19 @@
     return node;
   }
 
+  // The web view hands the text over as UTF-8, and its conversion stops at a lone surrogate,
+  // which a JavaScript string may hold: such a unit becomes U+FFFD here, so that the shell reads
+  // the whole message. (This world's built-ins are its own; page scripts cannot replace them.)
+  function wellFormed(text) {
+    if (typeof text.toWellFormed === 'function') {
+      return text.toWellFormed();
+    }
+    return text.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g,
+                        '\ufffd');
+  }
+
   const port = takePort();
   port.addEventListener('message', () => {
-    handler.postMessage(window.location.href + '\n' + port.data);
+    handler.postMessage(window.location.href + '\n' + wellFormed(port.data));
   });
 })();

@@ -122,6 +122,27 @@ HOSTILE_EXPECTED = {
     "later": NOT_FOUND,
 }
 
+# Texts posted straight to the message handler, with a key that is not the shell's, in order on
+# the message transport; a call of the bridge after them settles only once they were read. A NUL
+# ends no text early: a message followed by one and more text is not JSON and is refused unread
+# (once it reached the shell cut at the NUL, as a message with a wrong key). A lone surrogate cuts
+# no message: it arrives whole, with U+FFFD, and its wrong key is seen.
+POSTED_TEXTS = """
+const wrongKey = '"__TALLYHOP_INVOKE_KEY__":"AAAAAAAAAAAAAAAAAAAA"';
+const message = (command) => '{"cmd":"' + command + '","callback":1,"error":2,"payload":{},' +
+                             wrongKey + '}';
+window.addEventListener('load', async () => {
+  const counter = {count: 0};
+  await outcome(bridge.invoke('greet'), counter);
+  window.ipc.postMessage(message('c') + '\\u0000junk');
+  window.ipc.postMessage(message('c') + '\\u0000');
+  window.ipc.postMessage(message('c\\ud800x'));
+  window.ipc.postMessage(message('c\\udc00'));
+  window.ipc.postMessage('{"cmd":"c","callback":1,"error":2,"payload":"\\ud800",' + wrongKey + '}');
+  report('posted', await outcome(bridge.invoke('greet'), counter));
+});
+"""
+
 # A page that replaces the built-ins the bridge uses, in its head and again after a first round
 # of calls, and records every value its replacements see. It then tries each 20-character text
 # it saw as the invoke key: a key it could use gets an answer; a wrong one never does.
@@ -279,6 +300,15 @@ class BridgeHardeningTest(ShellTestCase):
                 self.assertTrue(reason.endswith(": JSON nested deeper than 128 levels"), reason)
                 shell.stop()
                 self.site.reports.clear()
+
+    def test_posted_text_is_read_whole(self):
+        self.site.pages["/"] = Page(page("<script>" + COMMON + POSTED_TEXTS + "</script>").body,
+                                    headers=BLOCK_IPC)
+        shell = self.start_shell()
+        self.assertEqual(self.site.wait_report("posted", timeout=60), NOT_FOUND)
+        wrong_key = [line for line in shell.stderr().splitlines()
+                     if line == "tallyhop: dropped a page call with a wrong invoke key"]
+        self.assertEqual(len(wrong_key), 3)
 
     def test_replaced_builtins_never_see_the_key(self):
         for index, headers in enumerate([{}, BLOCK_IPC]):

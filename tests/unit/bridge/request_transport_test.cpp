@@ -149,6 +149,9 @@ TEST(RequestParse, BodiesAreBounded) {
          "request body is larger than the limit of 67108864 bytes"},
         {"\"" + std::string(16 * 1024 * 1024, 'a') + "\"",
          "JSON text of 16777218 bytes is larger than the limit of 16777216 bytes"},
+        // Not an empty object: the JSON library alone would stop reading at the NUL.
+        {std::string("{}") + '\0' + R"({"more":1})",
+         "parse error at line 1, column 3: syntax error - unexpected NUL byte"},
     };
     for (const auto& entry : cases) {
         const std::string& body = entry.first;

@@ -1,0 +1,64 @@
+// Differential fuzzing of the readers of page JSON: the bounded reader, the scanner that reads
+// without building values, the usual-message and envelope readers, and the JSON library's own
+// parser as the reference. They must give one verdict: the scanner says "yes" only where the
+// reader reads; the reader reads what the library reads, to the same value, unless the text
+// passes a limit or holds a NUL (which the library alone would take for the end of the text);
+// and no reader takes a text the reader refuses for its syntax.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "bridge/message_transport.h"
+#include "bridge/page_json.h"
+#include "bridge/page_json_scanner.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using namespace tallyhop;
+using nlohmann::json;
+
+bool refused_for_a_limit(const std::string& message) {
+    return message.find("nested deeper than") != std::string::npos ||
+           message.find("larger than the limit") != std::string::npos;
+}
+
+void check(const std::string& text) {
+    auto read = bridge::read_page_json(text);
+    const bool has_nul = text.find('\0') != std::string::npos;
+    if (has_nul && (read || bridge::is_readable_page_json(text) || bridge::read_envelope(text) ||
+                    bridge::read_usual_message(text))) {
+        std::abort();
+    }
+    if (bridge::is_readable_page_json(text) && !read) {
+        std::abort();
+    }
+    // The reference: the library on the same text, lone surrogate escapes read as U+FFFD. (Not
+    // on a text refused for a limit: building its value is what the limits are there to avoid.)
+    const bool for_a_limit = !read && refused_for_a_limit(read.error().message);
+    if (!for_a_limit) {
+        json reference = json::parse(bridge::replace_lone_surrogate_escapes(text), nullptr, false);
+        const bool library_reads = !reference.is_discarded() && !has_nul;
+        if (read ? (!library_reads || *read != reference) : library_reads) {
+            std::abort();
+        }
+    }
+    // The envelope reader reads any depth, but never a text that is not JSON.
+    if (bridge::read_envelope(text) && !read && !for_a_limit) {
+        std::abort();
+    }
+    // The usual-message reader gives a call only for text the reader reads.
+    if (auto usual = bridge::read_usual_message(text); usual && !read) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string text = fuzz::expand({reinterpret_cast<const char*>(data), size});
+    fuzz::on_shell_stack([&] { check(text); });
+    return 0;
+}
