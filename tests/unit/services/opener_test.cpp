@@ -147,6 +147,12 @@ TEST_F(OpenerTest, DeniedUrlEntriesMatchTheParsedUrlToo) {
         {"https://evil.example:443/x", default_urls, false},
         {"https://user:secret@evil.example/x", default_urls, false},
         {"https://good.example@evil.example/x", default_urls, false},
+        // The host with its trailing root dot, also percent-encoded, is the same host.
+        {"https://evil.example./x", default_urls, false},
+        {"https://evil.example%2E/x", default_urls, false},
+        {"https://evil.example%2e/x", default_urls, false},
+        {"https://evil.example../x", default_urls, false},
+        {"https://user@evil.example.:443/x", default_urls, false},
         {"https://evil.example.good.example/x", default_urls, true},
         {"https://good.example/evil.example/x", default_urls, true},
         {"https://good.example/x", allow_good, true},
@@ -157,6 +163,57 @@ TEST_F(OpenerTest, DeniedUrlEntriesMatchTheParsedUrlToo) {
     std::vector<std::string> expected_opened;
     for (const auto& c : cases) {
         auto answer = call("open_url", {{"url", c.url}}, c.allow, deny);
+        if (c.opened) {
+            EXPECT_EQ(answer.json, "null") << c.url;
+            expected_opened.push_back(c.url);
+        } else {
+            EXPECT_EQ(answer.value(), std::string("Not allowed to open url ") + c.url);
+        }
+    }
+    EXPECT_EQ(system->opened, expected_opened);
+}
+
+// A denied entry stops the same address in the spellings that reach it: a sub-domain glob with
+// the root dot, an IPv4 address as IPv4-mapped IPv6, an exact URL with an empty fragment or with
+// unreserved characters percent-encoded. Other addresses stay allowed.
+TEST_F(OpenerTest, DeniedEntriesStopEverySpellingOfTheAddress) {
+    const nlohmann::json deny = {{{"url", "https://*.evil.example/*"}},
+                                 {{"url", "http://192.168.1.1/*"}},
+                                 {{"url", "https://good.example/admin"}},
+                                 {{"url", "https://good.example/a?q=1"}}};
+    const struct {
+        const char* url;
+        bool opened;
+    } cases[] = {
+        {"https://a.evil.example/x", false},
+        {"https://a.evil.example./x", false},
+        {"https://a.evil.example%2E/x", false},
+        {"https://a.b.evil.example./x", false},
+        {"https://a.evil.example.example/x", true},
+        {"http://192.168.1.1/x", false},
+        {"http://[::ffff:192.168.1.1]/x", false},
+        {"http://[::ffff:c0a8:101]/x", false},
+        {"http://[0:0:0:0:0:ffff:c0a8:0101]/x", false},
+        {"http://3232235777/x", false},
+        {"http://[::ffff:192.168.1.2]/x", true},
+        {"http://[::192.168.1.1]/x", true},  // IPv4-compatible, not mapped: another address
+        {"http://[64:ff9b::c0a8:101]/x", true},
+        {"https://good.example/admin", false},
+        {"https://good.example/admin#", false},
+        {"https://good.example/%61dmin", false},
+        {"https://good.example/%61%64%6D%69%6E", false},
+        {"https://good.example/%61dmin#", false},
+        {"https://good.example./%61dmin#", false},
+        {"https://good.example/a?q=%31", false},
+        {"https://good.example/a?%71=1#", false},
+        {"https://good.example/admin#top", true},
+        {"https://good.example/admin/", true},
+        {"https://good.example/%2561dmin", true},  // an encoded "%", not an encoded "a"
+        {"https://good.example/admin%2F", true},   // "/" is reserved: decoded, it is another path
+    };
+    std::vector<std::string> expected_opened;
+    for (const auto& c : cases) {
+        auto answer = call("open_url", {{"url", c.url}}, default_urls, deny);
         if (c.opened) {
             EXPECT_EQ(answer.json, "null") << c.url;
             expected_opened.push_back(c.url);
