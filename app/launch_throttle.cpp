@@ -1,6 +1,6 @@
 #include "app/launch_throttle.h"
 
-#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,29 +14,26 @@ void LaunchThrottle::forget_before(TimePoint now) {
     while (!m_launches.empty() && now - m_launches.front() >= m_limits.rate_window) {
         m_launches.pop_front();
     }
-    std::erase_if(m_recent, [&](const Remembered& remembered) {
-        return now - remembered.last_asked >= m_limits.repeat_window;
-    });
+    while (!m_recent.empty() && now - m_recent.front().last_asked >= m_limits.repeat_window) {
+        m_recent_by_target.erase(m_recent.front().target);
+        m_recent.pop_front();
+    }
 }
 
 bool LaunchThrottle::asked_again(std::string_view target, TimePoint now) {
-    auto found = std::find_if(m_recent.begin(), m_recent.end(), [&](const Remembered& remembered) {
-        return remembered.target == target;
-    });
-    if (found == m_recent.end()) {
+    auto found = m_recent_by_target.find(target);
+    if (found == m_recent_by_target.end()) {
         return false;
     }
-    found->last_asked = now;
+    // Asked again: now the most recently asked, at the back.
+    found->second->last_asked = now;
+    m_recent.splice(m_recent.end(), m_recent, found->second);
     return true;
 }
 
 void LaunchThrottle::remember(std::string_view target, TimePoint now) {
-    if (m_recent.size() >= m_limits.remembered_targets && !m_recent.empty()) {
-        m_recent.erase(std::min_element(
-            m_recent.begin(), m_recent.end(),
-            [](const Remembered& a, const Remembered& b) { return a.last_asked < b.last_asked; }));
-    }
     m_recent.push_back({std::string(target), now});
+    m_recent_by_target.emplace(std::string(target), std::prev(m_recent.end()));
 }
 
 LaunchVerdict LaunchThrottle::admit(std::string_view target) {

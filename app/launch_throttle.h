@@ -7,10 +7,11 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/result.h"
 
@@ -29,7 +30,6 @@ struct LaunchLimits {
     std::chrono::milliseconds repeat_window{2000};
     std::size_t max_launches = 5;
     std::chrono::milliseconds rate_window{10000};
-    std::size_t remembered_targets = 16;  // the most recently asked-for launched targets
 };
 
 class LaunchThrottle {
@@ -49,6 +49,7 @@ private:
         std::string target;
         TimePoint last_asked;
     };
+    using RecentList = std::list<Remembered>;
 
     void forget_before(TimePoint now);
     bool asked_again(std::string_view target, TimePoint now);
@@ -57,7 +58,11 @@ private:
     LaunchLimits m_limits;
     Clock m_clock;
     std::deque<TimePoint> m_launches;  // inside the rate window, oldest first
-    std::vector<Remembered> m_recent;  // inside the repeat window
+    // Launched targets asked for within the repeat window, least recently asked first, so that
+    // forgetting takes from the front. Nothing else bounds it, and nothing needs to: an entry is
+    // made only by a launch, which the rate limits, and stays only while the page keeps asking.
+    RecentList m_recent;
+    std::map<std::string, RecentList::iterator, std::less<>> m_recent_by_target;
     std::optional<TimePoint> m_last_drop;
 };
 

@@ -103,21 +103,76 @@ INSTANTIATE_TEST_SUITE_P(
                       {30000, "https://8.example/", Verdict::launch}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Only the most recently asked-for targets are remembered, so a page cannot grow the throttle: a
-// target pushed out may launch again, within the rate.
-TEST(LaunchThrottleMemory, RemembersOnlyTheMostRecentTargets) {
+// A launched target is forgotten only when it was not asked for within the repeat window, however
+// many targets are remembered besides it.
+TEST(LaunchThrottleMemory, ForgetsATargetOnlyAfterTheRepeatWindow) {
     ManualClock clock;
-    LaunchThrottle throttle({.max_launches = 100, .remembered_targets = 3},
-                            [&clock] { return clock.now(); });
-    for (const char* target : {"a", "b", "c"}) {
-        EXPECT_EQ(throttle.admit(target), Verdict::launch) << target;
+    LaunchThrottle throttle({.max_launches = 1000}, [&clock] { return clock.now(); });
+    for (int i = 0; i < 500; ++i) {
+        EXPECT_EQ(throttle.admit("t" + std::to_string(i)), Verdict::launch) << i;
     }
-    clock.set(1ms);
-    EXPECT_EQ(throttle.admit("a"), Verdict::drop_repeat);
-    EXPECT_EQ(throttle.admit("d"), Verdict::launch);  // pushes out "b", the least recently asked
-    EXPECT_EQ(throttle.admit("a"), Verdict::drop_repeat);
-    EXPECT_EQ(throttle.admit("b"), Verdict::launch);
+    clock.set(1999ms);
+    EXPECT_EQ(throttle.admit("t0"), Verdict::drop_repeat);  // and remembered until 3999 ms
+    clock.set(2000ms);
+    EXPECT_EQ(throttle.admit("t1"), Verdict::launch);  // not asked since 0 ms: forgotten
+    clock.set(3998ms);
+    EXPECT_EQ(throttle.admit("t0"), Verdict::drop_repeat);
+    EXPECT_EQ(throttle.admit("t1"), Verdict::drop_repeat);
+    clock.set(3999ms);
+    EXPECT_EQ(throttle.admit("t499"), Verdict::launch);
 }
+
+// Many targets, each asked for again and again at a steady interval for a long while, with the
+// default limits (a repeat within 2 s, 5 launches within 10 s): how many launches each target
+// gets. Asked less than 2 s apart, no target is ever launched twice, however many there are.
+struct ManyTargetsCase {
+    const char* name;
+    int targets;
+    int interval_ms;
+    int duration_s;
+    int launches_per_target;  // every target gets exactly this many
+};
+
+class LaunchThrottleManyTargets : public ::testing::TestWithParam<ManyTargetsCase> {};
+
+TEST_P(LaunchThrottleManyTargets, EachTargetLaunchesAsOftenAsItsGapsAllow) {
+    const ManyTargetsCase& c = GetParam();
+    ManualClock clock;
+    LaunchThrottle throttle({}, [&clock] { return clock.now(); });
+    std::vector<int> launches(std::size_t(c.targets), 0);
+    std::vector<std::chrono::milliseconds> launch_times;
+    for (int at = 0; at <= c.duration_s * 1000; at += c.interval_ms) {
+        clock.set(std::chrono::milliseconds(at));
+        for (int target = 0; target < c.targets; ++target) {
+            // The same order every round: the first targets would be launched first again.
+            if (throttle.admit("https://other.example/" + std::to_string(target)) ==
+                Verdict::launch) {
+                ++launches[std::size_t(target)];
+                launch_times.emplace_back(at);
+            }
+        }
+    }
+    for (int target = 0; target < c.targets; ++target) {
+        EXPECT_EQ(launches[std::size_t(target)], c.launches_per_target) << "target " << target;
+    }
+    // And the rate holds: never more than 5 launches within 10 s.
+    for (std::size_t i = 5; i < launch_times.size(); ++i) {
+        EXPECT_GE(launch_times[i] - launch_times[i - 5], 10s) << "launch " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LaunchThrottleManyTargets,
+    ::testing::Values(
+        // 20 targets every second for 50 s: 5 launches each 10 s, all 20 by 30 s, then none.
+        ManyTargetsCase{"TwentyEverySecond", 20, 1000, 50, 1},
+        ManyTargetsCase{"TwentyEverySecondForTenMinutes", 20, 1000, 600, 1},
+        // 100 targets: the last ones launch after 190 s; none launches twice.
+        ManyTargetsCase{"HundredEverySecond", 100, 1000, 400, 1},
+        ManyTargetsCase{"HundredJustInsideTheWindow", 100, 1999, 400, 1},
+        // Asked exactly 2 s apart, the window has passed: each request launches again.
+        ManyTargetsCase{"TwoAtTheWindow", 2, 2000, 2, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The opener the window uses: a flood of a thousand distinct targets starts the launcher five
 // times and writes one line; dropped calls are errors; the launcher's own error comes through.
