@@ -189,7 +189,9 @@ gboolean LoadRecovery::load_failed_cb(WebKitWebView*, WebKitLoadEvent, const cha
     } else if (is_interruption(error)) {
         return FALSE;
     }
-    std::fprintf(stderr, "tallyhop: could not load %s: %s\n", address.c_str(), reason.c_str());
+    for (const std::string& line : recovery->m_failure_lines.failed(address, reason)) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
     std::fflush(stderr);
     if (cannot_be_shown(error)) {
         return TRUE;  // the current page stays

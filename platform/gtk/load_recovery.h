@@ -7,8 +7,9 @@
 //   current page in place;
 // - a web process that ends unexpectedly is replaced by reloading the page once; a second end
 //   within a short time shows the error page with a Reload button instead;
-// - every failed top-frame load is one line on standard error: the address and the reason,
-//   whatever failed (the name, the connection, the proxy's tunnel, TLS).
+// - a failed top-frame load is one line on standard error, the address and the reason,
+//   whatever failed (the name, the connection, the proxy's tunnel, TLS), bounded and at most one
+//   per address a minute (load_failure_lines.h).
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "platform/gtk/resend_guard.h"
+#include "platform/load_failure_lines.h"
 #include "platform/retry_schedule.h"
 
 namespace tallyhop::platform::gtk {
@@ -73,6 +75,7 @@ private:
     guint m_retry_source = 0;
     RetrySchedule m_retry_schedule;
     gint64 m_last_crash_us = 0;
+    LoadFailureLines m_failure_lines;
 };
 
 }  // namespace tallyhop::platform::gtk

@@ -1,8 +1,9 @@
 """Failures the user can recover from: the shell's own page when the site cannot be reached, and
 the site again once it can; a failing sub-frame leaves the page; a killed web process is replaced
 by a reload, a second one in a short time by the shell's page with Reload; a mailto: link leaves
-the page in place; View > Reload by F5 and Ctrl+R; a line on standard error for each failed load;
-a loading line over a slow page.
+the page in place; View > Reload by F5 and Ctrl+R; a line on standard error for each failed load,
+bounded in length and summarised when a page fails loads again and again; a loading line over a
+slow page.
 
 TALLYHOP_E2E_SCREENSHOT_DIR=folder keeps screenshots of the shell's pages."""
 
@@ -132,6 +133,28 @@ class RecoveryTest(ShellTestCase):
         self.assertEqual(self.error_lines(shell),
                          ["tallyhop: could not load mailto:someone@example.com: "
                           + self.error_lines(shell)[0].split(": ", 2)[2]])
+
+    def test_a_hundred_failed_loads_of_huge_addresses_write_a_bounded_stderr(self):
+        # 100 failed loads of 256 KB addresses, each different within its first bytes: without a
+        # bound this wrote 25 MiB.
+        shell = self.start_shell(page(
+            "<script>const tail = 'a'.repeat(256 * 1024); let n = 0;"
+            "function next() {"
+            "  if (n === 100) { report('done', n); return; }"
+            "  location.href = 'mailto:' + (n++) + '-' + tail; setTimeout(next, 20); }"
+            "window.addEventListener('load', () => setTimeout(next, 200));</script>"))
+        self.assertEqual(self.site.wait_report("done", timeout=90), 100)
+        time.sleep(1)  # the last failures' lines, if any
+        self.assertTrue(shell.running())
+        lines = self.error_lines(shell)
+        failures = [line for line in lines if line.startswith("tallyhop: could not load mailto:")]
+        self.assertGreaterEqual(len(failures), 1)
+        # One line per address, up to 20 a minute; each address cut to 200 bytes.
+        self.assertLessEqual(len(failures), 20)
+        for line in failures:
+            self.assertLessEqual(len(line), 600, line[:300])
+            self.assertRegex(line, r"^tallyhop: could not load mailto:\d+-a+\.\.\.: ")
+        self.assertLess(len(shell.stderr()), 20000)
 
     def test_reload_from_f5_and_ctrl_r(self):
         shell = self.start_shell(LOADED)
