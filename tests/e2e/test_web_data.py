@@ -1,5 +1,6 @@
 """The default persistent data store: a cookie and local storage set by the site are still there
-after the shell is quit and started again, and no other user can read them."""
+after the shell is quit and started again, and no other user can read them; a symbolic link put
+in place of a data folder is refused, not followed."""
 
 import os
 import stat
@@ -54,6 +55,31 @@ class WebDataTest(ShellTestCase):
         readable_by_others = {path: oct(self.mode(path)) for path in entries
                               if not os.path.islink(path) and self.mode(path) & 0o077}
         self.assertEqual(readable_by_others, {})
+
+    def test_a_link_in_place_of_the_data_folder_stops_the_start_and_changes_nothing(self):
+        # A folder of the user's, shared with the group, and a link to it planted as the data
+        # folder.
+        documents = os.path.join(self.home, "documents")
+        os.makedirs(os.path.join(documents, "shared"))
+        os.chmod(documents, 0o755)
+        os.chmod(os.path.join(documents, "shared"), 0o775)
+        with open(os.path.join(documents, "report.txt"), "w") as handle:
+            handle.write("x")
+        os.chmod(os.path.join(documents, "report.txt"), 0o644)
+        os.makedirs(os.path.join(self.home, "data"), exist_ok=True)
+        data = os.path.join(self.home, "data", "tallyhop")
+        os.symlink(documents, data)
+
+        shell = self.shell()
+        shell.start()
+        self.assertEqual(shell.wait_exit(60), 101)
+        self.assertIn("cannot make the folder %s private: it is a symbolic link to %s, which "
+                      "Tallyhop does not follow" % (data, documents), shell.stderr())
+        self.assertTrue(os.path.islink(data))
+        self.assertEqual([self.mode(documents), self.mode(os.path.join(documents, "shared")),
+                          self.mode(os.path.join(documents, "report.txt"))],
+                         [0o755, 0o775, 0o644])
+        self.assertEqual(self.site.requests, [])
 
     @staticmethod
     def mode(path):

@@ -108,5 +108,61 @@ TEST_F(PrivateDirectoryTest, RefusesWhatCannotBeAPrivateFolder) {
     EXPECT_FALSE(fs::exists("relative"));
 }
 
+// A symbolic link planted in the folder's place (to a folder of the user's, to nothing, or to a
+// link) is refused and never followed: nothing at its target changes, and no folder is made.
+TEST_F(PrivateDirectoryTest, RefusesALinkInTheFolderPlaceAndChangesNothing) {
+    const fs::path documents = m_root / "documents";
+    fs::create_directories(documents / "shared");
+    ASSERT_EQ(::chmod(documents.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((documents / "shared").c_str(), 0775), 0);
+    write_file(documents / "report.txt", 0644);
+    fs::create_symlink(documents, m_root / "to-documents");
+    fs::create_symlink(m_root / "missing", m_root / "to-nothing");
+    fs::create_symlink(m_root / "to-documents", m_root / "to-link");
+
+    for (const char* name : {"to-documents", "to-nothing", "to-link"}) {
+        const fs::path link = m_root / name;
+        auto made = make_private_directory(link.string());
+        ASSERT_FALSE(made) << name;
+        EXPECT_EQ(made.error().message,
+                  "cannot make the folder " + link.string() +
+                      " private: it is a symbolic link to " + fs::read_symlink(link).string() +
+                      ", which Tallyhop does not follow; put the folder itself in its place, or "
+                      "remove the link");
+        // Also at the end of a run, when the folders are tightened again.
+        EXPECT_FALSE(make_private_directory(link.string())) << name;
+        EXPECT_TRUE(fs::is_symlink(link)) << name;
+    }
+    EXPECT_EQ(mode_of(documents), 0755u);
+    EXPECT_EQ(mode_of(documents / "shared"), 0775u);
+    EXPECT_EQ(mode_of(documents / "report.txt"), 0644u);
+    EXPECT_FALSE(fs::exists(m_root / "missing"));
+}
+
+// A file hard-linked into the folder keeps its bits, wherever its other names are; links inside
+// the folder lead nowhere.
+TEST_F(PrivateDirectoryTest, LeavesHardLinkedFilesAndLinkedFoldersAlone) {
+    const fs::path folder = m_root / "tallyhop";
+    const fs::path outside = m_root / "outside";
+    fs::create_directories(folder);
+    fs::create_directories(outside / "inner");
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((outside / "inner").c_str(), 0775), 0);
+    write_file(outside / "notes.txt", 0644);
+    write_file(outside / "inner" / "deep.txt", 0664);
+    fs::create_hard_link(outside / "notes.txt", folder / "planted.txt");
+    fs::create_symlink(outside, folder / "linked-folder");
+    write_file(folder / "own.txt", 0644);
+
+    ASSERT_TRUE(make_private_directory(folder.string()));
+
+    EXPECT_EQ(mode_of(folder), 0700u);
+    EXPECT_EQ(mode_of(folder / "own.txt"), 0600u);
+    EXPECT_EQ(mode_of(outside / "notes.txt"), 0644u);
+    EXPECT_EQ(mode_of(outside / "inner"), 0775u);
+    EXPECT_EQ(mode_of(outside / "inner" / "deep.txt"), 0664u);
+    EXPECT_TRUE(fs::is_symlink(folder / "linked-folder"));
+}
+
 }  // namespace
 }  // namespace tallyhop
