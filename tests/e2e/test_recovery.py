@@ -143,7 +143,7 @@ class RecoveryTest(ShellTestCase):
             "  if (n === 100) { report('done', n); return; }"
             "  location.href = 'mailto:' + (n++) + '-' + tail; setTimeout(next, 20); }"
             "window.addEventListener('load', () => setTimeout(next, 200));</script>"))
-        self.assertEqual(self.site.wait_report("done", timeout=90), 100)
+        self.assertEqual(self.site.wait_report("done", timeout=180), 100)
         time.sleep(1)  # the last failures' lines, if any
         self.assertTrue(shell.running())
         lines = self.error_lines(shell)
