@@ -72,15 +72,6 @@ std::vector<std::string> Application::webview_labels() {
     return labels ? std::move(*labels) : std::vector<std::string>{};
 }
 
-void Application::evaluate_in_webview(std::string_view webview_label, std::string script) {
-    platform().post_to_main(
-        [this, label = std::string(webview_label), script = std::move(script)]() mutable {
-            if (platform::WebView* webview = m_parts->windows.find_webview(label)) {
-                webview->evaluate_script(std::move(script));
-            }
-        });
-}
-
 void Application::record_main_thread() {
     m_parts->main_thread = std::this_thread::get_id();
 }

@@ -56,9 +56,6 @@ public:
 
     // The labels of the open web views, asked for on the main thread (the event bus's lister).
     std::vector<std::string> webview_labels();
-    // Hands `script` to the main thread to run in the web view with this label, if it still exists
-    // then (the event bus's and the message transport's evaluator).
-    void evaluate_in_webview(std::string_view webview_label, std::string script);
 
     // Records the calling thread as the main thread (start-up does so just before the loop runs).
     void record_main_thread();

@@ -38,8 +38,8 @@ platform::WebViewHooks webview_hooks(Application& app, const platform::MainWindo
     // Services are asked after the policy allows; none of this shell's services refuses a
     // navigation, so the policy alone decides.
     hooks.decide_navigation = window_spec.navigation_handler;
-    hooks.ipc_request = std::bind_front(&PageBridge::handle_request, &app.page_bridge());
-    hooks.ipc_message = std::bind_front(&PageBridge::handle_message, &app.page_bridge());
+    hooks.ipc_request = app.page_bridge().request_hook();
+    hooks.ipc_message = app.page_bridge().message_hook();
     std::string label = window_spec.label;
     hooks.drag = [&app, label](const platform::DragEvent& event) {
         app.events().on_drag(label, event);

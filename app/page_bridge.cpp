@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "app/application.h"
-#include "app/window_registry.h"
 #include "bridge/invoke_key.h"
 #include "config/shell_config.h"
 
@@ -23,45 +22,25 @@ url::Url application_url(const config::ShellConfig& config) {
 }  // namespace
 
 PageBridge::PageBridge(Application& app)
-    : m_app(app),
-      m_authorization(app.config().permissions(), application_url(app.config())),
+    : m_authorization(app.config().permissions(), application_url(app.config())),
       m_dispatcher(m_authorization, app.services()),
-      m_request_transport(
-          bridge::KeyCheck(app.invoke_key(), std::bind_front(&PageBridge::route, this)),
-          std::bind_front(&PageBridge::webview_exists, this)),
-      m_message_transport(
-          bridge::KeyCheck(app.invoke_key(), std::bind_front(&PageBridge::route, this)),
-          std::bind_front(&PageBridge::webview_exists, this),
-          std::bind_front(&Application::evaluate_in_webview, &app)) {}
+      m_request_transport(bridge::KeyCheck(
+          app.invoke_key(), std::bind_front(&services::CallDispatcher::dispatch, &m_dispatcher))),
+      m_message_transport(bridge::KeyCheck(
+          app.invoke_key(), std::bind_front(&services::CallDispatcher::dispatch, &m_dispatcher))) {}
 
-void PageBridge::handle_request(std::string_view webview_label, platform::SchemeRequest request,
-                                platform::SchemeResponder respond) {
-    m_request_transport.handle(webview_label, std::move(request), std::move(respond));
+std::function<void(const platform::PageCaller&, platform::SchemeRequest, platform::SchemeResponder)>
+PageBridge::request_hook() {
+    // The overload that moves the request's body into the call.
+    using Handle = void (bridge::RequestTransport::*)(
+        const platform::PageCaller&, platform::SchemeRequest&&, platform::SchemeResponder) const;
+    return std::bind_front(static_cast<Handle>(&bridge::RequestTransport::handle),
+                           &m_request_transport);
 }
 
-void PageBridge::handle_message(std::string_view webview_label, std::string_view frame_url,
-                                std::string_view text) {
-    m_message_transport.handle(webview_label, frame_url, text);
-}
-
-void PageBridge::route(ipc::BridgeCall call, std::string_view webview_label,
-                       ipc::Responder respond) {
-    std::string label(webview_label);
-    auto window_label = m_app.run_on_main([this, &label] {
-        platform::Window* window = m_app.windows().find(label);
-        return window ? window->label() : label;
-    });
-    if (!window_label) {
-        return;  // the loop has ended: no page is left to answer
-    }
-    m_dispatcher.dispatch(std::move(call), std::move(label), std::move(*window_label),
-                          std::move(respond));
-}
-
-bool PageBridge::webview_exists(std::string_view webview_label) {
-    auto exists = m_app.run_on_main(
-        [this, webview_label] { return m_app.windows().find_webview(webview_label) != nullptr; });
-    return exists && *exists;
+std::function<void(const platform::PageCaller&, std::string_view, std::string_view)>
+PageBridge::message_hook() {
+    return std::bind_front(&bridge::MessageTransport::handle, &m_message_transport);
 }
 
 }  // namespace tallyhop::app

@@ -1,17 +1,15 @@
 // The page bridge as the application wires it: the "ipc" scheme and message handler of every web
-// view lead here; both transports check the invoke key and hand the call to route(), which adds
-// the calling window's label and gives the call to the dispatcher (authorization, then the
-// service that takes the command).
+// view are bound straight to the transports, which check the invoke key and hand the call, with
+// the labels the platform reported, to the dispatcher (authorization, then the service that takes
+// the command). Nothing of the application runs on a call's way.
 #pragma once
 
-#include <string>
+#include <functional>
 #include <string_view>
 
 #include "bridge/message_transport.h"
 #include "bridge/request_transport.h"
 #include "config/command_authorization.h"
-#include "ipc/bridge_call.h"
-#include "ipc/responder.h"
 #include "platform/platform.h"
 #include "services/call_dispatcher.h"
 
@@ -29,20 +27,15 @@ public:
     PageBridge(const PageBridge&) = delete;
     PageBridge& operator=(const PageBridge&) = delete;
 
-    // The web view hooks.
-    void handle_request(std::string_view webview_label, platform::SchemeRequest request,
-                        platform::SchemeResponder respond);
-    void handle_message(std::string_view webview_label, std::string_view frame_url,
-                        std::string_view text);
+    // The web view hooks, bound to this bridge's transports.
+    std::function<void(const platform::PageCaller&, platform::SchemeRequest,
+                       platform::SchemeResponder)>
+    request_hook();
+    std::function<void(const platform::PageCaller&, std::string_view frame_url,
+                       std::string_view text)>
+    message_hook();
 
 private:
-    // The key check's hand-off: the calling window's label, found on the main thread, then the
-    // dispatcher. Any thread.
-    void route(ipc::BridgeCall call, std::string_view webview_label, ipc::Responder respond);
-    // Whether the web view with this label still exists, asked on the main thread.
-    bool webview_exists(std::string_view webview_label);
-
-    Application& m_app;
     config::CommandAuthorization m_authorization;
     services::CallDispatcher m_dispatcher;
     bridge::RequestTransport m_request_transport;

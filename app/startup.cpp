@@ -14,6 +14,7 @@
 #include "app/fatal.h"
 #include "app/main_window.h"
 #include "app/menu_registry.h"
+#include "app/window_registry.h"
 #include "base/thread_name.h"
 #include "services/channel_data_service.h"
 #include "services/core/core_services.h"
@@ -60,9 +61,17 @@ Result<void> set_up_services(Application& app) {
 }
 
 std::unique_ptr<bridge::EventBus> make_event_bus(Application& app) {
-    return std::make_unique<bridge::EventBus>(
-        std::bind_front(&Application::webview_labels, &app),
-        std::bind_front(&Application::evaluate_in_webview, &app));
+    // An event reaches the web views that are still open when it is delivered on the main thread.
+    auto evaluate = [&app](std::string_view webview_label, std::string script) {
+        app.platform().post_to_main(
+            [&app, label = std::string(webview_label), script = std::move(script)]() mutable {
+                if (platform::WebView* webview = app.windows().find_webview(label)) {
+                    webview->evaluate_script(std::move(script));
+                }
+            });
+    };
+    return std::make_unique<bridge::EventBus>(std::bind_front(&Application::webview_labels, &app),
+                                              std::move(evaluate));
 }
 
 }  // namespace

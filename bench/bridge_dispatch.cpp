@@ -2,6 +2,9 @@
 // service command on each transport and for the channel-data fetch.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <memory>
+
 #include "bridge/message_transport.h"
 #include "bridge/request_transport.h"
 #include "config/command_authorization.h"
@@ -19,10 +22,8 @@ struct Core {
         services.register_service(std::make_unique<services::ChannelDataService>(&pending));
     }
     bridge::KeyCheck key_check() {
-        return bridge::KeyCheck(key, [this](ipc::BridgeCall call, std::string_view label,
-                                            ipc::Responder respond) {
-            dispatcher.dispatch(std::move(call), std::string(label), "main", std::move(respond));
-        });
+        return bridge::KeyCheck(key,
+                                std::bind_front(&services::CallDispatcher::dispatch, &dispatcher));
     }
     bridge::InvokeKey key = bridge::InvokeKey::from_text("0123456789abcdefghij");
     bridge::PendingChannelData pending;
@@ -49,10 +50,12 @@ platform::SchemeRequest request_for(std::string path,
 
 void BM_RequestRefused(benchmark::State& state) {
     Core core;
-    bridge::RequestTransport transport(core.key_check(), [](std::string_view) { return true; });
+    bridge::RequestTransport transport(core.key_check());
+    auto webview = std::make_shared<int>();
+    const platform::PageCaller caller{"main", "main", [](std::string) {}, webview};
     auto request = request_for("plugin%3Aopener%7Copen_url");
     for (auto _ : state) {
-        transport.handle("main", request, [](platform::SchemeResponse r) {
+        transport.handle(caller, request, [](platform::SchemeResponse r) {
             benchmark::DoNotOptimize(r.body.data());
         });
     }
@@ -63,7 +66,9 @@ BENCHMARK(BM_RequestRefused);
 // and each request names the next one.
 void BM_RequestChannelFetch(benchmark::State& state) {
     Core core;
-    bridge::RequestTransport transport(core.key_check(), [](std::string_view) { return true; });
+    bridge::RequestTransport transport(core.key_check());
+    auto webview = std::make_shared<int>();
+    const platform::PageCaller caller{"main", "main", [](std::string) {}, webview};
     auto request =
         request_for("plugin%3A__TALLYHOP_CHANNEL__%7Cfetch", {{"Tallyhop-Channel-Id", "0"}});
     std::uint32_t next_id = 0;
@@ -79,7 +84,7 @@ void BM_RequestChannelFetch(benchmark::State& state) {
             state.ResumeTiming();
         }
         request.headers.back().value = std::to_string(next_id++);
-        transport.handle("main", request, [&found, &parked](platform::SchemeResponse r) {
+        transport.handle(caller, request, [&found, &parked](platform::SchemeResponse r) {
             found += r.body == parked;
             benchmark::DoNotOptimize(r.body.data());
         });
@@ -92,15 +97,17 @@ BENCHMARK(BM_RequestChannelFetch);
 
 void BM_MessageRefused(benchmark::State& state) {
     Core core;
-    bridge::MessageTransport transport(
-        core.key_check(), [](std::string_view) { return true; },
-        [](std::string_view, std::string script) { benchmark::DoNotOptimize(script.data()); });
+    bridge::MessageTransport transport(core.key_check());
+    auto webview = std::make_shared<int>();
+    platform::PageCaller caller{"main", "main",
+                                [](std::string script) { benchmark::DoNotOptimize(script.data()); },
+                                webview};
     std::string text =
         R"({"cmd":"plugin:opener|open_url","callback":3735928559,"error":4027432687,)"
         R"("payload":{"url":"https://example.com/page"},"options":{"customProtocolIpcBlocked":true},)"
         R"("__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij"})";
     for (auto _ : state) {
-        transport.handle("main", "https://tallyhop.app/", text);
+        transport.handle(caller, "https://tallyhop.app/", text);
     }
 }
 BENCHMARK(BM_MessageRefused);

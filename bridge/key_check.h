@@ -4,17 +4,20 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "bridge/invoke_key.h"
 #include "ipc/bridge_call.h"
 #include "ipc/responder.h"
+#include "platform/platform.h"
 
 namespace tallyhop::bridge {
 
-// Authorization and dispatch: answers the call through the responder exactly once.
-using CallHandoff = std::function<void(ipc::BridgeCall call, std::string_view webview_label,
-                                       ipc::Responder respond)>;
+// Authorization and dispatch: answers the call through the responder exactly once. The labels are
+// the calling web view's and its window's, as the platform reported them with the call.
+using CallHandoff = std::function<void(ipc::BridgeCall call, std::string webview_label,
+                                       std::string window_label, ipc::Responder respond)>;
 
 class KeyCheck {
 public:
@@ -25,7 +28,7 @@ public:
     bool accepts(std::string_view presented) const { return m_key.matches(presented); }
 
     // Returns false when the call was dropped.
-    bool operator()(ipc::BridgeCall call, std::string_view webview_label,
+    bool operator()(ipc::BridgeCall call, const platform::PageCaller& caller,
                     ipc::Responder respond) const;
 
 private:

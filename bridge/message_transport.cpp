@@ -360,15 +360,11 @@ std::string answer_script(std::uint32_t callback, std::uint32_t error,
     return CallbackScript::build(error, ipc::json_text(result.error_value()));
 }
 
-MessageTransport::MessageTransport(KeyCheck key_check, WebviewExists webview_exists,
-                                   WebviewScriptEvaluator evaluate)
-    : m_key_check(std::move(key_check)),
-      m_webview_exists(std::move(webview_exists)),
-      m_evaluate(std::move(evaluate)) {}
+MessageTransport::MessageTransport(KeyCheck key_check) : m_key_check(std::move(key_check)) {}
 
-void MessageTransport::handle(std::string_view webview_label, std::string_view frame_url,
+void MessageTransport::handle(const platform::PageCaller& caller, std::string_view frame_url,
                               std::string_view text) const {
-    if (!m_webview_exists(webview_label)) {
+    if (caller.webview_gone()) {
         return;
     }
     auto call = parse_message(text, JsonBody::checked_text);
@@ -381,7 +377,7 @@ void MessageTransport::handle(std::string_view webview_label, std::string_view f
             script += ";" + answer_script(envelope->callback, envelope->error,
                                           ipc::CallResult::error_message(call.error().message));
         }
-        m_evaluate(webview_label, std::move(script));
+        caller.evaluate(std::move(script));
         return;
     }
     auto origin = url::parse(frame_url);
@@ -391,12 +387,11 @@ void MessageTransport::handle(std::string_view webview_label, std::string_view f
     call->origin = std::move(*origin);
     std::uint32_t callback = call->callback;
     std::uint32_t error = call->error;
-    std::string label(webview_label);
-    auto evaluate = m_evaluate;
-    m_key_check(std::move(*call), webview_label,
-                ipc::Responder([callback, error, label, evaluate](ipc::CallResult result) {
-                    evaluate(label, answer_script(callback, error, result));
-                }));
+    m_key_check(
+        std::move(*call), caller,
+        ipc::Responder([callback, error, evaluate = caller.evaluate](ipc::CallResult result) {
+            evaluate(answer_script(callback, error, result));
+        }));
 }
 
 }  // namespace tallyhop::bridge

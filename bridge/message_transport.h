@@ -16,11 +16,6 @@
 
 namespace tallyhop::bridge {
 
-// Runs a script in the page of the web view with this label (in the application: on the main
-// thread, ignoring failures).
-using WebviewScriptEvaluator =
-    std::function<void(std::string_view webview_label, std::string script)>;
-
 // Reads the message text into a call without its origin. The error is the reader's message.
 Result<ipc::BridgeCall> parse_message(std::string_view text, JsonBody body = JsonBody::value);
 
@@ -49,17 +44,15 @@ std::string answer_script(std::uint32_t callback, std::uint32_t error,
 
 class MessageTransport {
 public:
-    MessageTransport(KeyCheck key_check, WebviewExists webview_exists,
-                     WebviewScriptEvaluator evaluate);
+    explicit MessageTransport(KeyCheck key_check);
 
     // `frame_url` is the URL of the frame that posted the message, as the web view reports it.
-    void handle(std::string_view webview_label, std::string_view frame_url,
+    // Answers and read errors go to the page through the caller's evaluator.
+    void handle(const platform::PageCaller& caller, std::string_view frame_url,
                 std::string_view text) const;
 
 private:
     KeyCheck m_key_check;
-    WebviewExists m_webview_exists;
-    WebviewScriptEvaluator m_evaluate;
 };
 
 }  // namespace tallyhop::bridge

@@ -245,21 +245,20 @@ platform::SchemeResponse response_for(ipc::CallResult&& result) {
     return response;
 }
 
-RequestTransport::RequestTransport(KeyCheck key_check, WebviewExists webview_exists)
-    : m_key_check(std::move(key_check)), m_webview_exists(std::move(webview_exists)) {}
+RequestTransport::RequestTransport(KeyCheck key_check) : m_key_check(std::move(key_check)) {}
 
-void RequestTransport::handle(std::string_view webview_label,
+void RequestTransport::handle(const platform::PageCaller& caller,
                               const platform::SchemeRequest& request,
                               platform::SchemeResponder respond) const {
-    handle_request(webview_label, request, nullptr, std::move(respond));
+    handle_request(caller, request, nullptr, std::move(respond));
 }
 
-void RequestTransport::handle(std::string_view webview_label, platform::SchemeRequest&& request,
+void RequestTransport::handle(const platform::PageCaller& caller, platform::SchemeRequest&& request,
                               platform::SchemeResponder respond) const {
-    handle_request(webview_label, request, &request, std::move(respond));
+    handle_request(caller, request, &request, std::move(respond));
 }
 
-void RequestTransport::handle_request(std::string_view webview_label,
+void RequestTransport::handle_request(const platform::PageCaller& caller,
                                       const platform::SchemeRequest& request,
                                       platform::SchemeRequest* owned,
                                       platform::SchemeResponder respond) const {
@@ -273,7 +272,7 @@ void RequestTransport::handle_request(std::string_view webview_label,
         respond(text_response(405, "only POST and OPTIONS are allowed"));
         return;
     }
-    if (!m_webview_exists(webview_label)) {
+    if (caller.webview_gone()) {
         respond(text_response(500, "failed to acquire webview reference"));
         return;
     }
@@ -282,7 +281,7 @@ void RequestTransport::handle_request(std::string_view webview_label,
         respond(text_response(500, call.error().message));
         return;
     }
-    m_key_check(std::move(*call), webview_label,
+    m_key_check(std::move(*call), caller,
                 ipc::Responder([respond = std::move(respond)](ipc::CallResult result) {
                     respond(response_for(std::move(result)));
                 }));

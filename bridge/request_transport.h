@@ -12,9 +12,6 @@
 
 namespace tallyhop::bridge {
 
-// Whether the web view with this label still exists.
-using WebviewExists = std::function<bool(std::string_view webview_label)>;
-
 // Reads a POST into a call, step by step; the first failing step's message is the error.
 Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request,
                                       JsonBody body = JsonBody::value);
@@ -26,20 +23,19 @@ platform::SchemeResponse response_for(ipc::CallResult&& result);
 
 class RequestTransport {
 public:
-    RequestTransport(KeyCheck key_check, WebviewExists webview_exists);
+    explicit RequestTransport(KeyCheck key_check);
 
-    void handle(std::string_view webview_label, const platform::SchemeRequest& request,
+    void handle(const platform::PageCaller& caller, const platform::SchemeRequest& request,
                 platform::SchemeResponder respond) const;
     // The same, moving the request's body and headers into the call rather than copying them.
-    void handle(std::string_view webview_label, platform::SchemeRequest&& request,
+    void handle(const platform::PageCaller& caller, platform::SchemeRequest&& request,
                 platform::SchemeResponder respond) const;
 
 private:
-    void handle_request(std::string_view webview_label, const platform::SchemeRequest& request,
+    void handle_request(const platform::PageCaller& caller, const platform::SchemeRequest& request,
                         platform::SchemeRequest* owned, platform::SchemeResponder respond) const;
 
     KeyCheck m_key_check;
-    WebviewExists m_webview_exists;
 };
 
 }  // namespace tallyhop::bridge

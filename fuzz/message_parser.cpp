@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "bridge/message_transport.h"
@@ -25,17 +26,16 @@ const bridge::InvokeKey& key() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text = fuzz::expand({reinterpret_cast<const char*>(data), size});
     fuzz::on_shell_stack([&] {
-        bridge::MessageTransport transport(
-            bridge::KeyCheck(key(),
-                             [](ipc::BridgeCall call, std::string_view, ipc::Responder respond) {
-                                 // What authorization does with a call: its body is kept (and
-                                 // dropped) and the call is refused by name.
-                                 ipc::BridgeCall kept = call;
-                                 respond(ipc::CallResult::error_message(kept.command));
-                             }),
-            [](std::string_view) { return true; },
-            [](std::string_view, std::string script) { (void)script; });
-        transport.handle("main", "https://tallyhop.app/", text);
+        bridge::MessageTransport transport(bridge::KeyCheck(
+            key(), [](ipc::BridgeCall call, std::string, std::string, ipc::Responder respond) {
+                // What authorization does with a call: its body is kept (and
+                // dropped) and the call is refused by name.
+                ipc::BridgeCall kept = call;
+                respond(ipc::CallResult::error_message(kept.command));
+            }));
+        auto webview = std::make_shared<int>();
+        transport.handle(platform::PageCaller{"main", "main", [](std::string) {}, webview},
+                         "https://tallyhop.app/", text);
         auto call = bridge::parse_message(text);
         if (call) {
             // Whatever the short way read is what the full reader reads, and its checked

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,21 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string input = fuzz::expand({reinterpret_cast<const char*>(data), size});
     fuzz::on_shell_stack([&] {
         auto request = request_from(input);
-        bridge::RequestTransport transport(
-            bridge::KeyCheck(key(),
-                             [](ipc::BridgeCall call, std::string_view, ipc::Responder respond) {
-                                 ipc::BridgeCall kept = call;
-                                 // A body kept as checked text reads without error.
-                                 if (!bridge::read_body_value(kept.body))
-                                     std::abort();
-                                 if (auto* body = std::get_if<nlohmann::json>(&kept.body)) {
-                                     respond(ipc::CallResult::error(*body));
-                                     return;
-                                 }
-                                 respond(ipc::CallResult::error_message(kept.command));
-                             }),
-            [](std::string_view) { return true; });
-        transport.handle("main", request,
+        bridge::RequestTransport transport(bridge::KeyCheck(
+            key(), [](ipc::BridgeCall call, std::string, std::string, ipc::Responder respond) {
+                ipc::BridgeCall kept = call;
+                // A body kept as checked text reads without error.
+                if (!bridge::read_body_value(kept.body))
+                    std::abort();
+                if (auto* body = std::get_if<nlohmann::json>(&kept.body)) {
+                    respond(ipc::CallResult::error(*body));
+                    return;
+                }
+                respond(ipc::CallResult::error_message(kept.command));
+            }));
+        auto webview = std::make_shared<int>();
+        transport.handle(platform::PageCaller{"main", "main", [](std::string) {}, webview}, request,
                          [](platform::SchemeResponse response) { (void)response; });
     });
     return 0;

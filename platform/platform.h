@@ -62,6 +62,24 @@ struct DragEvent {
     double y = 0;
 };
 
+// Runs a script in one web view's page. Callable from any thread: the script runs on the main
+// thread, and not at all once that web view is gone, so an answer to a closed page is dropped
+// where it is delivered rather than looked up on every call.
+using PageScriptEvaluator = std::function<void(std::string script)>;
+
+// The web view a page call comes from, as the platform knows it: everything the bridge needs to
+// route the call and to answer into that page.
+struct PageCaller {
+    std::string webview_label;
+    std::string window_label;
+    PageScriptEvaluator evaluate;
+    // Expires when the web view is destroyed (on the main thread): a call that arrives after that
+    // is told so without a lookup.
+    std::weak_ptr<const void> lifetime;
+
+    bool webview_gone() const { return lifetime.expired(); }
+};
+
 // Supplied by the core when a web view is created.
 struct WebViewHooks {
     std::string user_agent;
@@ -70,10 +88,9 @@ struct WebViewHooks {
     // Every navigation in every frame: true to allow. Called on the main thread.
     std::function<bool(std::string_view url_text)> decide_navigation;
     // The "ipc" scheme: one request in, one response out (possibly later, from another thread).
-    std::function<void(std::string_view webview_label, SchemeRequest, SchemeResponder)> ipc_request;
+    std::function<void(const PageCaller& caller, SchemeRequest, SchemeResponder)> ipc_request;
     // The "ipc" script message handler: the posting frame's URL and the message text.
-    std::function<void(std::string_view webview_label, std::string_view frame_url,
-                       std::string_view text)>
+    std::function<void(const PageCaller& caller, std::string_view frame_url, std::string_view text)>
         ipc_message;
     // Every drag step over the web view; the platform always reports it handled (copy).
     std::function<void(const DragEvent&)> drag;

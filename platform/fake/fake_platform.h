@@ -47,12 +47,27 @@ private:
 
 class FakeWindow : public Window {
 public:
+    // `post` hands a task to the platform's main queue.
     FakeWindow(const platform::MainWindowSpec& window_spec, WebViewHooks webview_hooks,
-               WindowHooks window_hooks)
+               WindowHooks window_hooks, std::function<void(std::function<void()>)> post)
         : window_spec(window_spec),
           webview_hooks(std::move(webview_hooks)),
           window_hooks(std::move(window_hooks)),
-          m_webview(window_spec.label) {
+          m_webview(window_spec.label),
+          m_lifetime(std::make_shared<FakeWebView*>(&m_webview)) {
+        page_caller.webview_label = window_spec.label;
+        page_caller.window_label = window_spec.label;
+        page_caller.lifetime = m_lifetime;
+        // As a real platform's: the script runs on the main queue, and only if the web view
+        // still exists then.
+        page_caller.evaluate = [post = std::move(post), lifetime = std::weak_ptr<FakeWebView*>(
+                                                            m_lifetime)](std::string script) {
+            post([lifetime, script = std::move(script)]() mutable {
+                if (auto webview = lifetime.lock()) {
+                    (*webview)->evaluate_script(std::move(script));
+                }
+            });
+        };
         m_webview.m_url = window_spec.url;
         m_state.title = window_spec.title;
         m_state.visible = window_spec.visible;
@@ -73,6 +88,7 @@ public:
             return;
         }
         destroyed = true;
+        m_lifetime.reset();
         if (window_hooks.destroyed) {
             window_hooks.destroyed();
         }
@@ -89,11 +105,14 @@ public:
     platform::MainWindowSpec window_spec;
     WebViewHooks webview_hooks;
     WindowHooks window_hooks;
+    // What the web view's page calls carry, for tests that play the page.
+    platform::PageCaller page_caller;
     bool destroyed = false;
     int presented = 0;
 
 private:
     FakeWebView m_webview;
+    std::shared_ptr<FakeWebView*> m_lifetime;
     WindowState m_state;
 };
 
@@ -157,8 +176,9 @@ public:
         if (fail_window_creation) {
             return make_error(*fail_window_creation);
         }
-        windows.push_back(std::make_unique<FakeWindow>(window_spec, std::move(webview_hooks),
-                                                       std::move(window_hooks)));
+        windows.push_back(std::make_unique<FakeWindow>(
+            window_spec, std::move(webview_hooks), std::move(window_hooks),
+            [this](std::function<void()> task) { post_to_main(std::move(task)); }));
         return static_cast<Window*>(windows.back().get());
     }
 

@@ -130,6 +130,28 @@ void turn_off_early_connections(WebKitSettings* settings) {
     }
 }
 
+// Runs each script on the main loop, in the order given, if the view still exists then. The view
+// is destroyed on the main thread too, so that check cannot race with its destruction.
+PageScriptEvaluator page_evaluator(std::weak_ptr<GtkShellWebView*> lifetime) {
+    return [lifetime = std::move(lifetime)](std::string script) {
+        struct Delivery {
+            std::weak_ptr<GtkShellWebView*> lifetime;
+            std::string script;
+        };
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer data) -> gboolean {
+                auto* delivery = static_cast<Delivery*>(data);
+                if (auto view = delivery->lifetime.lock()) {
+                    (*view)->evaluate_script(std::move(delivery->script));
+                }
+                return G_SOURCE_REMOVE;
+            },
+            new Delivery{lifetime, std::move(script)},
+            [](gpointer data) { delete static_cast<Delivery*>(data); });
+    };
+}
+
 std::vector<std::string> paths_from_selection(GtkSelectionData* data) {
     std::vector<std::string> paths;
     g_auto(GStrv) uris = gtk_selection_data_get_uris(data);
@@ -160,7 +182,9 @@ GtkShellWebView::GtkShellWebView(WebKitWebContext* context, std::string label,
                                  bool developer_extras)
     : m_label(std::move(label)),
       m_window_label(std::move(window_label)),
-      m_hooks(std::move(hooks)) {
+      m_hooks(std::move(hooks)),
+      m_lifetime(std::make_shared<GtkShellWebView*>(this)),
+      m_caller{m_label, m_window_label, page_evaluator(m_lifetime), m_lifetime} {
     g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
     install_user_content(content);
 
@@ -186,6 +210,7 @@ GtkShellWebView::GtkShellWebView(WebKitWebContext* context, std::string label,
 }
 
 GtkShellWebView::~GtkShellWebView() {
+    m_lifetime.reset();
     m_recovery.reset();
     m_resend_guard.reset();
     m_indicator.reset();
@@ -265,7 +290,7 @@ void GtkShellWebView::handle_ipc_request(WebKitURISchemeRequest* request) {
         responder(SchemeResponse{500, {{"Content-Type", "text/plain"}}, "no handler"});
         return;
     }
-    m_hooks.ipc_request(m_label, to_scheme_request(request), std::move(responder));
+    m_hooks.ipc_request(m_caller, to_scheme_request(request), std::move(responder));
 }
 
 std::string GtkShellWebView::url() const {
@@ -369,7 +394,7 @@ void GtkShellWebView::script_message_cb(WebKitUserContentManager*, WebKitJavascr
     if (!message) {
         return;
     }
-    view->m_hooks.ipc_message(view->m_label, message->frame_url, message->text);
+    view->m_hooks.ipc_message(view->m_caller, message->frame_url, message->text);
 }
 
 gboolean GtkShellWebView::decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision,

@@ -90,6 +90,11 @@ private:
     std::string m_label;
     std::string m_window_label;
     WebViewHooks m_hooks;
+    // Points at this view until it is destroyed; the page evaluator holds it weakly, so an answer
+    // that arrives after the view has gone is dropped.
+    std::shared_ptr<GtkShellWebView*> m_lifetime;
+    // What every page call of this view carries.
+    PageCaller m_caller;
     GObjectPtr<WebKitWebView> m_view;
     std::unique_ptr<LoadingIndicator> m_indicator;
     std::unique_ptr<ResendGuard> m_resend_guard;

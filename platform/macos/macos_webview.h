@@ -6,6 +6,7 @@
 
 #import <WebKit/WebKit.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -62,6 +63,7 @@ public:
 
     // From the delegates.
     const WebViewHooks& hooks() const { return m_hooks; }
+    const PageCaller& page_caller() const { return m_caller; }
     bool uses_isolated_world() const { return m_isolated_world; }
     const std::optional<PinnedCertificate>& certificate() const { return m_certificate; }
     void report_drag(const DragEvent& event) const;
@@ -73,6 +75,11 @@ private:
     std::string m_label;
     std::string m_window_label;
     WebViewHooks m_hooks;
+    // Points at this view until it is destroyed; the page evaluator holds it weakly, so an answer
+    // that arrives after the view has gone is dropped.
+    std::shared_ptr<MacWebView*> m_lifetime;
+    // What every page call of this view carries.
+    PageCaller m_caller;
     std::optional<PinnedCertificate> m_certificate;
     bool m_isolated_world = false;
     TallyhopWebViewDelegate* m_delegate = nil;

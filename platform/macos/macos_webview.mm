@@ -19,6 +19,20 @@ namespace {
 
 NSString* const ipc_scheme_name = @(ipc_scheme);
 NSString* const ipc_handler_name = @(ipc_message_handler);
+
+// Runs each script on the main queue, in the order given, if the view still exists then. The view
+// is destroyed on the main thread too, so that check cannot race with its destruction.
+PageScriptEvaluator page_evaluator(std::weak_ptr<MacWebView*> lifetime) {
+    return [lifetime = std::move(lifetime)](std::string script) {
+        auto delivery = std::make_shared<std::string>(std::move(script));
+        dispatch_async(dispatch_get_main_queue(), ^{
+          if (auto view = lifetime.lock()) {
+              (*view)->evaluate_script(std::move(*delivery));
+          }
+        });
+    };
+}
+
 // The private world of the "ipc" message handler on macOS 11 and later. Page scripts never run
 // in it.
 NSString* const ipc_world = @"tallyhop-ipc";
@@ -380,7 +394,7 @@ namespace macos = tallyhop::platform::macos;
     auto text =
         macos::accepted_message_text(world, frame.isMainFrame, macos::message_body(message.body));
     if (text) {
-        _owner->hooks().ipc_message(_owner->label(),
+        _owner->hooks().ipc_message(_owner->page_caller(),
                                     macos::from_ns(frame.request.URL.absoluteString), *text);
     }
 }
@@ -394,6 +408,8 @@ MacWebView::MacWebView(std::string label, std::string window_label, WebViewHooks
     : m_label(std::move(label)),
       m_window_label(std::move(window_label)),
       m_hooks(std::move(hooks)),
+      m_lifetime(std::make_shared<MacWebView*>(this)),
+      m_caller{m_label, m_window_label, page_evaluator(m_lifetime), m_lifetime},
       m_certificate(std::move(certificate)) {
     m_delegate = [[TallyhopWebViewDelegate alloc] initWithOwner:this];
 
@@ -407,10 +423,10 @@ MacWebView::MacWebView(std::string label, std::string window_label, WebViewHooks
         configuration.preferences.elementFullscreenEnabled = YES;
     }
     // The scheme handler may outlive this object (WebKit owns it), so it holds copies, not this.
-    IpcRequestHandler forward = [view_label = m_label, ipc_request = m_hooks.ipc_request](
+    IpcRequestHandler forward = [caller = m_caller, ipc_request = m_hooks.ipc_request](
                                     SchemeRequest request, SchemeResponder respond) {
         if (ipc_request) {
-            ipc_request(view_label, std::move(request), std::move(respond));
+            ipc_request(caller, std::move(request), std::move(respond));
         } else {
             respond(SchemeResponse{500, {{"Content-Type", "text/plain"}}, "no handler"});
         }
@@ -432,6 +448,7 @@ MacWebView::MacWebView(std::string label, std::string window_label, WebViewHooks
 }
 
 MacWebView::~MacWebView() {
+    m_lifetime.reset();
     [m_delegate detach];
     m_view.owner = nullptr;
     m_view.navigationDelegate = nil;

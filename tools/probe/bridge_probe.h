@@ -2,6 +2,7 @@
 // subcommands: the shipped grant data, the channel data service and a fresh invoke key.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,10 +29,8 @@ struct BridgeProbe {
     }
 
     bridge::KeyCheck key_check() const {
-        return bridge::KeyCheck(key, [this](ipc::BridgeCall call, std::string_view webview,
-                                            ipc::Responder respond) {
-            dispatcher.dispatch(std::move(call), std::string(webview), "main", std::move(respond));
-        });
+        return bridge::KeyCheck(key,
+                                std::bind_front(&services::CallDispatcher::dispatch, &dispatcher));
     }
 
     // Puts the shell's own names and key in place of the placeholders.

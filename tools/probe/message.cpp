@@ -1,5 +1,6 @@
 // shell-probe message: one text fed to the "ipc" script message handler.
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,10 +20,11 @@ int message(const Arguments& arguments) {
     }
     BridgeProbe probe;
     std::optional<std::string> script;
-    bridge::MessageTransport transport(
-        probe.key_check(), [](std::string_view) { return true; },
-        [&](std::string_view, std::string text) { script = std::move(text); });
-    transport.handle("main", arguments[2], probe.fill(std::string(arguments[0])));
+    bridge::MessageTransport transport(probe.key_check());
+    auto webview = std::make_shared<int>();
+    platform::PageCaller caller{"main", "main", [&](std::string text) { script = std::move(text); },
+                                webview};
+    transport.handle(caller, arguments[2], probe.fill(std::string(arguments[0])));
 
     nlohmann::ordered_json out;
     if (script) {

@@ -1,5 +1,6 @@
 // shell-probe request: one HTTP-style request fed to the "ipc" scheme handler.
 #include <cstdio>
+#include <memory>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -51,8 +52,10 @@ int request(const Arguments& arguments) {
     }
 
     std::optional<platform::SchemeResponse> response;
-    bridge::RequestTransport transport(probe.key_check(), [](std::string_view) { return true; });
-    transport.handle("main", request, [&](platform::SchemeResponse r) { response = std::move(r); });
+    bridge::RequestTransport transport(probe.key_check());
+    auto webview = std::make_shared<int>();
+    transport.handle(platform::PageCaller{"main", "main", [](std::string) {}, webview}, request,
+                     [&](platform::SchemeResponse r) { response = std::move(r); });
 
     nlohmann::ordered_json out;
     if (!response) {

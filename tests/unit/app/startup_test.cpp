@@ -301,9 +301,11 @@ TEST_F(StartupTest, PageCallsPassTheKeyCheckAndAuthorization) {
                                   {"error", 12},
                                   {"payload", {{"url", "https://example.com/"}}}};
         message[std::string(ipc::names::invoke_key_field)] = "wrong key, dropped unanswered";
-        window->webview_hooks.ipc_message("main", "https://tallyhop.app/", message.dump());
+        window->webview_hooks.ipc_message(window->page_caller, "https://tallyhop.app/",
+                                          message.dump());
         message[std::string(ipc::names::invoke_key_field)] = app.invoke_key().reveal();
-        window->webview_hooks.ipc_message("main", "https://tallyhop.app/", message.dump());
+        window->webview_hooks.ipc_message(window->page_caller, "https://tallyhop.app/",
+                                          message.dump());
         exit_when(app, [window] { return !window->fake_webview().scripts.empty(); });
     });
     const auto& scripts = m_platform->window("main")->fake_webview().scripts;

@@ -77,38 +77,38 @@ TEST(MessageAnswer, Scripts) {
 class MessageTransportTest : public ::testing::Test {
 protected:
     test::RecordingHandoff handoff;
-    bool webview_exists = true;
-    std::vector<std::pair<std::string, std::string>> scripts;
-    MessageTransport transport{handoff.key_check(),
-                               [this](std::string_view) { return webview_exists; },
-                               [this](std::string_view label, std::string script) {
-                                   scripts.emplace_back(std::string(label), std::move(script));
-                               }};
+    std::vector<std::string> scripts;
+    std::shared_ptr<int> webview = std::make_shared<int>();
+    platform::PageCaller caller{
+        "main", "main-window", [this](std::string script) { scripts.push_back(std::move(script)); },
+        webview};
+    MessageTransport transport{handoff.key_check()};
 };
 
 TEST_F(MessageTransportTest, CallGoesOnWithFrameOriginAndIsAnsweredBySCript) {
-    transport.handle("main", "https://tallyhop.app/page?q#f", good_message);
+    transport.handle(caller, "https://tallyhop.app/page?q#f", good_message);
     ASSERT_EQ(handoff.calls->size(), 1u);
     EXPECT_EQ((*handoff.calls)[0].call.origin.href(), "https://tallyhop.app/page?q#f");
     (*handoff.calls)[0].respond(ipc::CallResult::error_message("Command x not allowed by ACL"));
+    EXPECT_EQ((*handoff.calls)[0].webview_label, "main");
+    EXPECT_EQ((*handoff.calls)[0].window_label, "main-window");
     ASSERT_EQ(scripts.size(), 1u);
-    EXPECT_EQ(scripts[0].first, "main");
-    EXPECT_EQ(scripts[0].second,
+    EXPECT_EQ(scripts[0],
               "window[\"__TALLYHOP__\"].runCallback(2, \"Command x not allowed by ACL\")");
 }
 
 TEST_F(MessageTransportTest, UnreadableTextIsAConsoleError) {
-    transport.handle("main", "https://tallyhop.app/", R"({"cmd":"c"})");
+    transport.handle(caller, "https://tallyhop.app/", R"({"cmd":"c"})");
     ASSERT_EQ(scripts.size(), 1u);
-    EXPECT_EQ(scripts[0].second, R"(console.error("missing field `callback`"))");
+    EXPECT_EQ(scripts[0], R"(console.error("missing field `callback`"))");
     EXPECT_TRUE(handoff.calls->empty());
 }
 
 TEST_F(MessageTransportTest, DroppedQuietly) {
-    transport.handle("main", "not a url", good_message);
-    webview_exists = false;
-    transport.handle("main", "https://tallyhop.app/", good_message);
-    transport.handle("main", "https://tallyhop.app/", "garbage");
+    transport.handle(caller, "not a url", good_message);
+    webview.reset();
+    transport.handle(caller, "https://tallyhop.app/", good_message);
+    transport.handle(caller, "https://tallyhop.app/", "garbage");
     EXPECT_TRUE(scripts.empty());
     EXPECT_TRUE(handoff.calls->empty());
 }
@@ -117,7 +117,7 @@ TEST_F(MessageTransportTest, WrongKeyGetsNothingAndOneLine) {
     std::string text = good_message;
     text.replace(text.find("0123456789abcdefghij"), 20, "0123456789abcdefghiX");
     ::testing::internal::CaptureStderr();
-    transport.handle("main", "https://tallyhop.app/", text);
+    transport.handle(caller, "https://tallyhop.app/", text);
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(scripts.empty());
     EXPECT_TRUE(handoff.calls->empty());
@@ -146,10 +146,10 @@ TEST_F(MessageTransportTest, MalformedMessageWithTheKeyIsAnsweredOnItsErrorCallb
         const std::string& reason = entry.second;
         scripts.clear();
         ASSERT_TRUE(run_on_thread_with_stack("small-stack", 256 * 1024, [&] {
-            transport.handle("main", "https://tallyhop.app/", text);
+            transport.handle(caller, "https://tallyhop.app/", text);
         }));
         ASSERT_EQ(scripts.size(), 1u) << reason;
-        const std::string& script = scripts[0].second;
+        const std::string& script = scripts[0];
         const std::string answer = ";window[\"__TALLYHOP__\"].runCallback(2, ";
         auto split = script.find(answer);
         ASSERT_NE(split, std::string::npos) << script;
@@ -175,16 +175,16 @@ TEST_F(MessageTransportTest, MalformedMessageWithoutKeyOrIdsGetsNoCallback) {
     };
     for (const char* text : cases) {
         scripts.clear();
-        transport.handle("main", "https://tallyhop.app/", text);
+        transport.handle(caller, "https://tallyhop.app/", text);
         ASSERT_EQ(scripts.size(), 1u) << text;
-        EXPECT_TRUE(scripts[0].second.starts_with("console.error(")) << text;
-        EXPECT_EQ(scripts[0].second.find("runCallback"), std::string::npos) << text;
+        EXPECT_TRUE(scripts[0].starts_with("console.error(")) << text;
+        EXPECT_EQ(scripts[0].find("runCallback"), std::string::npos) << text;
     }
     EXPECT_TRUE(handoff.calls->empty());
 }
 
 TEST_F(MessageTransportTest, LoneSurrogatesReachTheCallAsReplacementCharacters) {
-    transport.handle("main", "https://tallyhop.app/",
+    transport.handle(caller, "https://tallyhop.app/",
                      R"({"cmd":"a\ud800","callback":1,"error":2,"payload":{"\udc00":"\ud800"},)"
                      R"("__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij"})");
     ASSERT_EQ(handoff.calls->size(), 1u);

@@ -186,13 +186,13 @@ TEST(RequestParse, CommandIsPercentDecodedLossily) {
 class RequestTransportTest : public ::testing::Test {
 protected:
     test::RecordingHandoff handoff;
-    bool webview_exists = true;
-    RequestTransport transport{handoff.key_check(),
-                               [this](std::string_view) { return webview_exists; }};
+    RequestTransport transport{handoff.key_check()};
+    std::shared_ptr<int> webview = std::make_shared<int>();
+    platform::PageCaller caller{"main", "main-window", [](std::string) {}, webview};
     std::vector<SchemeResponse> responses;
 
     void send(const SchemeRequest& request) {
-        transport.handle("main", request, [this](SchemeResponse r) { responses.push_back(r); });
+        transport.handle(caller, request, [this](SchemeResponse r) { responses.push_back(r); });
     }
 };
 
@@ -203,7 +203,7 @@ TEST_F(RequestTransportTest, MethodsAndMissingWebview) {
     request.method = "GET";
     send(request);
     request.method = "POST";
-    webview_exists = false;
+    webview.reset();
     send(request);
     ASSERT_EQ(responses.size(), 3u);
     EXPECT_EQ(responses[0].status, 200);
@@ -238,6 +238,7 @@ TEST_F(RequestTransportTest, ResultsBecomeResponses) {
     send(good_request());
     ASSERT_EQ(handoff.calls->size(), 3u);
     EXPECT_EQ((*handoff.calls)[0].webview_label, "main");
+    EXPECT_EQ((*handoff.calls)[0].window_label, "main-window");
     (*handoff.calls)[0].respond(ipc::CallResult::json(R"({"a":1})"));
     (*handoff.calls)[1].respond(ipc::CallResult::bytes({1, 2}));
     (*handoff.calls)[2].respond(ipc::CallResult::error_message("Command x not found"));

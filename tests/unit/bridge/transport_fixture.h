@@ -17,6 +17,7 @@ inline const bridge::InvokeKey& test_key() {
 struct HandedOff {
     ipc::BridgeCall call;
     std::string webview_label;
+    std::string window_label;
     ipc::Responder respond;
 };
 
@@ -25,10 +26,12 @@ struct RecordingHandoff {
 
     bridge::KeyCheck key_check() const {
         auto calls_ = calls;
-        return bridge::KeyCheck(test_key(), [calls_](ipc::BridgeCall call, std::string_view label,
-                                                     ipc::Responder respond) {
-            calls_->push_back({std::move(call), std::string(label), std::move(respond)});
-        });
+        return bridge::KeyCheck(
+            test_key(), [calls_](ipc::BridgeCall call, std::string webview_label,
+                                 std::string window_label, ipc::Responder respond) {
+                calls_->push_back({std::move(call), std::move(webview_label),
+                                   std::move(window_label), std::move(respond)});
+            });
     }
 };
 
