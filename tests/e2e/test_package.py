@@ -82,8 +82,10 @@ class PackageTest(ShellTestCase):
         self.assertIn("Package: tallyhop", fields)
         self.assertIn("Version: 1.0.0", fields)
         # dpkg-shlibdeps found the libraries the program links.
-        for library in ("libwebkit2gtk-4.1-0", "libgtk-3-0", "libicu"):
+        for library in ("libwebkit2gtk-4.1-0", "libgtk-3-0"):
             self.assertIn(library, fields)
+        # The Unicode data the shell needs is built in: no ICU.
+        self.assertNotIn("libicu", fields)
         if shutil.which("apt-get"):
             # Every dependency resolves from the machine's package sources.
             run("apt-get", "install", "--simulate", "--no-install-recommends", self.deb)
