@@ -140,7 +140,9 @@ class RecoveryTest(ShellTestCase):
         shell = self.start_shell(page(
             "<script>const tail = 'a'.repeat(256 * 1024); let n = 0;"
             "function next() {"
-            "  if (n === 100) { report('done', n); return; }"
+            # A failing navigation may cancel the page's requests in flight, the report among
+            # them: it is sent again each second until one arrives.
+            "  if (n === 100) { setInterval(() => report('done', n), 1000); return; }"
             "  location.href = 'mailto:' + (n++) + '-' + tail; setTimeout(next, 20); }"
             "window.addEventListener('load', () => setTimeout(next, 200));</script>"))
         self.assertEqual(self.site.wait_report("done", timeout=180), 100)
