@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Compile-checks the macOS backend's Objective-C++ files on Linux.
 
-There is no Apple SDK here, so clang reads GNUstep's AppKit/Foundation headers, our own
-declarations-only WebKit/Network/Security/dispatch headers (include/) and a small compatibility
-header for AppKit names newer than GNUstep's. Three checks:
+There is no Apple SDK here, so clang reads GNUstep's AppKit/Foundation headers, WebKit's own
+public headers cut down to what the backend uses, our declarations-only Network/Security/dispatch
+headers (include/, see its README.md) and a small compatibility header for AppKit names newer than
+GNUstep's. Three checks:
 
   appkit        clang -fobjc-runtime=gnustep-2.0 -fobjc-arc -fsyntax-only, warnings as errors
   macos-target  the same told it targets macOS 10.15, so an unguarded macOS 11+ call fails
@@ -119,8 +120,13 @@ def compile_flags(args, mode):
             flags += ["-isystem", path]
     else:
         flags += ["-fobjc-runtime=gnustep-2.0"]
-    flags += ["-I", args.source_root, "-I", args.generated, "-I", os.path.join(HERE, "include"),
-              "-isystem", folder, "-isystem", GNUSTEP_HEADERS,
+    # The declarations in include/ stand in for the SDK's headers, which are system headers: what
+    # they declare is checked where the backend uses it, but not the headers themselves (WebKit's
+    # WKDownloadDelegate names the macOS 11.3 WKDownload in an unannotated protocol, as the SDK's
+    # copy does).
+    flags += ["-I", args.source_root, "-I", args.generated,
+              "-isystem", os.path.join(HERE, "include"), "-isystem", folder,
+              "-isystem", GNUSTEP_HEADERS,
               "-include", os.path.join(HERE, "include", "appkit_compat.h")]
     return flags + WARNINGS
 
@@ -193,8 +199,10 @@ class Declarations:
     def __init__(self, text):
         self.protocols = {}  # name -> (inherited protocols, selectors)
         self.interfaces = {}  # class -> (superclass or None, protocols, selectors)
-        for match in re.finditer(r"@protocol\s+(\w+)\s*(<([^>]*)>)?(?!\s*[;,])(.*?)@end", text,
-                                 re.S):
+        # (?!\w) keeps a forward declaration (`@protocol WKURLSchemeTask;`) from matching with
+        # its name cut short, which would swallow the next protocol up to its @end.
+        for match in re.finditer(r"@protocol\s+(\w+)(?!\w)\s*(<([^>]*)>)?(?!\s*[;,])(.*?)@end",
+                                 text, re.S):
             name, inherited, body = match.group(1), match.group(3), match.group(4)
             bases = [b.strip() for b in (inherited or "").split(",") if b.strip()]
             selectors = {selector_of(s) for s in method_signatures(body, "any")}

@@ -8,17 +8,15 @@
 
 #include "availability.h"
 
-#ifndef API_AVAILABLE
-// The SDK's availability macro, as the backend spells it: API_AVAILABLE(macos(12.0)).
-#define TALLYHOP_SDK_AVAILABLE_macos(version) TALLYHOP_SDK_MACOS(version)
-#define API_AVAILABLE(platform) TALLYHOP_SDK_AVAILABLE_##platform
-#endif
-
 // GNUstep spells it as nothing; the SDK makes the method unavailable.
 #undef NS_UNAVAILABLE
 #define NS_UNAVAILABLE __attribute__((unavailable))
 
 NS_ASSUME_NONNULL_BEGIN
+
+// The SDK's NSRect is CoreGraphics' CGRect (NSGeometry.h typedefs one to the other); WebKit's
+// headers spell the CoreGraphics name.
+typedef NSRect CGRect;
 
 // Enumerator names of macOS 10.12 for values GNUstep has under their older names.
 static const NSBitmapFormat NSBitmapFormatAlphaNonpremultiplied =

@@ -6,6 +6,12 @@
 
 #include "availability.h"
 
+// The SDK's Network and dispatch objects are Objective-C objects under ARC (os/object.h says so
+// with this macro); WebKit's headers test it before they name nw_proxy_config_t.
+#ifndef OS_OBJECT_USE_OBJC
+#define OS_OBJECT_USE_OBJC 1
+#endif
+
 NS_ASSUME_NONNULL_BEGIN
 
 @protocol OS_nw_endpoint <NSObject>
