@@ -1,7 +1,7 @@
 // The web view of a shell window: a WKWebView configured from the core's hooks, with the "ipc"
 // scheme and message handler, navigation decisions for every frame, media capture, the file
-// chooser, the page's JavaScript panels, downloads (macOS 11.3+), and every drag taken by the
-// shell.
+// chooser, the page's JavaScript panels, downloads (macOS 11.3+, a few per user gesture, as on
+// Linux), and every drag taken by the shell.
 #pragma once
 
 #import <WebKit/WebKit.h>
@@ -31,6 +31,8 @@ class MacWebView;
     NS_DESIGNATED_INITIALIZER;
 - (instancetype)init NS_UNAVAILABLE;
 - (void)detach;
+// A key press or click of the user in the web view: the page may start a few downloads now.
+- (void)userGesture;
 @end
 
 namespace tallyhop::platform::macos {
@@ -84,6 +86,8 @@ private:
     bool m_isolated_world = false;
     TallyhopWebViewDelegate* m_delegate = nil;
     TallyhopWebView* m_view = nil;
+    // The local event monitor that tells the delegate of the user's gestures in this view.
+    id m_gesture_monitor = nil;
 };
 
 }  // namespace tallyhop::platform::macos

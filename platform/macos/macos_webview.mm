@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/download_files.h"
+#include "platform/download_gate.h"
 #include "platform/download_names.h"
 #include "platform/macos/cocoa_text.h"
 #include "platform/macos/ipc_scheme_handler.h"
@@ -53,6 +54,23 @@ MessageBody message_body(id body) {
         return parts;
     }
     return OtherBody{};
+}
+
+// The user's own key press or click in `view`: a key press while the view (or a view inside it)
+// has the keyboard focus, a click that lands on it.
+bool is_gesture_in(NSEvent* event, NSView* view) {
+    if (view == nil || event.window == nil || event.window != view.window) {
+        return false;
+    }
+    if (event.type == NSEventTypeKeyDown) {
+        NSResponder* responder = view.window.firstResponder;
+        return [responder isKindOfClass:[NSView class]] && [(NSView*)responder isDescendantOf:view];
+    }
+    NSView* superview = view.superview;
+    if (superview == nil) {
+        return false;
+    }
+    return [view hitTest:[superview convertPoint:event.locationInWindow fromView:nil]] != nil;
 }
 
 std::vector<std::string> dragged_paths(id<NSDraggingInfo> info) {
@@ -170,10 +188,16 @@ namespace macos = tallyhop::platform::macos;
 
 @end
 
+@interface TallyhopWebViewDelegate ()
+- (void)admitDownload:(WKDownload*)download API_AVAILABLE(macos(11.3));
+@end
+
 @implementation TallyhopWebViewDelegate {
     macos::MacWebView* _owner;
     // The downloads in flight, by WKDownload identity (main thread).
     std::unordered_map<const void*, macos::DownloadTarget> _downloads;
+    // Which downloads the page may start: a few shortly after the user's own gesture.
+    tallyhop::platform::DownloadGate _gate;
 }
 
 - (instancetype)initWithOwner:(macos::MacWebView*)owner {
@@ -186,6 +210,25 @@ namespace macos = tallyhop::platform::macos;
 
 - (void)detach {
     _owner = nullptr;
+}
+
+- (void)userGesture {
+    _gate.user_gesture(tallyhop::platform::DownloadGate::Clock::now());
+}
+
+// The Linux rule (platform/download_gate.h): a page may start downloads only shortly after the
+// user's own key press or click in this view, a few per gesture. A refused download is cancelled
+// before it writes anything; the first refusal since the last gesture is reported.
+- (void)admitDownload:(WKDownload*)download API_AVAILABLE(macos(11.3)) {
+    const auto admission = _gate.admit(tallyhop::platform::DownloadGate::Clock::now());
+    if (!admission.allowed) {
+        [download cancel:nil];
+        if (!admission.notice.empty()) {
+            std::fprintf(stderr, "tallyhop: download refused: %s\n", admission.notice.c_str());
+        }
+        return;
+    }
+    download.delegate = self;
 }
 
 // Every navigation of every frame goes to the core. A request for a new window (no target frame)
@@ -234,13 +277,13 @@ namespace macos = tallyhop::platform::macos;
 - (void)webView:(WKWebView*)webView
      navigationAction:(WKNavigationAction*)navigationAction
     didBecomeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3)) {
-    download.delegate = self;
+    [self admitDownload:download];
 }
 
 - (void)webView:(WKWebView*)webView
     navigationResponse:(WKNavigationResponse*)navigationResponse
      didBecomeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3)) {
-    download.delegate = self;
+    [self admitDownload:download];
 }
 
 // The Linux rules: a name of its own in the Downloads folder, the data in a hidden partial file
@@ -445,9 +488,25 @@ MacWebView::MacWebView(std::string label, std::string window_label, WebViewHooks
     if (@available(macOS 13.3, *)) {
         m_view.inspectable = developer_extras;
     }
+    // The user's key presses and clicks in this view, seen before WKWebView's inner views get
+    // them and passed on unchanged.
+    __weak TallyhopWebView* view = m_view;
+    __weak TallyhopWebViewDelegate* delegate = m_delegate;
+    m_gesture_monitor = [NSEvent
+        addLocalMonitorForEventsMatchingMask:NSEventMaskKeyDown | NSEventMaskLeftMouseDown |
+                                             NSEventMaskRightMouseDown | NSEventMaskOtherMouseDown
+                                     handler:^NSEvent*(NSEvent* event) {
+                                       if (is_gesture_in(event, view)) {
+                                           [delegate userGesture];
+                                       }
+                                       return event;
+                                     }];
 }
 
 MacWebView::~MacWebView() {
+    if (m_gesture_monitor != nil) {
+        [NSEvent removeMonitor:m_gesture_monitor];
+    }
     m_lifetime.reset();
     [m_delegate detach];
     m_view.owner = nullptr;

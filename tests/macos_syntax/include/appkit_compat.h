@@ -22,6 +22,11 @@ typedef NSRect CGRect;
 static const NSBitmapFormat NSBitmapFormatAlphaNonpremultiplied =
     NSAlphaNonpremultipliedBitmapFormat;
 static const NSEventType NSEventTypeApplicationDefined = NSApplicationDefined;
+static const NSEventType NSEventTypeKeyDown = NSKeyDown;
+static const NSEventMask NSEventMaskKeyDown = NSKeyDownMask;
+static const NSEventMask NSEventMaskLeftMouseDown = NSLeftMouseDownMask;
+static const NSEventMask NSEventMaskRightMouseDown = NSRightMouseDownMask;
+static const NSEventMask NSEventMaskOtherMouseDown = NSOtherMouseDownMask;
 
 typedef NSString* NSAboutPanelOptionKey;  // macOS 10.13
 APPKIT_EXPORT NSAboutPanelOptionKey const NSAboutPanelOptionApplicationName
@@ -44,6 +49,13 @@ typedef NS_ENUM(NSInteger, NSURLSessionAuthChallengeDisposition) {
     NSURLSessionAuthChallengeRejectProtectionSpace = 3,
 } TALLYHOP_SDK_MACOS(10.9);
 #endif
+
+@interface NSEvent (TallyhopSdkMonitors)
++ (nullable id)addLocalMonitorForEventsMatchingMask:(NSEventMask)mask
+                                            handler:(NSEvent* _Nullable (^)(NSEvent* event))block
+    TALLYHOP_SDK_MACOS(10.6);
++ (void)removeMonitor:(id)eventMonitor TALLYHOP_SDK_MACOS(10.6);
+@end
 
 @interface NSApplication (TallyhopSdk)
 - (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;  // macOS 10.6

@@ -46,6 +46,8 @@ WK_SWIFT_UI_ACTOR
 
 @property (nonatomic, weak) id <WKDownloadDelegate> delegate;
 
+- (void)cancel:(WK_SWIFT_UI_ACTOR void(^ _Nullable)(NSData * _Nullable resumeData))completionHandler;
+
 @end
 
 NS_ASSUME_NONNULL_END
