@@ -14,12 +14,14 @@
 #include "platform/macos/menu_bar.h"
 #include "platform/macos/screen_geometry.h"
 #include "platform/macos/test_settings.h"
+#include "platform/macos/user_notice.h"
 
 namespace tallyhop::platform::macos {
 class MacPlatform;
 }
 
-@interface TallyhopApplicationDelegate : NSObject <NSApplicationDelegate>
+@interface TallyhopApplicationDelegate
+    : NSObject <NSApplicationDelegate, UNUserNotificationCenterDelegate>
 - (instancetype)initWithOwner:(tallyhop::platform::macos::MacPlatform*)owner
     NS_DESIGNATED_INITIALIZER;
 - (instancetype)init NS_UNAVAILABLE;
@@ -97,6 +99,8 @@ public:
     int run(LifecycleHooks hooks) override {
         m_hooks = std::move(hooks);
         NSApp.delegate = m_delegate;
+        // The download notices show as banners while the shell is the active application too.
+        [UNUserNotificationCenter currentNotificationCenter].delegate = m_delegate;
         [NSApp run];
         m_windows.clear();
         return m_exit_code;
@@ -306,6 +310,12 @@ std::unique_ptr<Platform> make_macos_platform() {
 // event and the services' end. The shell's own Quit never comes here: it stops the loop instead.
 - (void)applicationWillTerminate:(NSNotification*)notification {
     _owner->termination_requested();
+}
+
+- (void)userNotificationCenter:(UNUserNotificationCenter*)center
+       willPresentNotification:(UNNotification*)notification
+         withCompletionHandler:(void (^)(UNNotificationPresentationOptions))completionHandler {
+    completionHandler(tallyhop::platform::macos::active_notice_presentation());
 }
 
 - (BOOL)applicationShouldTerminateAfterLastWindowClosed:(NSApplication*)sender {

@@ -14,6 +14,7 @@
 #include "platform/macos/javascript_panel.h"
 #include "platform/macos/screen_geometry.h"
 #include "platform/macos/script_message.h"
+#include "platform/macos/user_notice.h"
 
 namespace tallyhop::platform::macos {
 namespace {
@@ -225,6 +226,7 @@ namespace macos = tallyhop::platform::macos;
         [download cancel:nil];
         if (!admission.notice.empty()) {
             std::fprintf(stderr, "tallyhop: download refused: %s\n", admission.notice.c_str());
+            macos::show_user_notice("Download refused", admission.notice);
         }
         return;
     }
@@ -319,7 +321,11 @@ namespace macos = tallyhop::platform::macos;
     if (!saved) {
         std::fprintf(stderr, "tallyhop: %s; the download stays as %s\n",
                      saved.error().message.c_str(), target.partial.c_str());
+        macos::show_user_notice("Download kept under a temporary name", target.partial.string());
+        return;
     }
+    macos::show_user_notice("Download finished",
+                            saved->filename().string() + " is in " + target.folder.string());
 }
 
 - (void)download:(WKDownload*)download
@@ -331,8 +337,13 @@ namespace macos = tallyhop::platform::macos;
     }
     std::error_code ignored;
     std::filesystem::remove(found->second.partial, ignored);
+    const std::string reason = macos::from_ns(error.localizedDescription);
     std::fprintf(stderr, "tallyhop: download of %s failed: %s\n", found->second.name.c_str(),
-                 macos::from_ns(error.localizedDescription).c_str());
+                 reason.c_str());
+    // A download the shell or the user cancelled is not news.
+    if (!([error.domain isEqualToString:NSURLErrorDomain] && error.code == NSURLErrorCancelled)) {
+        macos::show_user_notice("Download failed", found->second.name + ": " + reason);
+    }
     _downloads.erase(found);
 }
 
