@@ -100,7 +100,9 @@ public:
         m_hooks = std::move(hooks);
         NSApp.delegate = m_delegate;
         // The download notices show as banners while the shell is the active application too.
-        [UNUserNotificationCenter currentNotificationCenter].delegate = m_delegate;
+        if (user_notices_available()) {
+            [UNUserNotificationCenter currentNotificationCenter].delegate = m_delegate;
+        }
         [NSApp run];
         m_windows.clear();
         return m_exit_code;

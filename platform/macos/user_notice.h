@@ -10,7 +10,12 @@
 
 namespace tallyhop::platform::macos {
 
-// Shows one notice, its title and body clipped as on Linux; callable from any thread.
+// Whether notices can be shown: the notification center serves bundled applications only (it
+// throws for a process without a bundle identifier).
+bool user_notices_available();
+
+// Shows one notice, its title and body clipped as on Linux; callable from any thread. Nothing
+// happens where notices are not available.
 void show_user_notice(const std::string& title, const std::string& body);
 
 // How a notice is presented while the application is active (the notification center's delegate

@@ -5,7 +5,14 @@
 
 namespace tallyhop::platform::macos {
 
+bool user_notices_available() {
+    return [NSBundle mainBundle].bundleIdentifier != nil;
+}
+
 void show_user_notice(const std::string& title, const std::string& body) {
+    if (!user_notices_available()) {
+        return;
+    }
     UNMutableNotificationContent* content = [[UNMutableNotificationContent alloc] init];
     content.title = to_ns(clip_notification_text(title, max_notification_title_bytes));
     content.body = to_ns(clip_notification_text(body, max_notification_body_bytes));
