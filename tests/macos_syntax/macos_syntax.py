@@ -10,6 +10,9 @@ GNUstep's. Three checks:
   macos-target  the same told it targets macOS 10.15, so an unguarded macOS 11+ call fails
   delegates     every method a class implements is declared by the class, its superclasses or a
                 protocol it claims (a misspelled optional delegate method compiles silently)
+  webkit-copies each given copy of a WebKit header says where it comes from (WebKit's repository,
+                a path, a commit), keeps WebKit's licence, and holds no declaration of ours
+                (our availability marker) and no unreleased version (WK_MAC_TBA)
 
   macos_syntax.py prepare FOLDER            makes the include folder clang needs (configure time)
   macos_syntax.py check --mode M ... FILE...
@@ -293,11 +296,43 @@ def check_delegates(args, path):
     return (1 if problems else 0), "\n".join(problems)
 
 
+# ---- webkit-copies ---------------------------------------------------------------------------
+
+WEBKIT_ORIGIN = re.compile(r"// Origin: WebKit's repository \(WebKit/WebKit\), "
+                           r"Source/WebKit/\S+\.h,\n// (a revision later than )?commit [0-9a-f]{40}")
+WEBKIT_LICENCE = [
+    "Apple Inc. All rights reserved.",
+    "Redistribution and use in source and binary forms, with or without",
+    "THIS SOFTWARE IS PROVIDED BY APPLE INC. AND ITS CONTRIBUTORS ``AS IS''",
+]
+NOT_WEBKITS = ["TALLYHOP_", "WK_MAC_TBA", "WK_IOS_TBA"]
+
+
+def check_webkit_copy(path):
+    with open(path) as f:
+        text = f.read()
+    name = os.path.basename(path)
+    problems = []
+    if not text.startswith(f"// WebKit's public {name},"):
+        problems.append("does not open by naming the WebKit header it is a copy of")
+    if not WEBKIT_ORIGIN.search(text):
+        problems.append("names no origin (WebKit's repository, the header's path, a commit)")
+    problems += [f"lacks WebKit's licence line '{line}'" for line in WEBKIT_LICENCE
+                 if line not in text]
+    # Our note at the top may name them; the declarations may not.
+    code = "\n".join(line for line in text.splitlines() if not line.startswith("//"))
+    problems += [f"holds '{word}', which no released WebKit header has" for word in NOT_WEBKITS
+                 if word in code]
+    return (1 if problems else 0), "\n".join(f"{path}: error: {p}" for p in problems)
+
+
 # ---- driver ----------------------------------------------------------------------------------
 
 def check_file(args, path):
     if args.mode == "delegates":
         return check_delegates(args, path)
+    if args.mode == "webkit-copies":
+        return check_webkit_copy(path)
     result = run([args.clang] + compile_flags(args, args.mode) + [path])
     return result.returncode, result.stdout + result.stderr
 
@@ -323,7 +358,7 @@ def main():
     p.add_argument("folder")
     p.add_argument("--clang", default="clang++")
     c = sub.add_parser("check")
-    c.add_argument("--mode", choices=["appkit", "macos-target", "delegates"], required=True)
+    c.add_argument("--mode", choices=["appkit", "macos-target", "delegates", "webkit-copies"], required=True)
     c.add_argument("--include-folder", required=True)
     c.add_argument("--source-root", required=True)
     c.add_argument("--generated", required=True)
