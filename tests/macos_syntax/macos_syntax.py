@@ -10,6 +10,9 @@ GNUstep's. Three checks:
   macos-target  the same told it targets macOS 10.15, so an unguarded macOS 11+ call fails
   delegates     every method a class implements is declared by the class, its superclasses or a
                 protocol it claims (a misspelled optional delegate method compiles silently)
+  scheme-tasks  a scheme task is answered only through the scheme task table: the task's answer
+                messages are sent only in answer(), which only the table calls, from the main
+                queue (the table's own rules - once, never after a stop - are unit-tested)
   webkit-copies each given copy of a WebKit header says where it comes from (WebKit's repository,
                 a path, a commit), keeps WebKit's licence, and holds no declaration of ours
                 (our availability marker) and no unreleased version (WK_MAC_TBA)
@@ -296,6 +299,60 @@ def check_delegates(args, path):
     return (1 if problems else 0), "\n".join(problems)
 
 
+# ---- scheme-tasks ----------------------------------------------------------------------------
+
+TASK_ANSWERS = re.compile(r"\[\s*[\w.]+\s+(didReceiveResponse|didReceiveData|didFinish|didFailWithError)"
+                          r"\b")
+TABLE_CONSTRUCTION = re.compile(r"make_unique<\s*(?:TaskTable|[\w:]*SchemeTaskTable<[^>]*>)\s*>\s*\(")
+
+
+def balanced_end(text, start, opener, closer):
+    """The index just past the bracket that closes the one at `start`."""
+    depth = 0
+    for i in range(start, len(text)):
+        if text[i] == opener:
+            depth += 1
+        elif text[i] == closer:
+            depth -= 1
+            if depth == 0:
+                return i + 1
+    return len(text)
+
+
+def check_scheme_tasks(path):
+    with open(path) as f:
+        source = f.read()
+    if "WKURLSchemeTask" not in source:
+        return 0, ""
+    line_of = lambda index: source.count("\n", 0, index) + 1
+    problems = []
+    definition = re.search(r"\bvoid\s+answer\s*\(\s*id\s*<\s*WKURLSchemeTask\s*>", source)
+    body = (0, 0)
+    if definition:
+        open_brace = source.index("{", definition.end())
+        body = (definition.start(), balanced_end(source, open_brace, "{", "}"))
+    for send in TASK_ANSWERS.finditer(source):
+        if not body[0] <= send.start() < body[1]:
+            problems.append(f"{path}:{line_of(send.start())}: error: sends {send.group(1)} to a "
+                            f"scheme task outside answer(): only the scheme task table may answer")
+    tables = []
+    for construction in TABLE_CONSTRUCTION.finditer(source):
+        end = balanced_end(source, construction.end() - 1, "(", ")")
+        tables.append((construction.start(), end))
+        arguments = source[construction.end():end]
+        if "dispatch_get_main_queue()" not in arguments or "dispatch_get_global_queue" in arguments:
+            problems.append(f"{path}:{line_of(construction.start())}: error: the scheme task "
+                            f"table's answers are not posted to the main queue")
+    if not tables:
+        problems.append(f"{path}: error: scheme tasks are answered without a scheme task table")
+    for call in re.finditer(r"\banswer\s*\(", source):
+        inside = body[0] <= call.start() < body[1] or any(a <= call.start() < b for a, b in tables)
+        if not inside:
+            problems.append(f"{path}:{line_of(call.start())}: error: answer() called outside the "
+                            f"scheme task table")
+    return (1 if problems else 0), "\n".join(problems)
+
+
 # ---- webkit-copies ---------------------------------------------------------------------------
 
 WEBKIT_ORIGIN = re.compile(r"// Origin: WebKit's repository \(WebKit/WebKit\), "
@@ -333,6 +390,8 @@ def check_file(args, path):
         return check_delegates(args, path)
     if args.mode == "webkit-copies":
         return check_webkit_copy(path)
+    if args.mode == "scheme-tasks":
+        return check_scheme_tasks(path)
     result = run([args.clang] + compile_flags(args, args.mode) + [path])
     return result.returncode, result.stdout + result.stderr
 
@@ -358,7 +417,7 @@ def main():
     p.add_argument("folder")
     p.add_argument("--clang", default="clang++")
     c = sub.add_parser("check")
-    c.add_argument("--mode", choices=["appkit", "macos-target", "delegates", "webkit-copies"], required=True)
+    c.add_argument("--mode", choices=["appkit", "macos-target", "delegates", "scheme-tasks", "webkit-copies"], required=True)
     c.add_argument("--include-folder", required=True)
     c.add_argument("--source-root", required=True)
     c.add_argument("--generated", required=True)
