@@ -2,7 +2,7 @@
 
 #include "app/application_parts.h"
 
-namespace tallyhop {
+namespace tallyhop::app {
 
 Application::Application(std::unique_ptr<Parts> parts) : m_parts(std::move(parts)) {}
 
@@ -21,13 +21,13 @@ const config::ShellConfig& Application::config() const {
 platform::Platform& Application::platform() {
     return *m_parts->platform;
 }
-app::WindowRegistry& Application::windows() {
+WindowRegistry& Application::windows() {
     return m_parts->windows;
 }
-app::MenuRegistry& Application::menus() {
+MenuRegistry& Application::menus() {
     return m_parts->menus;
 }
-app::RunCycle& Application::run_cycle() {
+RunCycle& Application::run_cycle() {
     return *m_parts->run_cycle;
 }
 TaskRunner& Application::tasks() {
@@ -51,7 +51,7 @@ const bridge::PageScripts& Application::page_scripts() const {
 services::ServiceRegistry& Application::services() {
     return m_parts->services;
 }
-app::PageBridge& Application::page_bridge() {
+PageBridge& Application::page_bridge() {
     return *m_parts->page_bridge;
 }
 
@@ -91,4 +91,4 @@ bool Application::run_and_wait_on_main(const std::function<void()>& task) {
     return m_parts->main_thread_calls.run_and_wait(task);
 }
 
-}  // namespace tallyhop
+}  // namespace tallyhop::app

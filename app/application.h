@@ -12,20 +12,20 @@
 #include "platform/platform.h"
 #include "services/service_context.h"
 
-namespace tallyhop {
-namespace app {
+namespace tallyhop::bridge {
+class InvokeKey;
+class PageScripts;
+}  // namespace tallyhop::bridge
+namespace tallyhop::services {
+class ServiceRegistry;
+}  // namespace tallyhop::services
+
+namespace tallyhop::app {
+
 class WindowRegistry;
 class MenuRegistry;
 class RunCycle;
 class PageBridge;
-}  // namespace app
-namespace bridge {
-class InvokeKey;
-class PageScripts;
-}  // namespace bridge
-namespace services {
-class ServiceRegistry;
-}  // namespace services
 
 class Application final : public services::ServiceContext {
 public:
@@ -46,11 +46,11 @@ public:
     std::vector<platform::Window*> open_windows() override;
     Result<void> install_application_menu(platform::ApplicationMenu menu) override;
 
-    app::WindowRegistry& windows();
-    app::MenuRegistry& menus();
-    app::RunCycle& run_cycle();
+    WindowRegistry& windows();
+    MenuRegistry& menus();
+    RunCycle& run_cycle();
     services::ServiceRegistry& services();
-    app::PageBridge& page_bridge();
+    PageBridge& page_bridge();
     const bridge::InvokeKey& invoke_key() const;
     const bridge::PageScripts& page_scripts() const;
 
@@ -71,4 +71,4 @@ private:
     std::unique_ptr<Parts> m_parts;
 };
 
-}  // namespace tallyhop
+}  // namespace tallyhop::app

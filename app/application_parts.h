@@ -22,7 +22,7 @@
 #include "services/service.h"
 #include "services/service_registry.h"
 
-namespace tallyhop {
+namespace tallyhop::app {
 
 struct Application::Parts {
     Parts(config::ShellConfig config_context, std::unique_ptr<platform::Platform> event_loop,
@@ -38,19 +38,19 @@ struct Application::Parts {
     std::unique_ptr<platform::Platform> platform;
     bridge::InvokeKey invoke_key;
     bridge::PageScripts page_scripts;
-    app::WindowRegistry windows;
-    app::MenuRegistry menus;
+    WindowRegistry windows;
+    MenuRegistry menus;
     bridge::PendingChannelData pending_channel_data;
     services::ResourceTable resources;
     std::unique_ptr<bridge::EventBus> events;
     services::ServiceRegistry services;
     // Both transports, the key check, authorization and dispatch; connected last at start-up.
-    std::unique_ptr<app::PageBridge> page_bridge;
-    std::unique_ptr<app::RunCycle> run_cycle;
+    std::unique_ptr<PageBridge> page_bridge;
+    std::unique_ptr<RunCycle> run_cycle;
     std::thread::id main_thread;
     MainThreadCalls main_thread_calls;
     // Last, so that it is destroyed first: its workers may still use everything above.
     TaskRunner tasks;
 };
 
-}  // namespace tallyhop
+}  // namespace tallyhop::app

@@ -8,11 +8,9 @@
 #include "base/result.h"
 #include "platform/main_window_settings.h"
 
-namespace tallyhop {
-class Application;
-}
-
 namespace tallyhop::app {
+
+class Application;
 
 inline constexpr std::string_view main_window_label = "main";
 

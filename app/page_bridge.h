@@ -13,11 +13,9 @@
 #include "platform/platform.h"
 #include "services/call_dispatcher.h"
 
-namespace tallyhop {
-class Application;
-}
-
 namespace tallyhop::app {
+
+class Application;
 
 class PageBridge {
 public:

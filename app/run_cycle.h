@@ -11,11 +11,9 @@
 #include "app/shell_builder.h"
 #include "platform/platform.h"
 
-namespace tallyhop {
-class Application;
-}
-
 namespace tallyhop::app {
+
+class Application;
 
 class RunCycle {
 public:

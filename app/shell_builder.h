@@ -12,11 +12,9 @@
 #include "bridge/invoke_key.h"
 #include "services/service.h"
 
-namespace tallyhop {
-class Application;
-}
-
 namespace tallyhop::app {
+
+class Application;
 
 // Runs once, when the event loop reports ready.
 using SetupStep = std::function<Result<void>(Application&)>;

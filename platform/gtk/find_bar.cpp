@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/test_settings.h"
+#include "platform/harness_environment.h"
 
 namespace tallyhop::platform::gtk {
 namespace {

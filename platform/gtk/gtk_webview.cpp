@@ -9,8 +9,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/harness_environment.h"
 #include "platform/port_message.h"
-#include "platform/test_settings.h"
 #include "platform/zoom_steps.h"
 
 namespace tallyhop::platform::gtk {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "base/private_directory.h"
+#include "platform/harness_environment.h"
 #include "platform/platform.h"
 #include "platform/spelling_languages.h"
-#include "platform/test_settings.h"
 
 namespace tallyhop::platform::gtk {
 namespace {
@@ -86,13 +86,13 @@ Result<std::unique_ptr<WebContext>> WebContext::create(SchemeHandler ipc_handler
 
     enable_spell_checking(web_context);
 
-    if (auto applied = context->apply_test_settings(); !applied) {
+    if (auto applied = context->apply_harness_environment(); !applied) {
         return applied.error();
     }
     return context;
 }
 
-Result<void> WebContext::apply_test_settings() {
+Result<void> WebContext::apply_harness_environment() {
     if (auto proxy = test_proxy()) {
         WebKitNetworkProxySettings* settings =
             webkit_network_proxy_settings_new(proxy->c_str(), nullptr);

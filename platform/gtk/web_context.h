@@ -32,7 +32,7 @@ public:
 
 private:
     explicit WebContext(SchemeHandler ipc_handler);
-    Result<void> apply_test_settings();
+    Result<void> apply_harness_environment();
     static void ipc_request_cb(WebKitURISchemeRequest* request, gpointer self);
     static void initialize_notification_permissions_cb(WebKitWebContext*, gpointer self);
     void initialize_notification_permissions();

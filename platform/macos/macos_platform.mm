@@ -10,10 +10,10 @@
 #include "platform/application_menu.h"
 #include "platform/macos/about_panel_options.h"
 #include "platform/macos/cocoa_text.h"
+#include "platform/macos/harness_environment.h"
 #include "platform/macos/macos_window.h"
 #include "platform/macos/menu_bar.h"
 #include "platform/macos/screen_geometry.h"
-#include "platform/macos/test_settings.h"
 #include "platform/macos/user_notice.h"
 
 namespace tallyhop::platform::macos {

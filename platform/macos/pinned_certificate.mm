@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/macos/test_settings.h"
+#include "platform/macos/harness_environment.h"
 
 namespace tallyhop::platform::macos {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "config/window_icon.h"
-#include "services/core/command_service.h"
+#include "services/command_service.h"
 #include "services/resource_table.h"
 
 namespace tallyhop::services {

@@ -6,7 +6,7 @@
 #include "bridge/event_name.h"
 #include "bridge/event_scripts.h"
 #include "ipc/arguments.h"
-#include "services/core/page_script.h"
+#include "services/page_script.h"
 
 namespace tallyhop::services {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "bridge/event_target.h"
-#include "services/core/command_service.h"
+#include "services/command_service.h"
 
 namespace tallyhop::bridge {
 class EventBus;

@@ -1,7 +1,7 @@
 // The "image" and "resources" services over the shared resource table.
 #pragma once
 
-#include "services/core/command_service.h"
+#include "services/command_service.h"
 #include "services/resource_table.h"
 
 namespace tallyhop::services {

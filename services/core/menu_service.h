@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/application_menu.h"
-#include "services/core/command_service.h"
+#include "services/command_service.h"
 #include "services/resource_table.h"
 #include "services/service_context.h"
 

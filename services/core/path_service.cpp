@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ipc/arguments.h"
-#include "services/core/page_script.h"
+#include "services/page_script.h"
 
 namespace tallyhop::services {
 namespace {

@@ -2,8 +2,8 @@
 // publishes the separators as BridgeObject.plugins.path.
 #pragma once
 
-#include "services/core/base_directory.h"
-#include "services/core/command_service.h"
+#include "services/base_directory.h"
+#include "services/command_service.h"
 
 namespace tallyhop::services {
 

@@ -6,7 +6,7 @@
 #include "bridge/shell_events.h"
 #include "config/build_settings.h"
 #include "ipc/arguments.h"
-#include "services/core/page_script.h"
+#include "services/page_script.h"
 #include "services/service_context.h"
 
 namespace tallyhop::services {

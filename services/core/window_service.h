@@ -3,7 +3,7 @@
 // print function through the bridge. Window work happens on the main thread.
 #pragma once
 
-#include "services/core/command_service.h"
+#include "services/command_service.h"
 #include "services/service_context.h"
 
 namespace tallyhop::services {

@@ -8,10 +8,10 @@
 
 #include "config/shell_config.h"
 #include "ipc/arguments.h"
-#include "services/core/page_script.h"
 #include "services/opener/application_opener_system.h"
 #include "services/opener/denied_url_forms.h"
 #include "services/opener/path_scope.h"
+#include "services/page_script.h"
 #include "services/service_context.h"
 
 namespace tallyhop::services::opener {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/core/base_directory.h"
-#include "services/core/command_service.h"
+#include "services/base_directory.h"
+#include "services/command_service.h"
 #include "services/opener/opener_scope_entry.h"
 #include "services/opener/opener_settings.h"
 #include "services/opener/opener_system.h"

@@ -9,7 +9,7 @@
 
 #include "base/glob.h"
 #include "base/result.h"
-#include "services/core/base_directory.h"
+#include "services/base_directory.h"
 
 namespace tallyhop::services::opener {
 

@@ -27,7 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SITE_DIR = os.path.join(HERE, "site")
 
 # The host names the test certificate names. The test build trusts the certificate for the same
-# hosts (platform/test_settings.h); keep the two lists equal.
+# hosts (platform/harness_environment.h); keep the two lists equal.
 CERT_HOSTS = ["tallyhop.app", "www.tallyhop.app", "sub.tallyhop.app",
               "other.example", "www.other.example", "localhost"]
 

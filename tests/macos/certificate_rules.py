@@ -5,7 +5,7 @@ refuses the test site and every launch test times out, while Linux (which pins t
 certificate) never notices. Checked here with openssl on the certificate the harness makes:
 
   a leaf (basicConstraints CA:FALSE), extendedKeyUsage serverAuth, every host of the harness and
-  of the test build (platform/test_settings.h) in subjectAltName, RSA of 2048 bits or more, a
+  of the test build (platform/harness_environment.h) in subjectAltName, RSA of 2048 bits or more, a
   SHA-2 signature, at most 825 days of validity.
 """
 
@@ -25,7 +25,7 @@ import harness  # noqa: E402
 
 
 def test_build_hosts():
-    with open(os.path.join(ROOT, "platform", "test_settings.h")) as f:
+    with open(os.path.join(ROOT, "platform", "harness_environment.h")) as f:
         text = f.read()
     block = re.search(r"test_certificate_hosts = \{(.*?)\};", text, re.S).group(1)
     return re.findall(r'"([^"]+)"', block)

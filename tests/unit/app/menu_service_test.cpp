@@ -17,6 +17,7 @@
 namespace tallyhop::services {
 namespace {
 
+using app::Application;
 using platform::fake::FakePlatform;
 using test::TestCall;
 

@@ -100,15 +100,6 @@ TEST(MacMenuRoles, MetaIsCommandAndEveryModifierHasItsBit) {
     EXPECT_EQ(modifier_mask(platform::modifier_none), 0u);
 }
 
-const PlannedItem* find(const std::vector<PlannedItem>& items, std::string_view title) {
-    for (const auto& item : items) {
-        if (item.title == title) {
-            return &item;
-        }
-    }
-    return nullptr;
-}
-
 TEST(MacMenuPlan, TitlesLoseMarkersItemsKeepIdsAndStateAndTopLevelItemsAreDropped) {
     platform::MenuItem custom = platform::make_role_item(MenuRole::Copy, "Tallyhop");
     custom.label = "Copy &&& Keep";

@@ -1,4 +1,4 @@
-#include "services/core/page_script.h"
+#include "services/page_script.h"
 
 #include "base/script_template.h"
 #include "ipc/protocol_names.h"

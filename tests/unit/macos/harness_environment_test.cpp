@@ -1,11 +1,11 @@
-#include "platform/macos/test_settings.h"
+#include "platform/macos/harness_environment.h"
 
 #include <gtest/gtest.h>
 
 namespace tallyhop::platform::macos {
 namespace {
 
-TEST(MacTestSettings, ProxyAddressesGiveHostAndPort) {
+TEST(MacHarnessEnvironment, ProxyAddressesGiveHostAndPort) {
     struct Case {
         const char* address;
         std::optional<ProxyEndpoint> endpoint;
@@ -38,7 +38,7 @@ TEST(MacTestSettings, ProxyAddressesGiveHostAndPort) {
     }
 }
 
-TEST(MacTestSettings, PemCertificateBecomesItsDerBytes) {
+TEST(MacHarnessEnvironment, PemCertificateBecomesItsDerBytes) {
     // "0\x82\x01\x0a" + "hi" in base64, wrapped like a PEM file, with text around it.
     const char* pem =
         "subject=CN = tallyhop.app\n"
@@ -55,7 +55,7 @@ TEST(MacTestSettings, PemCertificateBecomesItsDerBytes) {
     EXPECT_EQ(*padded, "a");
 }
 
-TEST(MacTestSettings, BrokenPemIsAnErrorNotGarbage) {
+TEST(MacHarnessEnvironment, BrokenPemIsAnErrorNotGarbage) {
     const char* cases[] = {
         "",
         "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n",

@@ -1,5 +1,5 @@
-// What WebKit's Cocoa API needs of the test build's settings (platform/test_settings.h): the proxy
-// as a host and port for a Network framework endpoint, the certificate as DER bytes for the
+// What WebKit's Cocoa API needs of the test build's settings (platform/harness_environment.h): the
+// proxy as a host and port for a Network framework endpoint, the certificate as DER bytes for the
 // Security framework.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "platform/test_settings.h"
+#include "platform/harness_environment.h"
 
 namespace tallyhop::platform::macos {
 

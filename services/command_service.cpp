@@ -1,4 +1,4 @@
-#include "services/core/command_service.h"
+#include "services/command_service.h"
 
 #include "base/task_runner.h"
 #include "ipc/respond.h"

@@ -1,4 +1,4 @@
-#include "platform/test_settings.h"
+#include "platform/harness_environment.h"
 
 #include <cstdlib>
 #include <iostream>

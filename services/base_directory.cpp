@@ -1,4 +1,4 @@
-#include "services/core/base_directory.h"
+#include "services/base_directory.h"
 
 #include <array>
 #include <cstdlib>

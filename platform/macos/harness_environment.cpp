@@ -1,4 +1,4 @@
-#include "platform/macos/test_settings.h"
+#include "platform/macos/harness_environment.h"
 
 #include <algorithm>
 #include <cctype>
