@@ -7,16 +7,27 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/download_names.h"
 
 namespace tallyhop::platform {
 namespace {
 
-constexpr int most_candidates = 10000;
+// A name taken between the listing and the link is found by listing again, a few times.
+constexpr int most_listings = 8;
 
 Error system_error(const std::string& what, int code) {
     return make_error(what + ": " + std::strerror(code));
+}
+
+std::unordered_set<std::string> names_in(const std::filesystem::path& folder) {
+    std::unordered_set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
 }
 
 }  // namespace
@@ -45,8 +56,10 @@ Result<std::filesystem::path> reserve_partial_path(const std::filesystem::path& 
 Result<std::filesystem::path> publish_download(const std::filesystem::path& partial,
                                                const std::filesystem::path& folder,
                                                const std::string& name) {
-    for (int n = 0; n < most_candidates; ++n) {
-        const std::filesystem::path candidate = folder / numbered_name(name, n);
+    // The first free numbered name comes from one listing of the folder, not from trying names
+    // one by one: a folder with thousands of "name (n)" files costs one listing.
+    for (int listing = 0; listing < most_listings; ++listing) {
+        const std::filesystem::path candidate = folder / free_name(name, names_in(folder));
         // link() fails instead of replacing a file that appeared meanwhile.
         if (::link(partial.c_str(), candidate.c_str()) == 0) {
             ::unlink(partial.c_str());

@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string_view>
 #include <system_error>
-#include <unordered_set>
 
+#include "base/diagnostic_text.h"
+#include "platform/download_files.h"
 #include "platform/download_names.h"
 
 namespace tallyhop::platform::gtk {
@@ -18,8 +18,6 @@ namespace {
 // WebKit writes to the destination's name plus ".wkdownload" until the data is complete.
 constexpr std::size_t longest_partial_name =
     longest_file_name - std::string_view(".wkdownload").size();
-// A name taken between the listing and the link is found by listing again, a few times.
-constexpr int most_listings = 8;
 
 // One download in flight; deleted when WebKit is done with it.
 struct PendingDownload {
@@ -39,38 +37,6 @@ std::filesystem::path create_partial(const std::filesystem::path& folder, const 
     }
     close(fd);
     return pattern;
-}
-
-std::unordered_set<std::string> names_in(const std::filesystem::path& folder) {
-    std::unordered_set<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-// Gives the finished file the first free numbered name, chosen from one listing of the folder.
-// link() fails instead of replacing a file that appeared meanwhile; a file system without hard
-// links gets a checked rename.
-std::filesystem::path publish(const std::filesystem::path& partial,
-                              const std::filesystem::path& folder, const std::string& name) {
-    for (int listing = 0; listing < most_listings; ++listing) {
-        const std::filesystem::path candidate = folder / free_name(name, names_in(folder));
-        if (link(partial.c_str(), candidate.c_str()) == 0) {
-            unlink(partial.c_str());
-            return candidate;
-        }
-        if (errno == EEXIST) {
-            continue;
-        }
-        std::error_code exists_error;
-        if (!std::filesystem::exists(candidate, exists_error) && !exists_error &&
-            std::rename(partial.c_str(), candidate.c_str()) == 0) {
-            return candidate;
-        }
-    }
-    return {};
 }
 
 void notify(const PendingDownload& pending, const std::string& title, const std::string& body) {
@@ -103,8 +69,9 @@ void failed_cb(WebKitDownload*, GError* error, gpointer data) {
     if (!pending->partial.empty()) {
         unlink(pending->partial.c_str());
     }
-    std::fprintf(stderr, "tallyhop: download of %s failed: %s\n", pending->name.c_str(),
-                 error->message);
+    std::fprintf(stderr, "tallyhop: download of %s failed: %s\n",
+                 diagnostic_text(pending->name, max_diagnostic_text_bytes).c_str(),
+                 diagnostic_text(error->message, max_diagnostic_text_bytes).c_str());
     if (!g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
         notify(*pending, "Download failed", pending->name + ": " + error->message);
     }
@@ -115,15 +82,17 @@ void finished_cb(WebKitDownload*, gpointer data) {
     if (pending->failed || pending->partial.empty()) {
         return;
     }
-    const std::filesystem::path saved = publish(pending->partial, pending->folder, pending->name);
-    if (saved.empty()) {
+    const auto saved = publish_download(pending->partial, pending->folder, pending->name);
+    if (!saved) {
         std::fprintf(stderr, "tallyhop: cannot name the download %s in %s; it stays as %s\n",
-                     pending->name.c_str(), pending->folder.c_str(), pending->partial.c_str());
+                     diagnostic_text(pending->name, max_diagnostic_text_bytes).c_str(),
+                     pending->folder.c_str(),
+                     diagnostic_text(pending->partial.string(), max_diagnostic_text_bytes).c_str());
         notify(*pending, "Download kept under a temporary name", pending->partial.string());
         return;
     }
     notify(*pending, "Download finished",
-           saved.filename().string() + " is in " + pending->folder.string());
+           saved->filename().string() + " is in " + pending->folder.string());
 }
 
 }  // namespace
