@@ -356,7 +356,7 @@ def check_scheme_tasks(path):
 # ---- webkit-copies ---------------------------------------------------------------------------
 
 WEBKIT_ORIGIN = re.compile(r"// Origin: WebKit's repository \(WebKit/WebKit\), "
-                           r"Source/WebKit/\S+\.h,\n// (a revision later than )?commit [0-9a-f]{40}")
+                           r"Source/WebKit/\S+\.h,\n// commit [0-9a-f]{40}\.")
 WEBKIT_LICENCE = [
     "Apple Inc. All rights reserved.",
     "Redistribution and use in source and binary forms, with or without",

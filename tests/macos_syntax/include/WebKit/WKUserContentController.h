@@ -4,8 +4,7 @@
 // misspelt declaration here. Left out: members the backend does not use, documentation
 // comments, imports of headers not copied, and the iOS-only branches.
 // Origin: WebKit's repository (WebKit/WebKit), Source/WebKit/UIProcess/API/Cocoa/WKUserContentController.h,
-// a revision later than commit 4c4b1c291ddbc53b577fc7efef72dba34916bd06 (which predates
-// content worlds); the copy we read does not name its commit. WebKit's licence follows.
+// commit dd60462ad8806da39e9d81b6a52aa591d67fac21. WebKit's licence follows.
 /*
  * Copyright (C) 2014-2017 Apple Inc. All rights reserved.
  *

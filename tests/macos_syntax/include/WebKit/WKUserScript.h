@@ -4,10 +4,7 @@
 // misspelt declaration here. Left out: members the backend does not use, documentation
 // comments, imports of headers not copied, and the iOS-only branches.
 // Origin: WebKit's repository (WebKit/WebKit), Source/WebKit/UIProcess/API/Cocoa/WKUserScript.h,
-// commit 5a2257911d60c1be8fffdb5878b7b90794c765e9, where the content-world initializer still
-// reads WK_API_AVAILABLE(macos(WK_MAC_TBA), ios(WK_IOS_TBA)); the versions here are the ones
-// WebKit released it with (a later revision of the same file, whose commit the copy we read
-// does not name). WebKit's licence follows.
+// commit f933c4083706f2f7fb79da16fba861e510c3b196. WebKit's licence follows.
 /*
  * Copyright (C) 2014-2020 Apple Inc. All rights reserved.
  *
@@ -45,7 +42,6 @@ typedef NS_ENUM(NSInteger, WKUserScriptInjectionTime) {
     WKUserScriptInjectionTimeAtDocumentEnd
 } WK_API_AVAILABLE(macos(10.10), ios(8.0));
 
-WK_SWIFT_UI_ACTOR
 WK_CLASS_AVAILABLE(macos(10.10), ios(8.0))
 @interface WKUserScript : NSObject <NSCopying>
 
