@@ -1,6 +1,6 @@
 // Text primitives every layer shares: ASCII case (how host names, header names and schemes
-// compare) and UTF-8 (decoding, validation and repair the way a UTF-8 decoder does it: each
-// maximal ill-formed subpart becomes one U+FFFD).
+// compare), hexadecimal digits, and UTF-8 (decoding, validation and repair the way a UTF-8 decoder
+// does it: each maximal ill-formed subpart becomes one U+FFFD).
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,15 @@ constexpr char32_t to_ascii_lower(char32_t c) {
 }
 constexpr char to_ascii_upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+// The value of an ASCII hexadecimal digit in either case, or -1 for any other character.
+constexpr int hex_digit_value(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    const char lower = to_ascii_lower(c);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
 void ascii_lowercase_in_place(std::string& text);

@@ -22,7 +22,7 @@ constexpr bool is_ascii_alphanumeric(char c) {
     return is_ascii_alpha(c) || is_ascii_digit(c);
 }
 constexpr bool is_ascii_hex_digit(char c) {
-    return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return hex_digit_value(c) >= 0;
 }
 constexpr bool is_ascii(char c) {
     return static_cast<unsigned char>(c) < 0x80;
@@ -32,11 +32,6 @@ inline bool is_c0_control_or_space(char c) {
 }
 inline bool is_ascii_tab_or_newline(char c) {
     return c == '\t' || c == '\n' || c == '\r';
-}
-inline int hex_value(char c) {
-    if (is_ascii_digit(c))
-        return c - '0';
-    return (c | 0x20) - 'a' + 10;
 }
 
 bool is_ascii_string(std::string_view text);

@@ -31,7 +31,7 @@ public:
             int value = 0;
             int length = 0;
             while (length < 4 && c() != kEof && is_ascii_hex_digit(char(c()))) {
-                value = value * 0x10 + hex_value(char(c()));
+                value = value * 0x10 + hex_digit_value(char(c()));
                 ++m_pointer;
                 ++length;
             }

@@ -308,7 +308,7 @@ private:
         for (std::size_t i = 0; i < digits; ++i) {
             if (!is_ascii_hex_digit(peek()))
                 return std::nullopt;
-            value = value * 16 + std::uint32_t(hex_value(peek()));
+            value = value * 16 + std::uint32_t(hex_digit_value(peek()));
             ++m_pos;
         }
         return value;
@@ -344,7 +344,7 @@ private:
                     std::uint32_t value = 0;
                     std::size_t start = m_pos;
                     while (is_ascii_hex_digit(peek()) && value <= 0x10FFFF) {
-                        value = value * 16 + std::uint32_t(hex_value(peek()));
+                        value = value * 16 + std::uint32_t(hex_digit_value(peek()));
                         ++m_pos;
                     }
                     if (m_pos == start || value > 0x10FFFF || !consume('}'))

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/text.h"
 #include "url/host.h"
 #include "url/ipv4.h"
 #include "url/ipv6.h"
@@ -102,19 +103,6 @@ std::optional<UrlParts> without_empty_fragment(UrlParts parts) {
     return parts;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 bool is_unreserved(int byte) {
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
@@ -126,8 +114,8 @@ bool decode_unreserved(std::string& text) {
     bool changed = false;
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (text[at] == '%' && at + 2 < text.size()) {
-            int high = hex_value(text[at + 1]);
-            int low = hex_value(text[at + 2]);
+            int high = hex_digit_value(text[at + 1]);
+            int low = hex_digit_value(text[at + 2]);
             if (high >= 0 && low >= 0 && is_unreserved(high * 16 + low)) {
                 out += static_cast<char>(high * 16 + low);
                 at += 2;

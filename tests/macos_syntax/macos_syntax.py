@@ -32,6 +32,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from broken_copy import broken_copy  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 GNUSTEP_HEADERS = "/usr/include/GNUstep"
 
@@ -396,19 +399,6 @@ def check_file(args, path):
     return result.returncode, result.stdout + result.stderr
 
 
-def mutated_copy(path, old, new, folder):
-    with open(path) as f:
-        text = f.read()
-    if text.count(old) != 1:
-        sys.exit(f"the fault cannot be made: '{old}' occurs {text.count(old)} times in {path}")
-    # The copy keeps the original's name and sits in a folder of its own; the original's folder
-    # stays on the include path for its quoted includes.
-    copy = os.path.join(folder, os.path.basename(path))
-    with open(copy, "w") as f:
-        f.write(text.replace(old, new))
-    return copy
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -435,7 +425,7 @@ def main():
         if not args.expect or len(args.files) != 1:
             sys.exit("--replace needs --expect and exactly one file")
         with tempfile.TemporaryDirectory() as folder:
-            copy = mutated_copy(args.files[0], args.replace[0], args.replace[1], folder)
+            copy = broken_copy(args.files[0], args.replace[0], args.replace[1], folder)
             status, output = check_file(args, copy)
         print(output)
         if status == 0:

@@ -29,6 +29,9 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from broken_copy import broken_copy  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 PRELUDE = os.path.join(HERE, "libcxx_on_glibc.h")
 
@@ -115,17 +118,6 @@ def check_target(args, replaced=None):
     with ThreadPoolExecutor(max_workers=args.jobs) as pool:
         problems = [p for result in pool.map(one, sources) for p in result]
     return problems, len(sources)
-
-
-def broken_copy(path, old, new, folder):
-    with open(path) as f:
-        text = f.read()
-    if text.count(old) != 1:
-        sys.exit(f"the fault cannot be made: '{old}' occurs {text.count(old)} times in {path}")
-    copy = os.path.join(folder, os.path.basename(path))
-    with open(copy, "w") as f:
-        f.write(text.replace(old, new))
-    return copy
 
 
 def main():

@@ -35,6 +35,19 @@ TEST(AsciiCase, ComparesWithoutCase) {
     EXPECT_FALSE(starts_with_ignoring_ascii_case("Bear", "bearer"));
 }
 
+// Only 0-9, a-f and A-F are digits; the neighbours of the ranges, and bytes that equal a digit
+// but for bit 0x20, are not.
+TEST(HexDigits, ValueOrMinusOne) {
+    const std::pair<char, int> cases[] = {
+        {'0', 0},  {'9', 9},  {'a', 10},    {'f', 15},    {'A', 10},
+        {'F', 15}, {'/', -1}, {':', -1},    {'`', -1},    {'g', -1},
+        {'@', -1}, {'G', -1}, {'\x10', -1}, {'\xC1', -1}, {'\0', -1},
+    };
+    for (const auto& [c, value] : cases) {
+        EXPECT_EQ(hex_digit_value(c), value) << int(static_cast<unsigned char>(c));
+    }
+}
+
 TEST(Utf8, DecodesLikeADecoder) {
     struct Case {
         const char* what;

@@ -76,6 +76,18 @@ protected:
         return c.run(service);
     }
 
+    // Asks to open `target` ("url" or "path") and checks the answer: null when it was opened,
+    // otherwise the refusal that names it. True when opened.
+    bool open(const std::string& kind, const std::string& target, nlohmann::json allow,
+              nlohmann::json deny) {
+        auto answer = call("open_" + kind, {{kind, target}}, std::move(allow), std::move(deny));
+        if (answer.json == "null") {
+            return true;
+        }
+        EXPECT_EQ(answer.value(), "Not allowed to open " + kind + " " + target);
+        return false;
+    }
+
     fs::path root = fs::temp_directory_path() / ("opener-test-" + std::to_string(::getpid()));
     TaskRunner tasks{2};
     std::shared_ptr<RecordingSystem> system = std::make_shared<RecordingSystem>();
@@ -162,12 +174,9 @@ TEST_F(OpenerTest, DeniedUrlEntriesMatchTheParsedUrlToo) {
     };
     std::vector<std::string> expected_opened;
     for (const auto& c : cases) {
-        auto answer = call("open_url", {{"url", c.url}}, c.allow, deny);
+        EXPECT_EQ(open("url", c.url, c.allow, deny), c.opened) << c.url;
         if (c.opened) {
-            EXPECT_EQ(answer.json, "null") << c.url;
             expected_opened.push_back(c.url);
-        } else {
-            EXPECT_EQ(answer.value(), std::string("Not allowed to open url ") + c.url);
         }
     }
     EXPECT_EQ(system->opened, expected_opened);
@@ -213,12 +222,9 @@ TEST_F(OpenerTest, DeniedEntriesStopEverySpellingOfTheAddress) {
     };
     std::vector<std::string> expected_opened;
     for (const auto& c : cases) {
-        auto answer = call("open_url", {{"url", c.url}}, default_urls, deny);
+        EXPECT_EQ(open("url", c.url, default_urls, deny), c.opened) << c.url;
         if (c.opened) {
-            EXPECT_EQ(answer.json, "null") << c.url;
             expected_opened.push_back(c.url);
-        } else {
-            EXPECT_EQ(answer.value(), std::string("Not allowed to open url ") + c.url);
         }
     }
     EXPECT_EQ(system->opened, expected_opened);
@@ -250,12 +256,9 @@ TEST_F(OpenerTest, PathEntriesAndTheCaseOfNames) {
     };
     std::vector<std::string> expected_opened;
     for (const auto& c : cases) {
-        auto answer = call("open_path", {{"path", c.path.string()}}, c.allow, deny_secret);
+        EXPECT_EQ(open("path", c.path.string(), c.allow, deny_secret), c.opened) << c.path;
         if (c.opened) {
-            EXPECT_EQ(answer.json, "null") << c.path;
             expected_opened.push_back(c.path.string());
-        } else {
-            EXPECT_EQ(answer.value(), "Not allowed to open path " + c.path.string());
         }
     }
     EXPECT_EQ(system->opened, expected_opened);
