@@ -16,6 +16,22 @@
     resolve(value);
   };
 
+  // The bare program's call with the four headers the shell's page sends on every request call
+  // (and so with the preflight they bring): the same page-side protocol work without the shell.
+  function callWithShellHeaders(payload) {
+    const id = nextId++;
+    return fetch('ipc://localhost/echo', {
+      method: 'POST',
+      body: JSON.stringify(payload),
+      headers: {
+        'Content-Type': 'application/json',
+        'Tallyhop-Callback': '' + id,
+        'Tallyhop-Error': '' + (id + 1),
+        'Tallyhop-Invoke-Key': 'bench',
+      },
+    }).then((response) => response.json());
+  }
+
   function call(payload) {
     if (bridge) {
       return bridge.invoke('plugin:bench|echo', payload);
@@ -40,12 +56,12 @@
   }
 
   // Microseconds per call, awaited one after another; the median of three rounds.
-  async function sequential(calls) {
+  async function sequential(calls, send = call) {
     const rounds = [];
     for (let round = 0; round < 3; round++) {
       const start = performance.now();
       for (let i = 0; i < calls; i++) {
-        await call({});
+        await send({});
       }
       rounds.push(((performance.now() - start) * 1000) / calls);
     }
@@ -90,6 +106,11 @@
       await call({}); // warm-up; on "/" the shell's transport choice settles here
     }
     const result = { sequential: await sequential(settings.calls) };
+    // The shell always sends its four headers; the bare program measures both ways.
+    result.sequentialShellHeaders =
+      transport === 'request' && !bridge
+        ? await sequential(settings.calls, callWithShellHeaders)
+        : result.sequential;
     for (const width of [1, 10, 100, 1000]) {
       result['inflight' + width] = await inFlight(width, Math.max(settings.calls, 2 * width));
     }

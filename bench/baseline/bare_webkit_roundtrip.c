@@ -96,6 +96,10 @@ static void echo_request_cb(WebKitURISchemeRequest* request, gpointer user_data)
     webkit_uri_scheme_response_set_content_type(response, "application/json");
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+    /* The preflight of a call with headers of its own, answered as the shell answers it. */
+    if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "OPTIONS") == 0) {
+        soup_message_headers_append(headers, "Access-Control-Allow-Headers", "*");
+    }
     webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
