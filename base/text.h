@@ -61,6 +61,19 @@ inline char32_t next_code_point(std::string_view text, std::size_t& pos) {
 }
 
 bool is_valid_utf8(std::string_view text);
+// The longest prefix of `text` of at most `max_bytes` bytes that does not end inside a UTF-8
+// sequence: text cut to fit a limit stays readable.
+constexpr std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) {
+        return text;
+    }
+    std::size_t end = max_bytes;
+    // Continuation bytes are 10xxxxxx: back to the start of the sequence the cut falls in.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return text.substr(0, end);
+}
 // `text` with each maximal ill-formed subpart replaced by U+FFFD.
 std::string repair_utf8(std::string_view text);
 

@@ -1,5 +1,7 @@
 #include "platform/download_names.h"
 
+#include "base/text.h"
+
 namespace tallyhop::platform {
 namespace {
 
@@ -20,28 +22,16 @@ NameParts split_name(std::string_view name) {
     return {name.substr(0, dot), name.substr(dot)};
 }
 
-// The longest prefix of `text` of at most `max_bytes` that ends on a UTF-8 character boundary.
-std::string_view cut_at_character(std::string_view text, std::size_t max_bytes) {
-    if (text.size() <= max_bytes) {
-        return text;
-    }
-    std::size_t end = max_bytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return text.substr(0, end);
-}
-
 // stem + middle + extension within max_bytes, the stem giving way first.
 std::string assemble(NameParts parts, std::string_view middle, std::size_t max_bytes) {
     if (parts.extension.size() > longest_kept_extension ||
         parts.extension.size() + middle.size() >= max_bytes) {
         const std::string whole = std::string(parts.stem) + std::string(parts.extension);
         const std::size_t room = max_bytes > middle.size() ? max_bytes - middle.size() : 0;
-        return std::string(cut_at_character(whole, room)) + std::string(middle);
+        return std::string(utf8_prefix(whole, room)) + std::string(middle);
     }
     const std::size_t room = max_bytes - parts.extension.size() - middle.size();
-    std::string name(cut_at_character(parts.stem, room));
+    std::string name(utf8_prefix(parts.stem, room));
     name += middle;
     name += parts.extension;
     return name;

@@ -1,6 +1,8 @@
 // Notification coalescing, rate limit and text limits.
 #include "platform/notification_throttle.h"
 
+#include "base/text.h"
+
 namespace tallyhop::platform {
 namespace {
 
@@ -37,12 +39,8 @@ std::string clip_notification_text(std::string_view text, std::size_t max_bytes)
         return std::string(text);
     }
     constexpr std::string_view ellipsis = "...";
-    std::size_t end = max_bytes > ellipsis.size() ? max_bytes - ellipsis.size() : 0;
-    // Back to the start of a UTF-8 sequence: continuation bytes are 10xxxxxx.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return std::string(text.substr(0, end)) + std::string(ellipsis);
+    const std::size_t room = max_bytes > ellipsis.size() ? max_bytes - ellipsis.size() : 0;
+    return std::string(utf8_prefix(text, room)) + std::string(ellipsis);
 }
 
 }  // namespace tallyhop::platform

@@ -66,7 +66,7 @@ CodePointSet any_but_line_terminator() {
 // Simple case folding, the comparison key of a case-insensitive match.
 char32_t fold(char32_t c) {
     if (c < 0x80)
-        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+        return to_ascii_lower(c);
     return unicode::simple_case_fold(c);
 }
 

@@ -48,6 +48,26 @@ TEST(HexDigits, ValueOrMinusOne) {
     }
 }
 
+// A cut never leaves half a character: it backs off to the start of the sequence it falls in.
+TEST(Utf8, PrefixEndsOnACharacter) {
+    const struct {
+        std::string_view text;
+        std::size_t max_bytes;
+        std::string_view prefix;
+    } cases[] = {
+        {"abc", 5, "abc"},
+        {"abc", 2, "ab"},
+        {"a\xC3\xA9", 2, "a"},  // inside a two-byte sequence
+        {"a\xC3\xA9", 3, "a\xC3\xA9"},
+        {"\xF0\x9F\x98\x80x", 3, ""},  // inside a four-byte sequence at the start
+        {"\xF0\x9F\x98\x80x", 4, "\xF0\x9F\x98\x80"},
+        {"abc", 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8_prefix(c.text, c.max_bytes), c.prefix) << c.text << " / " << c.max_bytes;
+    }
+}
+
 TEST(Utf8, DecodesLikeADecoder) {
     struct Case {
         const char* what;
