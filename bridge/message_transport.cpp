@@ -2,8 +2,8 @@
 
 #include "bridge/callback_script.h"
 #include "bridge/header_text.h"
-#include "bridge/page_json.h"
 #include "bridge/page_json_scanner.h"
+#include "ipc/page_json.h"
 #include "ipc/protocol_names.h"
 #include "ipc/respond.h"
 #include "url/url.h"
@@ -208,7 +208,7 @@ private:
 }  // namespace
 
 std::optional<ipc::BridgeCall> read_usual_message(std::string_view text) {
-    if (text.size() > max_page_json_bytes) {
+    if (text.size() > ipc::max_page_json_bytes) {
         return std::nullopt;
     }
     PageJsonScanner scanner(text);
@@ -267,25 +267,20 @@ std::optional<ipc::BridgeCall> read_usual_message(std::string_view text) {
     call.command = *command;
     call.callback = *callback;
     call.error = *error;
-    call.body = ipc::CheckedJsonText{std::string(*payload)};
+    call.arguments = ipc::CallArguments::from_checked_text(std::string(*payload));
     call.invoke_key = *key;
     return call;
 }
 
-Result<ipc::BridgeCall> parse_message(std::string_view text, JsonBody body) {
+Result<ipc::BridgeCall> parse_message(std::string_view text) {
     if (auto usual = read_usual_message(text)) {
-        if (body == JsonBody::value) {
-            if (auto value = read_body_value(usual->body); !value) {
-                return value.error();
-            }
-        }
         return std::move(*usual);
     }
     return read_whole_message(text);
 }
 
 Result<ipc::BridgeCall> read_whole_message(std::string_view text) {
-    auto read = read_page_json(text);
+    auto read = ipc::read_page_json(text);
     if (!read) {
         return read.error();
     }
@@ -314,7 +309,7 @@ Result<ipc::BridgeCall> read_whole_message(std::string_view text) {
         return make_error("missing field `payload`");
     }
     // Moved, not copied: nothing reads the payload from the message again.
-    call.body = std::move(*payload);
+    call.arguments = ipc::CallArguments::from_value(std::move(*payload));
     if (auto options = read_options(message, call); !options) {
         return options.error();
     }
@@ -327,11 +322,11 @@ Result<ipc::BridgeCall> read_whole_message(std::string_view text) {
 }
 
 std::optional<MessageEnvelope> read_envelope(std::string_view text) {
-    if (nul_byte_error(text)) {
+    if (ipc::nul_byte_error(text)) {
         return std::nullopt;
     }
     EnvelopeReader reader;
-    std::string readable = replace_lone_surrogate_escapes(text);
+    std::string readable = ipc::replace_lone_surrogate_escapes(text);
     if (!json::sax_parse(readable.begin(), readable.end(), &reader)) {
         return std::nullopt;
     }
@@ -367,7 +362,7 @@ void MessageTransport::handle(const platform::PageCaller& caller, std::string_vi
     if (caller.webview_gone()) {
         return;
     }
-    auto call = parse_message(text, JsonBody::checked_text);
+    auto call = parse_message(text);
     if (!call) {
         // The reason goes to the console; and to the call's error callback too, when the
         // message names its callbacks and carries the right key, so that its promise settles.

@@ -10,14 +10,13 @@
 
 #include "base/result.h"
 #include "bridge/key_check.h"
-#include "bridge/page_json.h"
 #include "bridge/request_transport.h"
 #include "ipc/bridge_call.h"
 
 namespace tallyhop::bridge {
 
 // Reads the message text into a call without its origin. The error is the reader's message.
-Result<ipc::BridgeCall> parse_message(std::string_view text, JsonBody body = JsonBody::value);
+Result<ipc::BridgeCall> parse_message(std::string_view text);
 
 // The call of a message of the usual shape, read without building a JSON value, its payload kept
 // as checked text; nothing when the message is of another shape (or not one at all). Where it

@@ -31,7 +31,7 @@ void PageJsonScanner::skip_whitespace() {
 
 bool PageJsonScanner::open(char closer) {
     // The reader refuses the container that opens one level deeper than its limit.
-    if (m_depth >= max_page_json_depth) {
+    if (m_depth >= ipc::max_page_json_depth) {
         return false;
     }
     m_closers[m_depth++] = closer;
@@ -334,7 +334,7 @@ bool PageJsonScanner::at_valid_end() {
 }
 
 bool is_readable_page_json(std::string_view text) {
-    if (text.size() > max_page_json_bytes) {
+    if (text.size() > ipc::max_page_json_bytes) {
         return false;
     }
     PageJsonScanner scanner(text);

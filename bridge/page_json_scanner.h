@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "bridge/page_json.h"
+#include "ipc/page_json.h"
 
 namespace tallyhop::bridge {
 
@@ -57,7 +57,7 @@ private:
     std::size_t m_depth = 0;
     bool m_non_ascii = false;
     // The closing bracket of each open container.
-    std::array<char, max_page_json_depth + 1> m_closers{};
+    std::array<char, ipc::max_page_json_depth + 1> m_closers{};
 };
 
 // Whether the bounded reader reads `text` as one JSON value without error; false is "not sure".

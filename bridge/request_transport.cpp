@@ -4,8 +4,8 @@
 
 #include "base/text.h"
 #include "bridge/header_text.h"
-#include "bridge/page_json.h"
 #include "bridge/page_json_scanner.h"
+#include "ipc/page_json.h"
 #include "ipc/protocol_names.h"
 #include "ipc/respond.h"
 #include "url/percent_encoding.h"
@@ -129,7 +129,7 @@ namespace {
 
 // Reads the request into a call; with `owned` (the same request, the caller's to give up), its
 // body and headers are moved into the call rather than copied.
-Result<ipc::BridgeCall> read_request(const platform::SchemeRequest& request, JsonBody body_form,
+Result<ipc::BridgeCall> read_request(const platform::SchemeRequest& request,
                                      platform::SchemeRequest* owned) {
     ipc::BridgeCall call;
     if (auto url = url::parse(request.url); url && !url->pathname().empty()) {
@@ -182,19 +182,21 @@ Result<ipc::BridgeCall> read_request(const platform::SchemeRequest& request, Jso
                           std::to_string(platform::SchemeRequest::max_body_bytes) + " bytes");
     }
     if (essence->is(octet_stream)) {
-        call.body = ipc::Bytes(request.body.begin(), request.body.end());
+        call.arguments =
+            ipc::CallArguments::from_bytes(ipc::Bytes(request.body.begin(), request.body.end()));
     } else if (essence->is(json_type)) {
         if (request.body.empty()) {
-            call.body = nlohmann::json::object();
-        } else if (body_form == JsonBody::checked_text && is_readable_page_json(request.body)) {
+            call.arguments = ipc::CallArguments::from_value(nlohmann::json::object());
+        } else if (is_readable_page_json(request.body)) {
             // Kept as text: a refused call never builds its value.
-            call.body = ipc::CheckedJsonText{owned ? std::move(owned->body) : request.body};
+            call.arguments = ipc::CallArguments::from_checked_text(owned ? std::move(owned->body)
+                                                                         : request.body);
         } else {
-            auto body = read_page_json(request.body);
+            auto body = ipc::read_page_json(request.body);
             if (!body) {
                 return body.error();
             }
-            call.body = std::move(*body);
+            call.arguments = ipc::CallArguments::from_value(std::move(*body));
         }
     } else {
         return make_error("content type " + std::string(content_type) + " is not implemented");
@@ -215,8 +217,8 @@ Result<ipc::BridgeCall> read_request(const platform::SchemeRequest& request, Jso
 
 }  // namespace
 
-Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request, JsonBody body_form) {
-    return read_request(request, body_form, nullptr);
+Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request) {
+    return read_request(request, nullptr);
 }
 
 platform::SchemeResponse response_for(const ipc::CallResult& result) {
@@ -276,7 +278,7 @@ void RequestTransport::handle_request(const platform::PageCaller& caller,
         respond(text_response(500, "failed to acquire webview reference"));
         return;
     }
-    auto call = read_request(request, JsonBody::checked_text, owned);
+    auto call = read_request(request, owned);
     if (!call) {
         respond(text_response(500, call.error().message));
         return;

@@ -6,15 +6,13 @@
 
 #include "base/result.h"
 #include "bridge/key_check.h"
-#include "bridge/page_json.h"
 #include "ipc/bridge_call.h"
 #include "platform/platform.h"
 
 namespace tallyhop::bridge {
 
 // Reads a POST into a call, step by step; the first failing step's message is the error.
-Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request,
-                                      JsonBody body = JsonBody::value);
+Result<ipc::BridgeCall> parse_request(const platform::SchemeRequest& request);
 
 // The response that carries a call's result to the page.
 platform::SchemeResponse response_for(const ipc::CallResult& result);

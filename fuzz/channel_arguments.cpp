@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!channel) {
                 return;
             }
-            if (auto* body = std::get_if<nlohmann::json>(&invocation.call.body)) {
-                channel->send(*body);
-                channel->send_json_text(ipc::json_text(*body));
+            if (auto body = invocation.call.arguments.value()) {
+                channel->send(**body);
+                channel->send_json_text(ipc::json_text(**body));
             }
             channel->send_bytes(ipc::Bytes(text.begin(), text.end()));
         }

@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             payload && *payload) {
             (void)ipc::json_text(**payload);
         }
-        if (auto* body = std::get_if<nlohmann::json>(&invocation.call.body)) {
-            nlohmann::json copy = *body;
-            (void)(copy == *body);
+        if (auto body = invocation.call.arguments.value()) {
+            nlohmann::json copy = **body;
+            (void)(copy == **body);
         }
     });
     return 0;

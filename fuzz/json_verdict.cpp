@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "bridge/message_transport.h"
-#include "bridge/page_json.h"
 #include "bridge/page_json_scanner.h"
 #include "fuzz_support.h"
+#include "ipc/page_json.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ bool refused_for_a_limit(const std::string& message) {
 }
 
 void check(const std::string& text) {
-    auto read = bridge::read_page_json(text);
+    auto read = ipc::read_page_json(text);
     const bool has_nul = text.find('\0') != std::string::npos;
     if (has_nul && (read || bridge::is_readable_page_json(text) || bridge::read_envelope(text) ||
                     bridge::read_usual_message(text))) {
@@ -39,7 +39,7 @@ void check(const std::string& text) {
     // on a text refused for a limit: building its value is what the limits are there to avoid.)
     const bool for_a_limit = !read && refused_for_a_limit(read.error().message);
     if (!for_a_limit) {
-        json reference = json::parse(bridge::replace_lone_surrogate_escapes(text), nullptr, false);
+        json reference = json::parse(ipc::replace_lone_surrogate_escapes(text), nullptr, false);
         const bool library_reads = !reference.is_discarded() && !has_nul;
         if (read ? (!library_reads || *read != reference) : library_reads) {
             std::abort();

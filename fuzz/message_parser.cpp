@@ -8,7 +8,6 @@
 #include <string>
 
 #include "bridge/message_transport.h"
-#include "bridge/page_json.h"
 #include "fuzz_support.h"
 #include "ipc/respond.h"
 
@@ -44,15 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 auto full = bridge::read_whole_message(text);
                 if (!full || full->command != usual->command || full->callback != usual->callback ||
                     full->error != usual->error || full->invoke_key != usual->invoke_key ||
-                    !bridge::read_body_value(usual->body) ||
-                    std::get<nlohmann::json>(usual->body) != std::get<nlohmann::json>(full->body))
+                    !usual->arguments.value() || !full->arguments.value() ||
+                    **usual->arguments.value() != **full->arguments.value())
                     std::abort();
             }
-            if (!bridge::read_body_value(call->body))
+            auto value = call->arguments.value();
+            if (!value)
                 std::abort();
-            (void)bridge::answer_script(
-                call->callback, call->error,
-                ipc::CallResult::json(ipc::json_text(std::get<nlohmann::json>(call->body))));
+            (void)bridge::answer_script(call->callback, call->error,
+                                        ipc::CallResult::json(ipc::json_text(**value)));
         }
     });
     return 0;

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/page_json.h"
 #include "bridge/request_transport.h"
 #include "fuzz_support.h"
 #include "ipc/respond.h"
@@ -52,11 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bridge::RequestTransport transport(bridge::KeyCheck(
             key(), [](ipc::BridgeCall call, std::string, std::string, ipc::Responder respond) {
                 ipc::BridgeCall kept = call;
-                // A body kept as checked text reads without error.
-                if (!bridge::read_body_value(kept.body))
-                    std::abort();
-                if (auto* body = std::get_if<nlohmann::json>(&kept.body)) {
-                    respond(ipc::CallResult::error(*body));
+                // JSON arguments kept as checked text read without error.
+                if (!kept.arguments.is_bytes()) {
+                    auto value = kept.arguments.value();
+                    if (!value)
+                        std::abort();
+                    respond(ipc::CallResult::error(**value));
                     return;
                 }
                 respond(ipc::CallResult::error_message(kept.command));

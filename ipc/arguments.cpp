@@ -23,12 +23,8 @@ std::string state_not_managed_message(std::string_view field, std::string_view c
 Result<const nlohmann::json*> argument_value(const Invocation& invocation, std::string_view key,
                                              bool required) {
     const std::string& command = invocation.command;
-    if (std::holds_alternative<CheckedJsonText>(invocation.call.body)) {
-        // The dispatcher reads an admitted call's arguments before its command runs.
-        return make_error(invalid_args_message(key, command, "the call's arguments were not read"));
-    }
-    const auto* body = std::get_if<nlohmann::json>(&invocation.call.body);
-    if (body == nullptr) {
+    const CallArguments& arguments = invocation.call.arguments;
+    if (arguments.is_bytes()) {
         return make_error(invalid_args_message(key, command,
                                                "command " + command + " expected a value for key " +
                                                    std::string(key) +
@@ -39,6 +35,12 @@ Result<const nlohmann::json*> argument_value(const Invocation& invocation, std::
             key, command,
             "command " + command + " has an argument with no name with a non-optional value"));
     }
+    // The first read decodes the arguments; every later one reads the same value.
+    auto value = arguments.value();
+    if (!value) {
+        return make_error(invalid_args_message(key, command, value.error().message));
+    }
+    const nlohmann::json* body = *value;
     const nlohmann::json* member = nullptr;
     if (body->is_object()) {
         auto found = body->find(key);

@@ -1,6 +1,6 @@
-// Reading a command's named arguments from the call's body. Every error comes back already worded
-// for the page: "invalid args `<key>` for command `<bare command>`: <reason>"; a command answers
-// it with respond_error(invocation, error.message).
+// Reading a command's named arguments from the call's arguments (decoded by the first read). Every
+// error comes back already worded for the page: "invalid args `<key>` for command `<bare command>`:
+// <reason>"; a command answers it with respond_error(invocation, error.message).
 //
 //   auto url = ipc::required_string(inv, "url");
 //   if (!url) return ipc::respond_error(inv, url.error().message);
@@ -24,8 +24,8 @@ std::string invalid_args_message(std::string_view key, std::string_view command,
 // For a command that needs shared shell state that was never registered.
 std::string state_not_managed_message(std::string_view field, std::string_view command);
 
-// The member under `key`: null when it is absent (an error when `required`). Errors for a bytes
-// body, a missing required key and an empty key are worded here.
+// The member under `key`: null when it is absent (an error when `required`). Errors for bytes
+// arguments, a missing required key and an empty key are worded here.
 Result<const nlohmann::json*> argument_value(const Invocation& invocation, std::string_view key,
                                              bool required);
 

@@ -5,28 +5,15 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "base/text.h"
+#include "ipc/call_arguments.h"
 #include "url/url.h"
 
 namespace tallyhop::ipc {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// A page's JSON text that the bounded page-JSON reader has checked and reads without error, kept
-// as text until a command reads its value: a call that is refused, or that passes its arguments
-// on, never builds it.
-struct CheckedJsonText {
-    std::string text;
-};
-
-// The arguments of a call: a JSON value (as a value or as checked text), or raw bytes (request
-// transport only).
-using CallBody = std::variant<nlohmann::json, Bytes, CheckedJsonText>;
 
 struct CallHeader {
     std::string name;
@@ -69,7 +56,7 @@ struct BridgeCall {
     std::uint32_t callback = 0;
     std::uint32_t error = 0;
     url::Url origin;
-    CallBody body;
+    CallArguments arguments;
     CallHeaders headers;
     std::string invoke_key;
 };

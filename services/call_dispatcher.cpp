@@ -1,8 +1,5 @@
 #include "services/call_dispatcher.h"
 
-#include "bridge/page_json.h"
-#include "ipc/protocol_names.h"
-
 namespace tallyhop::services {
 
 void CallDispatcher::dispatch(ipc::BridgeCall call, std::string webview_label,
@@ -10,15 +7,6 @@ void CallDispatcher::dispatch(ipc::BridgeCall call, std::string webview_label,
     auto admission = m_authorization.admit(call, webview_label, window_label);
     if (!admission) {
         respond(ipc::CallResult::error_message(admission.error().message));
-        return;
-    }
-    // Admitted: now the arguments' value is built, once, for the command to read (the channel
-    // fetch reads only its header; a command that passes its arguments on keeps the text).
-    bool reads_arguments =
-        call.command != ipc::names::channel_data_fetch_command &&
-        m_services.reads_arguments(admission->name.service, admission->name.command);
-    if (auto body = reads_arguments ? bridge::read_body_value(call.body) : Result<void>(); !body) {
-        respond(ipc::CallResult::error_message(body.error().message));
         return;
     }
     ipc::Invocation invocation;

@@ -31,9 +31,6 @@ public:
     // answers "Command {} not found"). Runs under the service-registry lock: it must not block and
     // must not look services up again; real work is posted to the task runner.
     virtual bool handle(ipc::Invocation& invocation) = 0;
-    // False for a command that passes its arguments on as they came: it gets them as the checked
-    // JSON text (ipc::CheckedJsonText) and no value is built for it.
-    virtual bool reads_arguments(std::string_view /*command*/) const { return true; }
     // The application is exiting: release what the service holds. Main thread, under the
     // service-registry lock.
     virtual void on_exit() {}

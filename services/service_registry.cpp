@@ -33,20 +33,6 @@ void ServiceRegistry::dispatch(const std::optional<std::string>& service,
     ipc::respond_error(invocation, "plugin " + *service + " not found");
 }
 
-bool ServiceRegistry::reads_arguments(const std::optional<std::string>& service,
-                                      std::string_view command) const {
-    if (!service) {
-        return true;
-    }
-    std::lock_guard lock(m_mutex);
-    for (const auto& registered : m_services) {
-        if (registered->name() == *service) {
-            return registered->reads_arguments(command);
-        }
-    }
-    return true;
-}
-
 bool ServiceRegistry::contains(std::string_view name) const {
     std::lock_guard lock(m_mutex);
     for (const auto& service : m_services) {

@@ -25,10 +25,6 @@ public:
     // "Command <full name> not found" for an application command (this shell has none).
     void dispatch(const std::optional<std::string>& service, ipc::Invocation& invocation) const;
 
-    // Whether the command of the first service named `service` reads its arguments' value; true
-    // when there is no such service (the dispatch then answers "not found").
-    bool reads_arguments(const std::optional<std::string>& service, std::string_view command) const;
-
     bool contains(std::string_view name) const;
     // The services' page scripts, in registration order, empty ones left out.
     std::vector<std::string> page_scripts() const;

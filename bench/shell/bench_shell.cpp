@@ -19,18 +19,16 @@ public:
         if (invocation.command != "echo") {
             return false;
         }
-        if (auto* text = std::get_if<ipc::CheckedJsonText>(&invocation.call.body)) {
-            invocation.respond(ipc::CallResult::json(std::move(text->text)));
-        } else if (auto* json = std::get_if<nlohmann::json>(&invocation.call.body)) {
-            ipc::respond_json(invocation, *json);
+        // The arguments only pass through: they come back as the text they came as, never
+        // decoded.
+        ipc::CallArguments& arguments = invocation.call.arguments;
+        if (arguments.is_bytes()) {
+            invocation.respond(ipc::CallResult::bytes(std::move(arguments).take_bytes()));
         } else {
-            invocation.respond(
-                ipc::CallResult::bytes(std::move(std::get<ipc::Bytes>(invocation.call.body))));
+            invocation.respond(ipc::CallResult::json(std::move(arguments).take_json_text()));
         }
         return true;
     }
-    // The arguments only pass through: they come back as the checked text they came as.
-    bool reads_arguments(std::string_view command) const override { return command != "echo"; }
 };
 
 config::CapabilityData echo_permissions() {

@@ -68,7 +68,7 @@ int authorize(const Arguments& arguments) {
     ipc::BridgeCall call;
     call.command = *command;
     call.origin = *origin_url;
-    call.body = nlohmann::json::object();
+    call.arguments = ipc::CallArguments::from_value(nlohmann::json::object());
     probe.dispatcher.dispatch(std::move(call), webview, window,
                               ipc::Responder([&](ipc::CallResult result) {
                                   if (result.is_error()) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "bridge/message_transport.h"
-#include "bridge/page_json.h"
 #include "bridge/page_json_scanner.h"
+#include "ipc/page_json.h"
 
 namespace tallyhop::bridge {
 namespace {
@@ -34,7 +34,7 @@ TEST(JsonVerdict, TextThatIsNotOneJsonValueIsRefusedByEveryReader) {
     };
     for (const std::string& text : cases) {
         const std::string shown = ::testing::PrintToString(text);
-        auto value = read_page_json(text);
+        auto value = ipc::read_page_json(text);
         EXPECT_FALSE(value) << shown;
         EXPECT_FALSE(is_readable_page_json(text)) << shown;
         EXPECT_FALSE(read_usual_message(text)) << shown;
@@ -43,7 +43,7 @@ TEST(JsonVerdict, TextThatIsNotOneJsonValueIsRefusedByEveryReader) {
         EXPECT_FALSE(read_envelope(text)) << shown;
     }
     // The same messages without what follows are read by all of them.
-    EXPECT_TRUE(read_page_json(message));
+    EXPECT_TRUE(ipc::read_page_json(message));
     EXPECT_TRUE(is_readable_page_json(message));
     EXPECT_TRUE(read_usual_message(message));
     EXPECT_TRUE(read_envelope(message));
@@ -57,14 +57,14 @@ TEST(JsonVerdict, ANulByteIsNamedWhereItIs) {
         {"[\"\0\"]"s, "line 1, column 3"},
     };
     for (const auto& [text, position] : cases) {
-        auto value = read_page_json(text);
+        auto value = ipc::read_page_json(text);
         ASSERT_FALSE(value) << position;
         EXPECT_EQ(value.error().message,
                   "parse error at " + position + ": syntax error - unexpected NUL byte");
     }
     // The escaped form is a character like any other.
-    EXPECT_FALSE(nul_byte_error(R"(["\u0000"])"));
-    auto escaped = read_page_json(R"(["\u0000"])");
+    EXPECT_FALSE(ipc::nul_byte_error(R"(["\u0000"])"));
+    auto escaped = ipc::read_page_json(R"(["\u0000"])");
     ASSERT_TRUE(escaped);
     EXPECT_EQ((*escaped)[0].get<std::string>(), "\0"s);
 }

@@ -19,7 +19,7 @@ TEST(MessageParse, GoodMessageAndDefaults) {
     EXPECT_EQ(call->command, "plugin:opener|open_url");
     EXPECT_EQ(call->callback, 1u);
     EXPECT_EQ(call->error, 2u);
-    EXPECT_EQ(std::get<nlohmann::json>(call->body), (nlohmann::json{{"url", "x"}}));
+    EXPECT_EQ(test::value_of(call->arguments), (nlohmann::json{{"url", "x"}}));
     EXPECT_EQ(call->headers.at("x-a"), "b");
     EXPECT_EQ(call->invoke_key, "0123456789abcdefghij");
 
@@ -190,8 +190,7 @@ TEST_F(MessageTransportTest, LoneSurrogatesReachTheCallAsReplacementCharacters) 
     ASSERT_EQ(handoff.calls->size(), 1u);
     const ipc::BridgeCall& call = (*handoff.calls)[0].call;
     EXPECT_EQ(call.command, "a\xEF\xBF\xBD");
-    EXPECT_EQ(std::get<nlohmann::json>(call.body),
-              (nlohmann::json{{"\xEF\xBF\xBD", "\xEF\xBF\xBD"}}));
+    EXPECT_EQ(test::value_of(call.arguments), (nlohmann::json{{"\xEF\xBF\xBD", "\xEF\xBF\xBD"}}));
 }
 
 }  // namespace

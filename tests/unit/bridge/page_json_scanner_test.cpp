@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "bridge/message_transport.h"
-#include "bridge/page_json.h"
+#include "ipc/page_json.h"
+#include "transport_fixture.h"
 
 namespace tallyhop::bridge {
 namespace {
@@ -28,7 +29,7 @@ TEST(PageJsonScanner, SaysYesOnlyWhereTheReaderReads) {
         {"\"caf\xC3\xA9\"", true},
         {R"("\ud800 and \udc00")", true},  // lone surrogates: read as U+FFFD
         {R"({"\u0061":1})", true},
-        {nested(128), true},
+        {nested(ipc::max_page_json_depth), true},
         {nested(129), false},
         {"\"caf\xC3\"", false},       // ill-formed UTF-8
         {"\"\xED\xA0\x80\"", false},  // an encoded surrogate
@@ -59,25 +60,10 @@ TEST(PageJsonScanner, SaysYesOnlyWhereTheReaderReads) {
         bool says_yes = is_readable_page_json(c.text);
         EXPECT_EQ(says_yes, c.readable) << c.text.substr(0, 60);
         if (says_yes) {
-            auto read = read_page_json(c.text);
+            auto read = ipc::read_page_json(c.text);
             EXPECT_TRUE(read) << c.text.substr(0, 60) << ": " << read.error().message;
         }
     }
-}
-
-TEST(PageJsonScanner, ReadsTheBodyValueOnlyWhenAsked) {
-    ipc::CallBody body = ipc::CheckedJsonText{R"({"a":"\ud800"})"};
-    ASSERT_TRUE(read_body_value(body));
-    EXPECT_EQ(std::get<json>(body), (json{{"a", "\xEF\xBF\xBD"}}));
-
-    ipc::CallBody bytes = ipc::Bytes{1, 2};
-    ASSERT_TRUE(read_body_value(bytes));
-    EXPECT_EQ(std::get<ipc::Bytes>(bytes), (ipc::Bytes{1, 2}));
-
-    // Text that was never checked: the reader's error, and the body as it was.
-    ipc::CallBody broken = ipc::CheckedJsonText{"[1,"};
-    EXPECT_FALSE(read_body_value(broken));
-    EXPECT_TRUE(std::holds_alternative<ipc::CheckedJsonText>(broken));
 }
 
 constexpr std::string_view kKey = R"("__TALLYHOP_INVOKE_KEY__":"0123456789abcdefghij")";
@@ -108,8 +94,8 @@ TEST(UsualMessage, GivesTheCallTheFullReaderGives) {
         EXPECT_EQ(quick->error, full->error);
         EXPECT_EQ(quick->invoke_key, full->invoke_key);
         EXPECT_EQ(quick->headers.size(), full->headers.size());
-        ASSERT_TRUE(read_body_value(quick->body));
-        EXPECT_EQ(std::get<json>(quick->body), std::get<json>(full->body)) << text;
+        EXPECT_FALSE(quick->arguments.is_decoded());
+        EXPECT_EQ(test::value_of(quick->arguments), test::value_of(full->arguments)) << text;
     }
 }
 

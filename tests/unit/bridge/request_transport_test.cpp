@@ -49,8 +49,7 @@ TEST(RequestParse, GoodRequest) {
     EXPECT_EQ(call->callback, 12u);
     EXPECT_EQ(call->error, 13u);
     EXPECT_EQ(call->origin.href(), "https://tallyhop.app/");
-    EXPECT_EQ(std::get<nlohmann::json>(call->body),
-              (nlohmann::json{{"url", "https://example.com/"}}));
+    EXPECT_EQ(test::value_of(call->arguments), (nlohmann::json{{"url", "https://example.com/"}}));
     EXPECT_EQ(call->invoke_key, "0123456789abcdefghij");
     EXPECT_EQ(call->headers.at("tallyhop-callback"), "12");
 }
@@ -120,18 +119,18 @@ TEST(RequestParse, CallbackIds) {
 TEST(RequestParse, Bodies) {
     auto request = good_request();
     request.body.clear();
-    EXPECT_EQ(std::get<nlohmann::json>(parse_request(request)->body), nlohmann::json::object());
+    EXPECT_EQ(test::value_of(parse_request(request)->arguments), nlohmann::json::object());
 
     set_header(request, "Content-Type", std::nullopt);
     request.body = std::string("\x00\xff", 2);
-    EXPECT_EQ(std::get<ipc::Bytes>(parse_request(request)->body), (ipc::Bytes{0, 255}));
+    EXPECT_EQ(*parse_request(request)->arguments.bytes(), (ipc::Bytes{0, 255}));
 
     set_header(request, "Content-Type", "caf\xC3\xA9/x");  // not header text: read as bytes
-    EXPECT_TRUE(std::holds_alternative<ipc::Bytes>(parse_request(request)->body));
+    EXPECT_TRUE(parse_request(request)->arguments.is_bytes());
 
     set_header(request, "Content-Type", "Application/JSON; charset=utf-8");
     request.body = "[1]";
-    EXPECT_EQ(std::get<nlohmann::json>(parse_request(request)->body), nlohmann::json::array({1}));
+    EXPECT_EQ(test::value_of(parse_request(request)->arguments), nlohmann::json::array({1}));
 
     request.body = "{";
     auto bad = parse_request(request);
@@ -171,7 +170,7 @@ TEST(RequestParse, BodiesAreBounded) {
 
     set_header(request, "Content-Type", "application/json");
     request.body = R"({"a":"\ud800"})";
-    EXPECT_EQ(std::get<nlohmann::json>(parse_request(request)->body),
+    EXPECT_EQ(test::value_of(parse_request(request)->arguments),
               (nlohmann::json{{"a", "\xEF\xBF\xBD"}}));
 }
 

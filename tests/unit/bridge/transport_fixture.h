@@ -5,9 +5,19 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "bridge/key_check.h"
 
 namespace tallyhop::test {
+
+// The JSON value of a call's arguments (decoded by this read if they were not yet); a test fails
+// when there is none.
+inline nlohmann::json value_of(const ipc::CallArguments& arguments) {
+    auto value = arguments.value();
+    EXPECT_TRUE(value) << (value ? "" : value.error().message);
+    return value ? **value : nlohmann::json();
+}
 
 inline const bridge::InvokeKey& test_key() {
     static const bridge::InvokeKey key = bridge::InvokeKey::from_text("0123456789abcdefghij");

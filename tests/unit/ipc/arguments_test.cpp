@@ -26,26 +26,26 @@ TEST(CommandArguments, NullOptionalIsAbsent) {
 
 TEST(CommandArguments, ErrorMessages) {
     struct Case {
-        ipc::CallBody body;
+        ipc::CallArguments arguments;
         std::string key;
         std::string message;
     };
     const Case cases[] = {
-        {ipc::Bytes{1, 2}, "url",
+        {ipc::CallArguments::from_bytes({1, 2}), "url",
          "invalid args `url` for command `open_url`: command open_url expected a value for key url "
          "but the IPC call used a bytes payload"},
-        {nlohmann::json::object(), "url",
+        {ipc::CallArguments::from_value(nlohmann::json::object()), "url",
          "invalid args `url` for command `open_url`: command open_url missing required key url"},
-        {nlohmann::json(nullptr), "url",
+        {ipc::CallArguments::from_value(nlohmann::json(nullptr)), "url",
          "invalid args `url` for command `open_url`: command open_url missing required key url"},
-        {nlohmann::json::object(), "",
+        {ipc::CallArguments::from_value(nlohmann::json::object()), "",
          "invalid args `` for command `open_url`: command open_url has an argument with no name "
          "with a non-optional value"},
-        {nlohmann::json{{"url", 5}}, "url",
+        {ipc::CallArguments::from_value(nlohmann::json{{"url", 5}}), "url",
          "invalid args `url` for command `open_url`: type must be string, but is number"},
     };
     for (const auto& c : cases) {
-        auto recorded = make_invocation("open_url", c.body);
+        auto recorded = make_invocation("open_url", c.arguments);
         auto value = ipc::required_string(recorded.invocation, c.key);
         ASSERT_FALSE(value) << c.message;
         EXPECT_EQ(value.error().message, c.message);

@@ -27,15 +27,20 @@ struct RecordedInvocation {
         std::make_shared<std::vector<ipc::CallResult>>();
 };
 
-inline RecordedInvocation make_invocation(std::string command, ipc::CallBody body) {
+inline RecordedInvocation make_invocation(std::string command, ipc::CallArguments arguments) {
     RecordedInvocation recorded;
     recorded.invocation.command = std::move(command);
-    recorded.invocation.call.body = std::move(body);
+    recorded.invocation.call.arguments = std::move(arguments);
     recorded.invocation.scopes = std::make_shared<NoScopes>();
     auto answers = recorded.answers;
     recorded.invocation.respond =
         ipc::Responder([answers](ipc::CallResult r) { answers->push_back(std::move(r)); });
     return recorded;
+}
+
+inline RecordedInvocation make_invocation(std::string command, nlohmann::json arguments) {
+    return make_invocation(std::move(command),
+                           ipc::CallArguments::from_value(std::move(arguments)));
 }
 
 }  // namespace tallyhop::test

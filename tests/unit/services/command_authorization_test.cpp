@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "ipc/arguments.h"
 #include "services/call_dispatcher.h"
 #include "services/channel_data_service.h"
 
@@ -16,14 +17,12 @@ url::Url url_of(std::string_view text) {
     return *url::parse(text);
 }
 
-// A service that records the invocations it takes and knows one command, which reads its
-// arguments or passes them on.
+// A service that records the invocations it takes and knows one command.
 class RecordingService : public services::Service {
 public:
-    RecordingService(std::string name, std::vector<ipc::Invocation>* taken, bool passes_on = false)
-        : m_name(std::move(name)), m_taken(taken), m_passes_on(passes_on) {}
+    RecordingService(std::string name, std::vector<ipc::Invocation>* taken)
+        : m_name(std::move(name)), m_taken(taken) {}
     std::string_view name() const override { return m_name; }
-    bool reads_arguments(std::string_view) const override { return !m_passes_on; }
     bool handle(ipc::Invocation& invocation) override {
         if (invocation.command != "open_url") {
             return false;
@@ -35,7 +34,6 @@ public:
 private:
     std::string m_name;
     std::vector<ipc::Invocation>* m_taken;
-    bool m_passes_on;
 };
 
 struct Outcome {
@@ -59,7 +57,7 @@ protected:
         ipc::BridgeCall bridge_call;
         bridge_call.command = std::move(command);
         bridge_call.origin = url_of(origin);
-        bridge_call.body = nlohmann::json::object();
+        bridge_call.arguments = ipc::CallArguments::from_value(nlohmann::json::object());
         std::optional<ipc::CallResult> answer;
         std::size_t before = taken.size();
         // Authorization decides; the dispatcher hands admitted calls to the registry.
@@ -165,33 +163,27 @@ TEST_F(AuthorizationTest, AdmittedCallReachesServiceWithBareNameAndLabels) {
               "Command plugin:opener|close not allowed by ACL");
 }
 
-// An admitted call's arguments become a value for a command that reads them; a command that
-// passes them on gets the checked text as it came.
-TEST_F(AuthorizationTest, ArgumentsAreReadOnlyForCommandsThatReadThem) {
-    services.register_service(std::make_unique<RecordingService>("relay", &taken, true));
-    GrantTables tables = opener_grants({{ExecutionContext::local(), {"*"}, {}, {}}});
-    tables.allowed["plugin:relay|open_url"] = {{ExecutionContext::local(), {"*"}, {}, {}}};
-    auto authorization = make(std::move(tables));
+// An admitted call's arguments reach its command as the checked text they came as: nothing on
+// the way decodes them (not even for the channel fetch, which reads only its header), a command
+// that passes them on answers with that text, and the command's first read decodes them once.
+TEST_F(AuthorizationTest, ArgumentsReachTheCommandUndecoded) {
+    auto authorization = make(opener_grants({{ExecutionContext::local(), {"*"}, {}, {}}}));
     const std::string text = R"({ "url" : "https://x.example/" })";
-    for (const char* command : {"plugin:opener|open_url", "plugin:relay|open_url"}) {
-        const bool reads = std::string_view(command).starts_with("plugin:opener");
-        ipc::BridgeCall bridge_call;
-        bridge_call.command = command;
-        bridge_call.origin = url_of("https://tallyhop.app/");
-        bridge_call.body = ipc::CheckedJsonText{text};
-        services::CallDispatcher(*authorization, services)
-            .dispatch(std::move(bridge_call), "main", "main",
-                      ipc::Responder([](ipc::CallResult) { ADD_FAILURE() << "answered"; }));
-        ASSERT_FALSE(taken.empty()) << command;
-        const ipc::CallBody& body = taken.back().call.body;
-        if (reads) {
-            ASSERT_TRUE(std::holds_alternative<nlohmann::json>(body)) << command;
-            EXPECT_EQ(std::get<nlohmann::json>(body)["url"], "https://x.example/");
-        } else {
-            ASSERT_TRUE(std::holds_alternative<ipc::CheckedJsonText>(body)) << command;
-            EXPECT_EQ(std::get<ipc::CheckedJsonText>(body).text, text);
-        }
-    }
+    ipc::BridgeCall bridge_call;
+    bridge_call.command = "plugin:opener|open_url";
+    bridge_call.origin = url_of("https://tallyhop.app/");
+    bridge_call.arguments = ipc::CallArguments::from_checked_text(text);
+    services::CallDispatcher(*authorization, services)
+        .dispatch(std::move(bridge_call), "main", "main",
+                  ipc::Responder([](ipc::CallResult) { ADD_FAILURE() << "answered"; }));
+    ASSERT_EQ(taken.size(), 1u);
+    const ipc::Invocation& invocation = taken.back();
+    EXPECT_FALSE(invocation.call.arguments.is_decoded());
+    EXPECT_EQ(ipc::CallArguments(invocation.call.arguments).take_json_text(), text);
+
+    EXPECT_EQ(*ipc::required_string(invocation, "url"), "https://x.example/");
+    EXPECT_TRUE(invocation.call.arguments.is_decoded());
+    EXPECT_EQ(*ipc::optional_string(invocation, "url"), "https://x.example/");
 }
 
 TEST_F(AuthorizationTest, UnknownServiceAndCommandWithGrant) {
@@ -383,7 +375,7 @@ TEST(AuthorizationConcurrency, ManyThreadsResolveGrantsAndScopesAtOnce) {
                 ipc::BridgeCall call;
                 call.command = "plugin:opener|open_url";
                 call.origin = url_of(remote ? "https://a.example.com/x" : "https://tallyhop.app/");
-                call.body = nlohmann::json::object();
+                call.arguments = ipc::CallArguments::from_value(nlohmann::json::object());
                 PerThreadService::last().reset();
                 dispatcher.dispatch(std::move(call), "main", "main",
                                     ipc::Responder([&](ipc::CallResult) { ++failures; }));

@@ -71,7 +71,7 @@ struct TestCall {
              std::string webview = "main") {
         invocation.command = command;
         invocation.call.command = "plugin:" + service + "|" + command;
-        invocation.call.body = std::move(body);
+        invocation.call.arguments = ipc::CallArguments::from_value(std::move(body));
         invocation.webview_label = webview;
         invocation.window_label = webview;
         invocation.scopes = std::move(scopes);

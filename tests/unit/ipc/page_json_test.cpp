@@ -1,11 +1,11 @@
-#include "bridge/page_json.h"
+#include "ipc/page_json.h"
 
 #include <gtest/gtest.h>
 
 #include "base/thread_name.h"
 #include "ipc/respond.h"
 
-namespace tallyhop::bridge {
+namespace tallyhop::ipc {
 namespace {
 
 using nlohmann::json;
@@ -71,7 +71,7 @@ TEST(PageJson, SyntaxErrorsKeepTheParsersMessage) {
             json parsed = json::parse(text);
             ADD_FAILURE() << text << " read as " << parsed.dump();
         } catch (const json::parse_error& e) {
-            EXPECT_EQ(value.error().message, ipc::json_reader_message(e)) << text;
+            EXPECT_EQ(value.error().message, json_reader_message(e)) << text;
         }
     }
     // A syntax error before the depth limit is reported as such.
@@ -125,4 +125,4 @@ TEST(PageJson, ValuesMatchTheStandardReader) {
 }
 
 }  // namespace
-}  // namespace tallyhop::bridge
+}  // namespace tallyhop::ipc

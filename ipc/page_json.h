@@ -13,9 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/result.h"
-#include "ipc/bridge_call.h"
 
-namespace tallyhop::bridge {
+namespace tallyhop::ipc {
 
 // Deeper than this, a page's JSON is refused; every value built from page input is at most this
 // deep. 128 levels leave any realistic argument room and keep recursion on it shallow.
@@ -32,19 +31,9 @@ std::optional<std::string> nul_byte_error(std::string_view text);
 // error, or one that names the limit that the text passes.
 Result<nlohmann::json> read_page_json(std::string_view text);
 
-// How the call readers hand over a JSON body: as its value, or as checked text whose value is
-// built only once a command reads it (what the transports do, so that a refused call never
-// builds it).
-enum class JsonBody { value, checked_text };
-
-// A call body kept as checked text, read into its value (the reader does not fail on checked
-// text; should it, the body stays as it was and the reader's error is returned). Other bodies
-// stay as they are.
-Result<void> read_body_value(ipc::CallBody& body);
-
 // `text` with every escaped lone surrogate (a "\uXXXX" escape of U+D800..U+DFFF that is not half
 // of an escaped pair) turned into "\ufffd"; the text keeps its length. Anything that is not JSON
 // is passed over and left to the parser.
 std::string replace_lone_surrogate_escapes(std::string_view text);
 
-}  // namespace tallyhop::bridge
+}  // namespace tallyhop::ipc

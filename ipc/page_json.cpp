@@ -1,11 +1,11 @@
-#include "bridge/page_json.h"
+#include "ipc/page_json.h"
 
 #include <optional>
 #include <vector>
 
 #include "ipc/respond.h"
 
-namespace tallyhop::bridge {
+namespace tallyhop::ipc {
 
 namespace {
 
@@ -163,7 +163,7 @@ public:
     bool end_object() { return close(); }
     bool end_array() { return close(); }
     bool parse_error(std::size_t, const std::string&, const json::exception& error) {
-        m_error = ipc::json_reader_message(error);
+        m_error = json_reader_message(error);
         return false;
     }
 
@@ -251,17 +251,4 @@ Result<json> read_page_json(std::string_view text) {
     return make_error(builder.error());
 }
 
-Result<void> read_body_value(ipc::CallBody& body) {
-    auto* checked = std::get_if<ipc::CheckedJsonText>(&body);
-    if (checked == nullptr) {
-        return {};
-    }
-    auto value = read_page_json(checked->text);
-    if (!value) {
-        return value.error();
-    }
-    body = std::move(*value);
-    return {};
-}
-
-}  // namespace tallyhop::bridge
+}  // namespace tallyhop::ipc
