@@ -3,39 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "base/result.h"
 #include "bridge/key_check.h"
-#include "bridge/request_transport.h"
+#include "bridge/message_reader.h"
 #include "ipc/bridge_call.h"
+#include "platform/platform.h"
 
 namespace tallyhop::bridge {
-
-// Reads the message text into a call without its origin. The error is the reader's message.
-Result<ipc::BridgeCall> parse_message(std::string_view text);
-
-// The call of a message of the usual shape, read without building a JSON value, its payload kept
-// as checked text; nothing when the message is of another shape (or not one at all). Where it
-// gives a call, it is the call parse_message's full reader gives, but for the payload's form.
-std::optional<ipc::BridgeCall> read_usual_message(std::string_view text);
-// parse_message through the full reader alone.
-Result<ipc::BridgeCall> read_whole_message(std::string_view text);
-
-// Where the answer to a message goes, and the key it carries.
-struct MessageEnvelope {
-    std::uint32_t callback = 0;
-    std::uint32_t error = 0;
-    std::string invoke_key;
-};
-
-// The callback ids and key of a message that is a JSON object whose "callback" and "error" are
-// unsigned 32-bit integers and whose key member is a text, however large or deep the rest is;
-// nothing otherwise.
-std::optional<MessageEnvelope> read_envelope(std::string_view text);
 
 // The script that runs the page callback for a call's result.
 std::string answer_script(std::uint32_t callback, std::uint32_t error,

@@ -4,8 +4,7 @@
 
 #include "base/text.h"
 #include "bridge/header_text.h"
-#include "bridge/page_json_scanner.h"
-#include "ipc/page_json.h"
+#include "ipc/page_json_scanner.h"
 #include "ipc/protocol_names.h"
 #include "ipc/respond.h"
 #include "url/percent_encoding.h"
@@ -187,16 +186,13 @@ Result<ipc::BridgeCall> read_request(const platform::SchemeRequest& request,
     } else if (essence->is(json_type)) {
         if (request.body.empty()) {
             call.arguments = ipc::CallArguments::from_value(nlohmann::json::object());
-        } else if (is_readable_page_json(request.body)) {
-            // Kept as text: a refused call never builds its value.
+        } else if (auto checked = ipc::check_page_json(request.body); !checked) {
+            return checked.error();
+        } else {
+            // Kept as text: a refused call, or a command that passes its arguments on, never
+            // decodes them.
             call.arguments = ipc::CallArguments::from_checked_text(owned ? std::move(owned->body)
                                                                          : request.body);
-        } else {
-            auto body = ipc::read_page_json(request.body);
-            if (!body) {
-                return body.error();
-            }
-            call.arguments = ipc::CallArguments::from_value(std::move(*body));
         }
     } else {
         return make_error("content type " + std::string(content_type) + " is not implemented");

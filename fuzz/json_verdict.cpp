@@ -1,19 +1,19 @@
-// Differential fuzzing of the readers of page JSON: the bounded reader, the scanner that reads
-// without building values, the usual-message and envelope readers, and the JSON library's own
-// parser as the reference. They must give one verdict: the scanner says "yes" only where the
-// reader reads; the reader reads what the library reads, to the same value, unless the text
-// passes a limit or holds a NUL (which the library alone would take for the end of the text);
-// and no reader takes a text the reader refuses for its syntax.
+// Differential fuzzing of the readers of page JSON: the bounded reader, the check that scans
+// without building values, the message reader with its envelope, and the JSON library's own parser
+// as the reference. They must give one verdict: the check passes exactly what the reader reads and
+// refuses the rest with the reader's message; the reader reads what the library reads, to the same
+// value, unless the text passes a limit or holds a NUL (which the library alone would take for the
+// end of the text); and no reader takes a text the reader refuses for its syntax.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "bridge/message_transport.h"
-#include "bridge/page_json_scanner.h"
+#include "bridge/message_reader.h"
 #include "fuzz_support.h"
 #include "ipc/page_json.h"
+#include "ipc/page_json_scanner.h"
 
 namespace {
 
@@ -28,11 +28,13 @@ bool refused_for_a_limit(const std::string& message) {
 void check(const std::string& text) {
     auto read = ipc::read_page_json(text);
     const bool has_nul = text.find('\0') != std::string::npos;
-    if (has_nul && (read || bridge::is_readable_page_json(text) || bridge::read_envelope(text) ||
-                    bridge::read_usual_message(text))) {
+    auto checked = ipc::check_page_json(text);
+    auto message = bridge::read_message(text);
+    if (has_nul && (read || checked || message.envelope || message.call)) {
         std::abort();
     }
-    if (bridge::is_readable_page_json(text) && !read) {
+    if (checked.has_value() != read.has_value() ||
+        (!read && checked.error().message != read.error().message)) {
         std::abort();
     }
     // The reference: the library on the same text, lone surrogate escapes read as U+FFFD. (Not
@@ -46,11 +48,11 @@ void check(const std::string& text) {
         }
     }
     // The envelope reader reads any depth, but never a text that is not JSON.
-    if (bridge::read_envelope(text) && !read && !for_a_limit) {
+    if (message.envelope && !read && !for_a_limit) {
         std::abort();
     }
-    // The usual-message reader gives a call only for text the reader reads.
-    if (auto usual = bridge::read_usual_message(text); usual && !read) {
+    // The message reader gives a call only for text the reader reads.
+    if (message.call && !read) {
         std::abort();
     }
 }

@@ -1,8 +1,10 @@
+// The bounded reader of page JSON: limits checked while the value is built.
 #include "ipc/page_json.h"
 
 #include <optional>
 #include <vector>
 
+#include "ipc/json_escape.h"
 #include "ipc/respond.h"
 
 namespace tallyhop::ipc {
@@ -10,42 +12,6 @@ namespace tallyhop::ipc {
 namespace {
 
 using nlohmann::json;
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// The code unit of the "\uXXXX" escape at `at`, or -1 when there is none.
-int escaped_unit(std::string_view text, std::size_t at) {
-    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') {
-        return -1;
-    }
-    int unit = 0;
-    for (std::size_t i = at + 2; i < at + 6; ++i) {
-        int digit = hex_digit(text[i]);
-        if (digit < 0) {
-            return -1;
-        }
-        unit = unit * 16 + digit;
-    }
-    return unit;
-}
-
-bool is_high_surrogate(int unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool is_low_surrogate(int unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 // Walks the text as JSON tokens see it: which bytes are inside strings, and where escapes are.
 // `on_escape(at)` is called at each backslash inside a string and returns how many bytes the

@@ -1,12 +1,12 @@
-// Every reader of page JSON gives one verdict on a text: the bounded reader, the scanner that reads
-// without building values, the usual-message and whole-message readers and the envelope reader
-// (the one that finds where a refused message's answer goes). Text the JSON library would read
-// only in part (a NUL byte, which it takes for the end) is refused by all of them.
+// Every reader of page JSON gives one verdict on a text: the bounded reader, the check that scans
+// without building values, and the message reader with the envelope it finds (where a refused
+// message's answer goes). Text the JSON library would read only in part (a NUL byte, which it
+// takes for the end) is refused by all of them.
 #include <gtest/gtest.h>
 
-#include "bridge/message_transport.h"
-#include "bridge/page_json_scanner.h"
+#include "bridge/message_reader.h"
 #include "ipc/page_json.h"
+#include "ipc/page_json_scanner.h"
 
 namespace tallyhop::bridge {
 namespace {
@@ -36,16 +36,14 @@ TEST(JsonVerdict, TextThatIsNotOneJsonValueIsRefusedByEveryReader) {
         const std::string shown = ::testing::PrintToString(text);
         auto value = ipc::read_page_json(text);
         EXPECT_FALSE(value) << shown;
-        EXPECT_FALSE(is_readable_page_json(text)) << shown;
-        EXPECT_FALSE(read_usual_message(text)) << shown;
-        EXPECT_FALSE(read_whole_message(text)) << shown;
+        EXPECT_FALSE(ipc::check_page_json(text)) << shown;
         EXPECT_FALSE(parse_message(text)) << shown;
         EXPECT_FALSE(read_envelope(text)) << shown;
     }
     // The same messages without what follows are read by all of them.
     EXPECT_TRUE(ipc::read_page_json(message));
-    EXPECT_TRUE(is_readable_page_json(message));
-    EXPECT_TRUE(read_usual_message(message));
+    EXPECT_TRUE(ipc::check_page_json(message));
+    EXPECT_TRUE(parse_message(message));
     EXPECT_TRUE(read_envelope(message));
 }
 
