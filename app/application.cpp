@@ -67,9 +67,9 @@ Result<void> Application::install_application_menu(platform::ApplicationMenu men
     return app::install_application_menu(platform(), m_parts->menus, std::move(menu));
 }
 
-std::vector<std::string> Application::webview_labels() {
-    auto labels = run_on_main([this] { return m_parts->windows.webview_labels(); });
-    return labels ? std::move(*labels) : std::vector<std::string>{};
+std::vector<platform::PageCaller> Application::page_callers() {
+    auto callers = run_on_main([this] { return m_parts->windows.page_callers(); });
+    return callers ? std::move(*callers) : std::vector<platform::PageCaller>{};
 }
 
 void Application::record_main_thread() {

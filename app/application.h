@@ -54,8 +54,9 @@ public:
     const bridge::InvokeKey& invoke_key() const;
     const bridge::PageScripts& page_scripts() const;
 
-    // The labels of the open web views, asked for on the main thread (the event bus's lister).
-    std::vector<std::string> webview_labels();
+    // The open web views with their evaluators, asked for on the main thread (the event bus's
+    // lister); none once the loop has ended.
+    std::vector<platform::PageCaller> page_callers();
 
     // Records the calling thread as the main thread (start-up does so just before the loop runs).
     void record_main_thread();

@@ -61,17 +61,9 @@ Result<void> set_up_services(Application& app) {
 }
 
 std::unique_ptr<bridge::EventBus> make_event_bus(Application& app) {
-    // An event reaches the web views that are still open when it is delivered on the main thread.
-    auto evaluate = [&app](std::string_view webview_label, std::string script) {
-        app.platform().post_to_main(
-            [&app, label = std::string(webview_label), script = std::move(script)]() mutable {
-                if (platform::WebView* webview = app.windows().find_webview(label)) {
-                    webview->evaluate_script(std::move(script));
-                }
-            });
-    };
-    return std::make_unique<bridge::EventBus>(std::bind_front(&Application::webview_labels, &app),
-                                              std::move(evaluate));
+    // The bus hands each event to the web views open at the emission, through their own
+    // evaluators (a view that closes before the script runs drops it).
+    return std::make_unique<bridge::EventBus>(std::bind_front(&Application::page_callers, &app));
 }
 
 }  // namespace

@@ -27,15 +27,6 @@ platform::Window* WindowRegistry::find(std::string_view label) const {
     return nullptr;
 }
 
-platform::WebView* WindowRegistry::find_webview(std::string_view label) const {
-    for (const auto& [name, window] : m_windows) {
-        if (window->webview().label() == label) {
-            return &window->webview();
-        }
-    }
-    return nullptr;
-}
-
 std::vector<std::string> WindowRegistry::labels() const {
     std::vector<std::string> labels;
     for (const auto& [name, window] : m_windows) {
@@ -44,12 +35,13 @@ std::vector<std::string> WindowRegistry::labels() const {
     return labels;
 }
 
-std::vector<std::string> WindowRegistry::webview_labels() const {
-    std::vector<std::string> labels;
+std::vector<platform::PageCaller> WindowRegistry::page_callers() const {
+    std::vector<platform::PageCaller> callers;
+    callers.reserve(m_windows.size());
     for (const auto& [name, window] : m_windows) {
-        labels.push_back(window->webview().label());
+        callers.push_back(window->webview().page_caller());
     }
-    return labels;
+    return callers;
 }
 
 std::vector<platform::Window*> WindowRegistry::windows() const {

@@ -20,12 +20,12 @@ public:
 
     // The window whose label, or whose web view's label, is `label`; null when none.
     platform::Window* find(std::string_view label) const;
-    platform::WebView* find_webview(std::string_view label) const;
 
     bool empty() const { return m_windows.empty(); }
     std::size_t size() const { return m_windows.size(); }
     std::vector<std::string> labels() const;
-    std::vector<std::string> webview_labels() const;
+    // What each open web view's page calls carry, its evaluator included.
+    std::vector<platform::PageCaller> page_callers() const;
     std::vector<platform::Window*> windows() const;
 
 private:

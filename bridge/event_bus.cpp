@@ -18,12 +18,17 @@ Result<std::string> serialize_payload(const nlohmann::json& payload) {
 
 }  // namespace
 
-EventBus::EventBus(WebviewLister list_webviews, ScriptEvaluator evaluate)
-    : m_list_webviews(std::move(list_webviews)), m_evaluate(std::move(evaluate)) {}
+EventBus::EventBus(WebviewLister list_webviews) : m_list_webviews(std::move(list_webviews)) {}
 
 void EventBus::evaluate(const std::string& webview_label, std::string script) const {
-    if (m_evaluate) {
-        m_evaluate(webview_label, std::move(script));
+    if (!m_list_webviews) {
+        return;
+    }
+    for (const auto& webview : m_list_webviews()) {
+        if (webview.webview_label == webview_label) {
+            webview.evaluate(std::move(script));
+            return;
+        }
     }
 }
 
@@ -51,10 +56,10 @@ Result<void> EventBus::emit_filtered(const EventFilter& filter, std::string_view
         return payload_json.error();
     }
     if (!m_listeners.empty() && m_list_webviews) {
-        for (const auto& label : m_list_webviews()) {
-            auto ids = m_listeners.matching_ids(label, event, filter);
+        for (const auto& webview : m_list_webviews()) {
+            auto ids = m_listeners.matching_ids(webview.webview_label, event, filter);
             if (!ids.empty()) {
-                evaluate(label, dispatch_script(event, *payload_json, ids));
+                webview.evaluate(dispatch_script(event, *payload_json, ids));
             }
         }
     }

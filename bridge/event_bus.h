@@ -20,20 +20,20 @@ namespace tallyhop::bridge {
 
 class EventBus {
 public:
-    // The labels of the application's web views, at the moment of the call.
-    using WebviewLister = std::function<std::vector<std::string>()>;
-    // Evaluates a script in the web view with this label. Callable from any thread: the
-    // implementation hands the evaluation to the main thread. An unknown label is ignored.
-    using ScriptEvaluator =
-        std::function<void(const std::string& webview_label, std::string script)>;
+    // The application's web views at the moment of the call, each with the evaluator bound to
+    // it. The bus hands its scripts to those evaluators on the emitting thread, into the queue
+    // the page's answers go through, so that an event emitted before a call is answered reaches
+    // the page before the answer.
+    using WebviewLister = std::function<std::vector<platform::PageCaller>()>;
     // A listener on the shell's side: the event name and the payload's JSON text.
     using ShellListener = std::function<void(std::string_view event, const std::string& payload)>;
 
-    EventBus(WebviewLister list_webviews, ScriptEvaluator evaluate);
+    explicit EventBus(WebviewLister list_webviews);
 
     ListenerTable& listeners() { return m_listeners; }
     const ListenerTable& listeners() const { return m_listeners; }
-    // Evaluates a script in one web view through the bus's evaluator.
+    // Evaluates a script in the web view with this label through its evaluator; an unknown
+    // label is ignored.
     void evaluate(const std::string& webview_label, std::string script) const;
 
     // Emissions. The name must be valid; a payload that cannot be written as JSON (invalid UTF-8
@@ -65,7 +65,6 @@ public:
 
 private:
     WebviewLister m_list_webviews;
-    ScriptEvaluator m_evaluate;
     ListenerTable m_listeners;
     std::mutex m_shell_mutex;
     std::vector<std::pair<std::string, ShellListener>> m_shell_listeners;

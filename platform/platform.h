@@ -62,9 +62,12 @@ struct DragEvent {
     double y = 0;
 };
 
-// Runs a script in one web view's page. Callable from any thread: the script runs on the main
-// thread, and not at all once that web view is gone, so an answer to a closed page is dropped
-// where it is delivered rather than looked up on every call.
+// Runs a script in one web view's page. Callable from any thread: scripts run on the main thread
+// in the order they were handed in (every script for that page goes through the one evaluator,
+// so an event emitted before an answer reaches the page first), those that reach the main loop
+// in the same turn as one evaluation, and one handed in on the main thread at once. None runs
+// once that web view is gone, so an answer to a closed page is dropped where it is delivered
+// rather than looked up on every call.
 using PageScriptEvaluator = std::function<void(std::string script)>;
 
 // The web view a page call comes from, as the platform knows it: everything the bridge needs to
@@ -110,7 +113,10 @@ public:
     virtual std::string label() const = 0;
     virtual std::string window_label() const = 0;
     virtual std::string url() const = 0;
-    // Runs a script in the page. Main thread only; failures are ignored.
+    // What this web view's page calls carry, its evaluator included.
+    virtual const PageCaller& page_caller() const = 0;
+    // Runs a script in the page at once, after the scripts its evaluator holds. Main thread only;
+    // failures are ignored.
     virtual void evaluate_script(std::string script) = 0;
     virtual void print() = 0;
     virtual void set_zoom(double factor) = 0;

@@ -1,6 +1,7 @@
 // An in-memory platform for unit tests: it records what the core asked of it (windows with their
-// settings and hooks, menus, scripts, activation calls, exit codes) and runs posted tasks from a
-// queue, so that start-up, the run cycle and close decisions run without a display.
+// settings and hooks, menus, scripts as the page gets them, activation calls, exit codes) and runs
+// posted tasks from a queue, so that start-up, the run cycle and close decisions run without a
+// display.
 #pragma once
 
 #include <chrono>
@@ -15,18 +16,27 @@
 #include <vector>
 
 #include "platform/application_menu.h"
+#include "platform/page_script_queue.h"
 #include "platform/platform.h"
 
 namespace tallyhop::platform::fake {
 
 class FakeWebView : public WebView {
 public:
-    explicit FakeWebView(std::string label) : m_label(std::move(label)) {}
+    // `post` hands a task to the platform's main queue.
+    FakeWebView(std::string label, std::function<void(std::function<void()>)> post)
+        : m_label(std::move(label)), m_lifetime(std::make_shared<FakeWebView*>(this)) {
+        m_caller.webview_label = m_label;
+        m_caller.window_label = m_label;
+        m_caller.lifetime = m_lifetime;
+        m_caller.evaluate = evaluator(m_lifetime, std::move(post));
+    }
 
     std::string label() const override { return m_label; }
     std::string window_label() const override { return m_label; }
     std::string url() const override { return m_url; }
-    void evaluate_script(std::string script) override { scripts.push_back(std::move(script)); }
+    const PageCaller& page_caller() const override { return m_caller; }
+    void evaluate_script(std::string script) override { m_caller.evaluate(std::move(script)); }
     void print() override { actions.push_back("print"); }
     void set_zoom(double) override { actions.push_back("zoom"); }
     void set_focus() override { actions.push_back("focus"); }
@@ -37,12 +47,47 @@ public:
     void undo() override { actions.push_back("undo"); }
     void redo() override { actions.push_back("redo"); }
 
+    // The view is destroyed: its evaluator drops what comes after.
+    void end_lifetime() { m_lifetime.reset(); }
+
+    // Each evaluation the page got, in order (joined scripts as one).
     std::vector<std::string> scripts;
     std::vector<std::string> actions;
     std::string m_url;
 
 private:
+    // As a real platform's: the scripts go through the view's queue, and run on the main queue
+    // only if the web view still exists then.
+    static PageScriptEvaluator evaluator(std::weak_ptr<FakeWebView*> lifetime,
+                                         std::function<void(std::function<void()>)> post) {
+        auto queue = std::make_shared<PageScriptQueue>();
+        auto run = [lifetime](std::vector<std::string> evaluations) {
+            if (auto webview = lifetime.lock()) {
+                for (auto& evaluation : evaluations) {
+                    (*webview)->scripts.push_back(std::move(evaluation));
+                }
+            }
+        };
+        return [lifetime, queue, run, post = std::move(post)](std::string script) {
+            if (lifetime.expired()) {
+                return;
+            }
+            switch (queue->add(std::move(script))) {
+                case PageScriptQueue::Next::evaluate_now:
+                    run(queue->take_all());
+                    break;
+                case PageScriptQueue::Next::post_flush:
+                    post([queue, run] { run(queue->take_posted()); });
+                    break;
+                case PageScriptQueue::Next::wait:
+                    break;
+            }
+        };
+    }
+
     std::string m_label;
+    std::shared_ptr<FakeWebView*> m_lifetime;
+    PageCaller m_caller;
 };
 
 class FakeWindow : public Window {
@@ -53,21 +98,7 @@ public:
         : window_spec(window_spec),
           webview_hooks(std::move(webview_hooks)),
           window_hooks(std::move(window_hooks)),
-          m_webview(window_spec.label),
-          m_lifetime(std::make_shared<FakeWebView*>(&m_webview)) {
-        page_caller.webview_label = window_spec.label;
-        page_caller.window_label = window_spec.label;
-        page_caller.lifetime = m_lifetime;
-        // As a real platform's: the script runs on the main queue, and only if the web view
-        // still exists then.
-        page_caller.evaluate = [post = std::move(post), lifetime = std::weak_ptr<FakeWebView*>(
-                                                            m_lifetime)](std::string script) {
-            post([lifetime, script = std::move(script)]() mutable {
-                if (auto webview = lifetime.lock()) {
-                    (*webview)->evaluate_script(std::move(script));
-                }
-            });
-        };
+          m_webview(window_spec.label, std::move(post)) {
         m_webview.m_url = window_spec.url;
         m_state.title = window_spec.title;
         m_state.visible = window_spec.visible;
@@ -88,7 +119,7 @@ public:
             return;
         }
         destroyed = true;
-        m_lifetime.reset();
+        m_webview.end_lifetime();
         if (window_hooks.destroyed) {
             window_hooks.destroyed();
         }
@@ -105,14 +136,11 @@ public:
     platform::MainWindowSpec window_spec;
     WebViewHooks webview_hooks;
     WindowHooks window_hooks;
-    // What the web view's page calls carry, for tests that play the page.
-    platform::PageCaller page_caller;
     bool destroyed = false;
     int presented = 0;
 
 private:
     FakeWebView m_webview;
-    std::shared_ptr<FakeWebView*> m_lifetime;
     WindowState m_state;
 };
 

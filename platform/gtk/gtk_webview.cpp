@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/harness_environment.h"
+#include "platform/page_script_queue.h"
 #include "platform/port_message.h"
 #include "platform/zoom_steps.h"
 
@@ -130,25 +131,51 @@ void turn_off_early_connections(WebKitSettings* settings) {
     }
 }
 
-// Runs each script on the main loop, in the order given, if the view still exists then. The view
-// is destroyed on the main thread too, so that check cannot race with its destruction.
+void run_script(WebKitWebView* view, const std::string& script) {
+    webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()),
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Runs the scripts the queue gives, if the view still exists. The view is destroyed on the main
+// thread, where this runs, so that check cannot race with its destruction.
+void run_scripts(const std::weak_ptr<GtkShellWebView*>& lifetime,
+                 const std::vector<std::string>& scripts) {
+    if (auto view = lifetime.lock()) {
+        for (const std::string& script : scripts) {
+            run_script((*view)->view(), script);
+        }
+    }
+}
+
+// Hands each script to the view's queue, which says whether to run it now (main thread), to post
+// the one flush of a new batch to the main loop, or to leave it to the flush already posted.
 PageScriptEvaluator page_evaluator(std::weak_ptr<GtkShellWebView*> lifetime) {
-    return [lifetime = std::move(lifetime)](std::string script) {
-        struct Delivery {
-            std::weak_ptr<GtkShellWebView*> lifetime;
-            std::string script;
-        };
-        g_idle_add_full(
-            G_PRIORITY_DEFAULT,
-            [](gpointer data) -> gboolean {
-                auto* delivery = static_cast<Delivery*>(data);
-                if (auto view = delivery->lifetime.lock()) {
-                    (*view)->evaluate_script(std::move(delivery->script));
-                }
-                return G_SOURCE_REMOVE;
-            },
-            new Delivery{lifetime, std::move(script)},
-            [](gpointer data) { delete static_cast<Delivery*>(data); });
+    struct Flush {
+        std::weak_ptr<GtkShellWebView*> lifetime;
+        std::shared_ptr<PageScriptQueue> queue;
+    };
+    auto queue = std::make_shared<PageScriptQueue>();
+    return [flush = Flush{std::move(lifetime), std::move(queue)}](std::string script) {
+        if (flush.lifetime.expired()) {
+            return;
+        }
+        switch (flush.queue->add(std::move(script))) {
+            case PageScriptQueue::Next::evaluate_now:
+                run_scripts(flush.lifetime, flush.queue->take_all());
+                break;
+            case PageScriptQueue::Next::post_flush:
+                g_idle_add_full(
+                    G_PRIORITY_DEFAULT,
+                    [](gpointer data) -> gboolean {
+                        auto* posted = static_cast<Flush*>(data);
+                        run_scripts(posted->lifetime, posted->queue->take_posted());
+                        return G_SOURCE_REMOVE;
+                    },
+                    new Flush(flush), [](gpointer data) { delete static_cast<Flush*>(data); });
+                break;
+            case PageScriptQueue::Next::wait:
+                break;
+        }
     };
 }
 
@@ -299,9 +326,7 @@ std::string GtkShellWebView::url() const {
 }
 
 void GtkShellWebView::evaluate_script(std::string script) {
-    webkit_web_view_evaluate_javascript(m_view.get(), script.data(),
-                                        static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
+    m_caller.evaluate(std::move(script));
 }
 
 void GtkShellWebView::print() {

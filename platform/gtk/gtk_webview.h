@@ -48,6 +48,7 @@ public:
     std::string label() const override { return m_label; }
     std::string window_label() const override { return m_window_label; }
     std::string url() const override;
+    const PageCaller& page_caller() const override { return m_caller; }
     void evaluate_script(std::string script) override;
     void print() override;
     void set_zoom(double factor) override;

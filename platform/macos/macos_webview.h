@@ -52,6 +52,7 @@ public:
     std::string label() const override { return m_label; }
     std::string window_label() const override { return m_window_label; }
     std::string url() const override;
+    const PageCaller& page_caller() const override { return m_caller; }
     void evaluate_script(std::string script) override;
     void print() override;
     void set_zoom(double factor) override;
@@ -65,7 +66,6 @@ public:
 
     // From the delegates.
     const WebViewHooks& hooks() const { return m_hooks; }
-    const PageCaller& page_caller() const { return m_caller; }
     bool uses_isolated_world() const { return m_isolated_world; }
     const std::optional<PinnedCertificate>& certificate() const { return m_certificate; }
     void report_drag(const DragEvent& event) const;

@@ -15,6 +15,7 @@
 #include "platform/macos/screen_geometry.h"
 #include "platform/macos/script_message.h"
 #include "platform/macos/user_notice.h"
+#include "platform/page_script_queue.h"
 
 namespace tallyhop::platform::macos {
 namespace {
@@ -22,16 +23,38 @@ namespace {
 NSString* const ipc_scheme_name = @(ipc_scheme);
 NSString* const ipc_handler_name = @(ipc_message_handler);
 
-// Runs each script on the main queue, in the order given, if the view still exists then. The view
-// is destroyed on the main thread too, so that check cannot race with its destruction.
+// Runs the scripts the queue gives, if the view still exists. The view is destroyed on the main
+// thread, where this runs, so that check cannot race with its destruction.
+void run_scripts(const std::weak_ptr<MacWebView*>& lifetime,
+                 const std::vector<std::string>& scripts) {
+    if (auto view = lifetime.lock()) {
+        for (const std::string& script : scripts) {
+            [(WKWebView*)(*view)->view() evaluateJavaScript:to_ns(script) completionHandler:nil];
+        }
+    }
+}
+
+// Hands each script to the view's queue, which says whether to run it now (main thread), to post
+// the one flush of a new batch to the main queue, or to leave it to the flush already posted.
 PageScriptEvaluator page_evaluator(std::weak_ptr<MacWebView*> lifetime) {
-    return [lifetime = std::move(lifetime)](std::string script) {
-        auto delivery = std::make_shared<std::string>(std::move(script));
-        dispatch_async(dispatch_get_main_queue(), ^{
-          if (auto view = lifetime.lock()) {
-              (*view)->evaluate_script(std::move(*delivery));
-          }
-        });
+    auto queue = std::make_shared<PageScriptQueue>();
+    return [lifetime = std::move(lifetime), queue](std::string script) {
+        if (lifetime.expired()) {
+            return;
+        }
+        switch (queue->add(std::move(script))) {
+            case PageScriptQueue::Next::evaluate_now:
+                run_scripts(lifetime, queue->take_all());
+                break;
+            case PageScriptQueue::Next::post_flush: {
+                dispatch_async(dispatch_get_main_queue(), ^{
+                  run_scripts(lifetime, queue->take_posted());
+                });
+                break;
+            }
+            case PageScriptQueue::Next::wait:
+                break;
+        }
     };
 }
 
@@ -576,7 +599,7 @@ std::string MacWebView::url() const {
 }
 
 void MacWebView::evaluate_script(std::string script) {
-    [m_view evaluateJavaScript:to_ns(script) completionHandler:nil];
+    m_caller.evaluate(std::move(script));
 }
 
 void MacWebView::print() {

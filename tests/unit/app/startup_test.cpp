@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <thread>
 
 #include "app/application.h"
 #include "app/application_parts.h"
@@ -16,6 +17,7 @@
 #include "app/window_registry.h"
 #include "base/thread_name.h"
 #include "bridge/event_bus.h"
+#include "bridge/event_id.h"
 #include "bridge/shell_events.h"
 #include "config/build_settings.h"
 #include "ipc/protocol_names.h"
@@ -301,11 +303,11 @@ TEST_F(StartupTest, PageCallsPassTheKeyCheckAndAuthorization) {
                                   {"error", 12},
                                   {"payload", {{"url", "https://example.com/"}}}};
         message[std::string(ipc::names::invoke_key_field)] = "wrong key, dropped unanswered";
-        window->webview_hooks.ipc_message(window->page_caller, "https://tallyhop.app/",
-                                          message.dump());
+        window->webview_hooks.ipc_message(window->fake_webview().page_caller(),
+                                          "https://tallyhop.app/", message.dump());
         message[std::string(ipc::names::invoke_key_field)] = app.invoke_key().reveal();
-        window->webview_hooks.ipc_message(window->page_caller, "https://tallyhop.app/",
-                                          message.dump());
+        window->webview_hooks.ipc_message(window->fake_webview().page_caller(),
+                                          "https://tallyhop.app/", message.dump());
         exit_when(app, [window] { return !window->fake_webview().scripts.empty(); });
     });
     const auto& scripts = m_platform->window("main")->fake_webview().scripts;
@@ -313,6 +315,35 @@ TEST_F(StartupTest, PageCallsPassTheKeyCheckAndAuthorization) {
     EXPECT_NE(scripts[0].find("12"), std::string::npos) << scripts[0];
     EXPECT_NE(scripts[0].find("not allowed by ACL"), std::string::npos) << scripts[0];
     EXPECT_TRUE(m_opened.empty());
+}
+
+// An answer from a worker joins the flush already posted for the page; an event emitted after
+// an earlier answer and before a later one must reach the page between the two, so the bus hands
+// it to the same evaluator instead of posting it on its own.
+TEST_F(StartupTest, EventsAndAnswersReachThePageInTheOrderTheyCame) {
+    run([](Application& app) {
+        auto* window = static_cast<FakePlatform&>(app.platform()).window("main");
+        app.events().listeners().add("main", "answers-event",
+                                     {bridge::EventTarget::any(), 7, bridge::next_event_id()});
+        auto evaluate = window->fake_webview().page_caller().evaluate;
+        std::thread([evaluate] { evaluate("first_answer()"); }).join();
+        ASSERT_TRUE(app.events().emit("answers-event", 1));
+        std::thread([evaluate] { evaluate("second_answer()"); }).join();
+        exit_when(app, [window] {
+            const auto& scripts = window->fake_webview().scripts;
+            return !scripts.empty() && scripts.back().find("second_answer()") != std::string::npos;
+        });
+    });
+    std::string page;
+    for (const auto& script : m_platform->window("main")->fake_webview().scripts) {
+        page += script;
+    }
+    const auto first = page.find("first_answer()");
+    const auto event = page.find("answers-event");
+    const auto second = page.find("second_answer()");
+    ASSERT_NE(second, std::string::npos) << page;
+    EXPECT_LT(first, event) << page;
+    EXPECT_LT(event, second) << page;
 }
 
 // ---- Process preparation and the configuration context ------------------------------------

@@ -21,15 +21,22 @@ protected:
         std::string script;
     };
 
-    EventBus bus{[] {
-                     return std::vector<std::string>{"main", "side"};
-                 },
-                 [this](const std::string& label, std::string script) {
-                     std::lock_guard lock(mutex);
-                     evaluated.push_back({label, std::move(script)});
-                 }};
     std::mutex mutex;
     std::vector<Evaluated> evaluated;
+    EventBus bus{[this] {
+        return std::vector<platform::PageCaller>{caller("main"), caller("side")};
+    }};
+
+    platform::PageCaller caller(const std::string& label) {
+        platform::PageCaller webview;
+        webview.webview_label = label;
+        webview.window_label = label;
+        webview.evaluate = [this, label](std::string script) {
+            std::lock_guard lock(mutex);
+            evaluated.push_back({label, std::move(script)});
+        };
+        return webview;
+    }
 
     EventId add(const std::string& webview, std::string_view event, EventTarget target) {
         EventId id = next_event_id();

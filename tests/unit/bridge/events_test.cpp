@@ -123,6 +123,14 @@ TEST_F(EventBusTest, EmitReachesEveryListenerOfTheNameInEveryWebview) {
     EXPECT_EQ(evaluated[1].script, expected("note", R"({"n":1})", {b}));
 }
 
+TEST_F(EventBusTest, AScriptForOneWebviewGoesThroughThatViewsEvaluatorOnly) {
+    bus.evaluate("side", "registered()");
+    bus.evaluate("gone", "dropped()");
+    ASSERT_EQ(evaluated.size(), 1u);
+    EXPECT_EQ(evaluated[0].webview, "side");
+    EXPECT_EQ(evaluated[0].script, "registered()");
+}
+
 TEST_F(EventBusTest, NoListenersMeansNoScript) {
     bus.on_window_event("main", resized(1, 1));
     EXPECT_TRUE(bus.on_close_requested("main"));

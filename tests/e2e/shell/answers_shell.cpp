@@ -1,0 +1,129 @@
+// The test build of the shell plus the commands of tests/e2e/test_answers.py, each answered from a
+// worker thread, as a command's real work is: "echo" answers its number, "emit_then_answer" emits
+// it as an event and then answers it, and "after_close" answers only once its window has closed
+// (the closing does not end the program while such a call waits; the answer ends it). The commands
+// and their grants exist only in this program, never in the shell that ships.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <thread>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/run_cycle.h"
+#include "app/startup.h"
+#include "base/task_runner.h"
+#include "bridge/event_bus.h"
+#include "config/capability_data.h"
+#include "config/desktop_identity.h"
+#include "config/window_icon.h"
+#include "ipc/arguments.h"
+#include "ipc/respond.h"
+#include "platform/gtk/gtk_platform.h"
+#include "services/service_context.h"
+
+namespace {
+
+using namespace tallyhop;
+
+class AnswersService : public services::Service {
+public:
+    std::string_view name() const override { return "answers"; }
+
+    Result<void> setup(services::ServiceContext& context) override {
+        m_context = &context;
+        return {};
+    }
+
+    bool handle(ipc::Invocation& invocation) override {
+        const std::string& command = invocation.command;
+        if (command != "echo" && command != "emit_then_answer" && command != "after_close") {
+            return false;
+        }
+        auto number = ipc::required_u32(invocation, "n");
+        if (!number) {
+            ipc::respond_error(invocation, number.error().message);
+            return true;
+        }
+        if (command == "after_close") {
+            m_waiting.fetch_add(1);
+        }
+        m_context->tasks().post([this, invocation, n = *number] { run(invocation, n); });
+        return true;
+    }
+
+    // While a call waits for its window to close, the closing does not end the program.
+    bool holds_exit() const { return m_waiting.load() > 0; }
+
+private:
+    void run(const ipc::Invocation& invocation, std::uint32_t n) {
+        if (invocation.command == "emit_then_answer") {
+            (void)m_context->events().emit("answers-event", {{"n", n}});
+        } else if (invocation.command == "after_close") {
+            answer_after_close(invocation, n);
+            return;
+        }
+        ipc::respond_json(invocation, n);
+    }
+
+    void answer_after_close(const ipc::Invocation& invocation, std::uint32_t n) {
+        std::fputs("after_close: waiting\n", stderr);
+        while (window_open()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ipc::respond_json(invocation, n);
+        std::fputs("after_close: answered after the window closed\n", stderr);
+        m_waiting.fetch_sub(1);
+        // The answer's delivery was handed to the main loop before this, so it has run when the
+        // loop ends.
+        (void)m_context->run_on_main([this] { m_context->platform().exit(0); });
+    }
+
+    bool window_open() {
+        auto open = m_context->run_on_main([this] { return !m_context->open_windows().empty(); });
+        return open && *open;
+    }
+
+    services::ServiceContext* m_context = nullptr;
+    std::atomic<int> m_waiting{0};
+};
+
+config::CapabilityData answer_permissions() {
+    config::GrantTables grants;
+    for (const char* command : {"plugin:answers|echo", "plugin:answers|emit_then_answer",
+                                "plugin:answers|after_close", "plugin:event|listen"}) {
+        config::CommandGrant grant;
+        grant.context = config::ExecutionContext::local();
+        grant.webviews = {"*"};
+        grants.allowed[command].push_back(std::move(grant));
+    }
+    return config::CapabilityData(config::CapabilityData::shipped().catalogue(), std::move(grants));
+}
+
+// The same identity as the shell's own entry point.
+platform::gtk::ApplicationIdentity linux_identity() {
+    const config::WindowIcon icon = config::default_window_icon();
+    return {build::app_id, "Tallyhop", {icon.rgba, icon.width, icon.height}};
+}
+
+}  // namespace
+
+int main() {
+    app::ShellOptions options;
+    options.customize = [](app::ShellBuilder& builder) {
+        auto service = std::make_unique<AnswersService>();
+        AnswersService* answers = service.get();
+        builder.register_service(std::move(service));
+        builder.install_setup_step([answers](app::Application& app) {
+            app.run_cycle().add_exit_guard([answers] { return answers->holds_exit(); });
+            return app::create_main_window(app);
+        });
+    };
+    options.build_config = [] {
+        return config::build_shell_config(config::default_config_sources(), config::EmbeddedFiles{},
+                                          answer_permissions());
+    };
+    app::run_shell([] { return std::make_unique<platform::gtk::GtkPlatform>(linux_identity()); },
+                   std::move(options));
+}
