@@ -28,24 +28,6 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-void append_utf8(std::string& out, std::uint32_t code_point) {
-    if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        out += static_cast<char>(0xC0 | (code_point >> 6));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        out += static_cast<char>(0xE0 | (code_point >> 12));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code_point >> 18));
-        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    }
-}
-
 // Whether the number converts to a finite double, as the reader converts it: the library
 // refuses one that overflows. It reads the number with strtod in the current locale, its '.'
 // replaced by the locale's decimal point, and so does this.
@@ -355,15 +337,14 @@ std::string json_string_value(std::string_view written) {
         if (is_high_surrogate(unit)) {
             const int low = escaped_unit(inside, at + 6);
             if (is_low_surrogate(low)) {
-                append_utf8(value, 0x10000 + ((std::uint32_t(unit) - 0xD800) << 10) +
-                                       (std::uint32_t(low) - 0xDC00));
+                append_utf8(0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(low) - 0xDC00),
+                            value);
                 at += 12;
                 continue;
             }
         }
-        append_utf8(value, is_high_surrogate(unit) || is_low_surrogate(unit)
-                               ? 0xFFFD
-                               : static_cast<std::uint32_t>(unit));
+        append_utf8(is_high_surrogate(unit) || is_low_surrogate(unit) ? U'\uFFFD' : char32_t(unit),
+                    value);
         at += 6;
     }
     return value;

@@ -122,14 +122,15 @@ std::optional<SavedWindowState> parse_window_state(std::string_view text) {
     return SavedWindowState{*width, *height, maximized.value_or(false)};
 }
 
-MainWindowSpec with_saved_state(MainWindowSpec spec, const std::optional<SavedWindowState>& saved) {
+MainWindowSpec with_saved_state(MainWindowSpec window,
+                                const std::optional<SavedWindowState>& saved) {
     if (!saved) {
-        return spec;
+        return window;
     }
-    spec.width = clamp_side(saved->width, spec.min_width, spec.max_width);
-    spec.height = clamp_side(saved->height, spec.min_height, spec.max_height);
-    spec.maximized = spec.maximized || saved->maximized;
-    return spec;
+    window.width = clamp_side(saved->width, window.min_width, window.max_width);
+    window.height = clamp_side(saved->height, window.min_height, window.max_height);
+    window.maximized = window.maximized || saved->maximized;
+    return window;
 }
 
 std::optional<SavedWindowState> load_window_state(const std::string& folder) {

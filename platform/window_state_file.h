@@ -38,7 +38,8 @@ std::optional<SavedWindowState> parse_window_state(std::string_view text);
 
 // The window settings with the saved size and maximised state, kept within the settings' own
 // minimum and maximum size. Nothing saved: the settings unchanged.
-MainWindowSpec with_saved_state(MainWindowSpec spec, const std::optional<SavedWindowState>& saved);
+MainWindowSpec with_saved_state(MainWindowSpec window,
+                                const std::optional<SavedWindowState>& saved);
 
 // The state kept in `folder`; nothing when the file is missing, unreadable, too large or corrupt.
 std::optional<SavedWindowState> load_window_state(const std::string& folder);

@@ -40,11 +40,11 @@ TEST(MacWindowStyle, TitleBarStylesAndButtonsMapOntoTheStyleMask) {
          {ns_window_closable | ns_window_miniaturizable | ns_window_resizable, false, false}},
     };
     for (const Case& c : cases) {
-        platform::MainWindowSpec spec;
-        spec.title_bar_style = c.title_bar;
-        spec.decorations = c.decorations;
-        spec.resizable = c.resizable;
-        EXPECT_EQ(window_style(spec), c.expected) << c.name;
+        platform::MainWindowSpec window;
+        window.title_bar_style = c.title_bar;
+        window.decorations = c.decorations;
+        window.resizable = c.resizable;
+        EXPECT_EQ(window_style(window), c.expected) << c.name;
     }
 }
 

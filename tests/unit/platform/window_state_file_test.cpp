@@ -50,12 +50,12 @@ TEST(WindowStateFile, CorruptTextMeansNoState) {
 }
 
 TEST(WindowStateFile, SavedSizeStaysWithinTheWindowLimits) {
-    MainWindowSpec spec;
-    spec.width = 1280;
-    spec.height = 860;
-    spec.min_width = 760;
-    spec.min_height = 560;
-    spec.max_height = 2000;
+    MainWindowSpec window;
+    window.width = 1280;
+    window.height = 860;
+    window.min_width = 760;
+    window.min_height = 560;
+    window.max_height = 2000;
     struct Case {
         std::optional<SavedWindowState> saved;
         double width;
@@ -69,7 +69,7 @@ TEST(WindowStateFile, SavedSizeStaysWithinTheWindowLimits) {
         {SavedWindowState{9000, 9000, false}, 9000, 2000, false},
     };
     for (const Case& c : cases) {
-        const MainWindowSpec restored = with_saved_state(spec, c.saved);
+        const MainWindowSpec restored = with_saved_state(window, c.saved);
         EXPECT_EQ(restored.width, c.width);
         EXPECT_EQ(restored.height, c.height);
         EXPECT_EQ(restored.maximized, c.maximized);
