@@ -67,7 +67,7 @@ std::string CallbackScript::build(std::uint32_t callback_id, std::string_view va
             value = wrapped;
         }
     }
-    const ScriptValue values[] = {ScriptValue::text(ipc::names::bridge_object),
+    const ScriptValue values[] = {ScriptValue::code(ipc::names::bridge_object),
                                   ScriptValue::number(callback_id), ScriptValue::code(value)};
     return script.fill(values);
 }

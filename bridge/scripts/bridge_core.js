@@ -105,6 +105,12 @@
     ]);
   }
 
+  // runCallback with the id and the value given as one pair: the form of the shell's answer
+  // script (callback.js).
+  function runCallbackPair(pair) {
+    runCallback(pair[0], pair[1]);
+  }
+
   // Calls made before the router exists wait here, in order; one timer checks every 50 ms while
   // any wait.
   const queued = new MapType();
@@ -186,6 +192,7 @@
   define(bridge, 'transformCallback', transformCallback);
   define(bridge, 'unregisterCallback', unregisterCallback);
   define(bridge, 'runCallback', runCallback);
+  define(bridge, 'runCallbackPair', runCallbackPair);
   define(bridge, 'callbacks', callbacks);
   define(bridge, 'convertFileSrc', convertFileSrc);
 

@@ -106,6 +106,42 @@ test('two invokes whose ids collide each settle once with their own answer', asy
   assert.equal(bridge.callbacks.size, 0);
 });
 
+// The answer script as the shell fills it in: callback.js without its comment lines.
+function answerScript(id, value) {
+  const template = source('bridge/scripts/callback.js')
+    .split('\n')
+    .filter((line) => line !== '' && !line.startsWith('//'))
+    .join('\n');
+  return template
+    .replace('__BRIDGE_OBJECT__', '__TALLYHOP__')
+    .replace('__CALLBACK_ID__', String(id))
+    .replace('__VALUE__', value);
+}
+
+test('the answer script runs the callback of its id with its value, once', async () => {
+  // The bridge takes console.warn when it loads.
+  const warnings = [];
+  const warn = console.warn;
+  console.warn = (text) => warnings.push(text);
+  try {
+    const page = pageWithBridge([5, 6]);
+    const bridge = page.window.__TALLYHOP__;
+    Object.defineProperty(bridge, 'postMessage', { value: () => {} });
+    const call = bridge.invoke('one');
+    vm.runInContext(answerScript(5, '{"answer":[1,"two"]}'), page);
+    // (A value of the page's realm: compared as JSON.)
+    assert.equal(JSON.stringify(await call), '{"answer":[1,"two"]}');
+    assert.equal(bridge.callbacks.size, 0);
+    assert.deepEqual(warnings, []);
+    // A second answer finds no callback and warns, as runCallback does.
+    vm.runInContext(answerScript(5, 'null'), page);
+  } finally {
+    console.warn = warn;
+  }
+  assert.equal(warnings.length, 1);
+  assert.match(warnings[0], /no callback is registered under id 5\./);
+});
+
 // The encoder, as the sender script holds it; without String.prototype.toWellFormed, as older
 // web views have it, when `native` is false.
 function encoder(native = true, setup = '') {

@@ -14,9 +14,9 @@ std::string array_of_size(std::size_t size) {
 
 TEST(CallbackScript, SmallValuePassedAsWritten) {
     EXPECT_EQ(CallbackScript::build(7, R"({"a":1})"),
-              R"(window["__TALLYHOP__"].runCallback(7, {"a":1}))");
+              R"(window.__TALLYHOP__.runCallbackPair([7, {"a":1}]))");
     EXPECT_EQ(CallbackScript::build(4294967295u, "null"),
-              "window[\"__TALLYHOP__\"].runCallback(4294967295, null)");
+              "window.__TALLYHOP__.runCallbackPair([4294967295, null])");
 }
 
 TEST(CallbackScript, WrapsOnlyLongObjectsAndArrays) {

@@ -67,11 +67,11 @@ TEST(MessageParse, Failures) {
 
 TEST(MessageAnswer, Scripts) {
     EXPECT_EQ(answer_script(1, 2, ipc::CallResult::json("true")),
-              "window[\"__TALLYHOP__\"].runCallback(1, true)");
+              "window.__TALLYHOP__.runCallbackPair([1, true])");
     EXPECT_EQ(answer_script(1, 2, ipc::CallResult::bytes({0, 7, 255})),
-              "window[\"__TALLYHOP__\"].runCallback(1, [0,7,255])");
+              "window.__TALLYHOP__.runCallbackPair([1, [0,7,255]])");
     EXPECT_EQ(answer_script(1, 2, ipc::CallResult::error_message("no")),
-              "window[\"__TALLYHOP__\"].runCallback(2, \"no\")");
+              "window.__TALLYHOP__.runCallbackPair([2, \"no\"])");
 }
 
 class MessageTransportTest : public ::testing::Test {
@@ -94,7 +94,7 @@ TEST_F(MessageTransportTest, CallGoesOnWithFrameOriginAndIsAnsweredBySCript) {
     EXPECT_EQ((*handoff.calls)[0].window_label, "main-window");
     ASSERT_EQ(scripts.size(), 1u);
     EXPECT_EQ(scripts[0],
-              "window[\"__TALLYHOP__\"].runCallback(2, \"Command x not allowed by ACL\")");
+              "window.__TALLYHOP__.runCallbackPair([2, \"Command x not allowed by ACL\"])");
 }
 
 TEST_F(MessageTransportTest, UnreadableTextIsAConsoleError) {
@@ -150,12 +150,15 @@ TEST_F(MessageTransportTest, MalformedMessageWithTheKeyIsAnsweredOnItsErrorCallb
         }));
         ASSERT_EQ(scripts.size(), 1u) << reason;
         const std::string& script = scripts[0];
-        const std::string answer = ";window[\"__TALLYHOP__\"].runCallback(2, ";
+        const std::string answer = ";window.__TALLYHOP__.runCallbackPair([2, ";
         auto split = script.find(answer);
         ASSERT_NE(split, std::string::npos) << script;
         EXPECT_NE(script.find(reason), std::string::npos) << script;
         // The same JSON string goes to the console and to the callback.
-        EXPECT_EQ(script.substr(0, split), "console.error(" + script.substr(split + answer.size()));
+        std::string value = script.substr(split + answer.size());
+        ASSERT_TRUE(value.ends_with("])")) << script;
+        value.resize(value.size() - 2);
+        EXPECT_EQ(script.substr(0, split), "console.error(" + value + ")");
     }
     EXPECT_TRUE(handoff.calls->empty());
 }

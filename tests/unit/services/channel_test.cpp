@@ -55,17 +55,17 @@ TEST_F(ChannelTest, InlineUpToTheLimitsThenParked) {
     }
     ASSERT_EQ(scripts.size(), 5u);
     EXPECT_TRUE(
-        scripts[0].starts_with("window[\"__TALLYHOP__\"].runCallback(9, {\"message\":\"xx"));
-    EXPECT_TRUE(scripts[0].ends_with("\",\"index\":0})"));
+        scripts[0].starts_with("window.__TALLYHOP__.runCallbackPair([9, {\"message\":\"xx"));
+    EXPECT_TRUE(scripts[0].ends_with("\",\"index\":0}])"));
     EXPECT_NE(scripts[1].find(".invoke(\"plugin:__TALLYHOP_CHANNEL__|fetch\", null, "
                               "{\"headers\":{\"Tallyhop-Channel-Id\":\"0\"}})"),
               std::string::npos);
     EXPECT_NE(scripts[1].find("runCallback(9, {message: message, index: 1})"), std::string::npos);
     EXPECT_TRUE(scripts[2].starts_with(
-        "window[\"__TALLYHOP__\"].runCallback(9, {\"message\":new Uint8Array([7,7,"));
-    EXPECT_TRUE(scripts[2].ends_with("]).buffer,\"index\":2})"));
+        "window.__TALLYHOP__.runCallbackPair([9, {\"message\":new Uint8Array([7,7,"));
+    EXPECT_TRUE(scripts[2].ends_with("]).buffer,\"index\":2}])"));
     EXPECT_NE(scripts[3].find("\"Tallyhop-Channel-Id\":\"1\""), std::string::npos);
-    EXPECT_EQ(scripts[4], "window[\"__TALLYHOP__\"].runCallback(9, {\"end\":true,\"index\":4})");
+    EXPECT_EQ(scripts[4], "window.__TALLYHOP__.runCallbackPair([9, {\"end\":true,\"index\":4}])");
 
     EXPECT_EQ(pending.size(), 2u);
     EXPECT_EQ(fetch("0", service), (nlohmann::json{{"json", 8192}}));
@@ -86,8 +86,8 @@ TEST_F(ChannelTest, EndSentOnceWhenLastCopyGoes) {
     }
     ASSERT_EQ(scripts.size(), 4u);
     EXPECT_EQ(scripts[1],
-              "window[\"__TALLYHOP__\"].runCallback(9, {\"message\":{\"n\":1},\"index\":1})");
-    EXPECT_EQ(scripts[3], "window[\"__TALLYHOP__\"].runCallback(9, {\"end\":true,\"index\":3})");
+              "window.__TALLYHOP__.runCallbackPair([9, {\"message\":{\"n\":1},\"index\":1}])");
+    EXPECT_EQ(scripts[3], "window.__TALLYHOP__.runCallbackPair([9, {\"end\":true,\"index\":3}])");
 }
 
 TEST_F(ChannelTest, FetchErrors) {
