@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Where a page call's time goes: processor time per call in each process, shell beside bare.
+
+Runs the programs of bench/side_by_side.py (build/test/bench/bench_shell and the bare WebKitGTK
+program in its site mode) on a page that makes CALLS sequential echo calls on one transport, and
+reads each process's user and system time from /proc before and after them. Prints, per run, the
+wall time per call as the page sees it and the processor time per call of the UI process, the
+web process and the network process (all threads), then the medians over the rounds. On a
+machine with few cores, calls per second with many calls in flight follow the total processor
+time per call, so this shows which process a gap in bench/side_by_side.py comes from.
+
+    python3 bench/cpu_per_call.py [--transport message|request] [--calls 5000] [--rounds 4]
+
+Starts its own Xvfb screen unless DISPLAY is set. Not a test: nothing here is asserted.
+"""
+
+import argparse
+import os
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.insert(0, HERE)
+
+from harness import Page, Shell, ensure_display, page  # noqa: E402
+from side_by_side import Session, descendants  # noqa: E402
+
+# The shell calls through its bridge; the bare program gets a POST to "ipc" or a message
+# "ID|JSON" that it answers with window.__answer(ID, JSON), as in bench/side_by_side.js.
+SCRIPT = """
+(function () {
+  const bridge = window.__TALLYHOP__;
+  const pending = new Map();
+  let nextId = 1;
+  window.__answer = (id, value) => {
+    const resolve = pending.get(id);
+    pending.delete(id);
+    resolve(value);
+  };
+  function call(payload) {
+    if (bridge) {
+      return bridge.invoke('plugin:bench|echo', payload);
+    }
+    if (location.pathname === '/request') {
+      return fetch('ipc://localhost/echo', {
+        method: 'POST',
+        body: JSON.stringify(payload),
+        headers: { 'Content-Type': 'application/json' },
+      }).then((response) => response.json());
+    }
+    return new Promise((resolve) => {
+      const id = nextId++;
+      pending.set(id, resolve);
+      window.webkit.messageHandlers.ipc.postMessage(id + '|' + JSON.stringify(payload));
+    });
+  }
+  window.addEventListener('load', async () => {
+    for (let i = 0; i < 100; i++) {
+      await call({}); // warm-up; on the message page the shell's transport choice settles here
+    }
+    await report('ready', {});
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const start = performance.now();
+    for (let i = 0; i < window.CALLS; i++) {
+      await call({});
+    }
+    await report('done', { us: ((performance.now() - start) * 1000) / window.CALLS });
+  });
+})();
+"""
+
+PROCESSES = {"WebKitWebProces": "web", "WebKitNetworkPr": "network"}
+
+
+def processor_ticks(pid):
+    """User plus system clock ticks per process kind, over the program's process tree."""
+    ticks = {}
+    for process in descendants(pid):
+        try:
+            with open("/proc/%d/stat" % process) as handle:
+                stat = handle.read()
+        except OSError:
+            continue
+        name = stat[stat.index("(") + 1:stat.rindex(")")]
+        fields = stat.rsplit(")", 1)[1].split()
+        kind = "ui" if process == pid else PROCESSES.get(name, "other")
+        ticks[kind] = ticks.get(kind, 0) + int(fields[11]) + int(fields[12])
+    return ticks
+
+
+def run_once(binary, transport, calls):
+    session = Session()
+    session.setUp()
+    try:
+        head = "<script>window.CALLS = %d;</script><script src='/cpu.js'></script>" % calls
+        if transport == "message":
+            # The "ipc" scheme blocked, so the shell's calls take the message transport.
+            session.site.pages["/message"] = Page(
+                page("", head=head).body, headers={"Content-Security-Policy": "connect-src 'self'"})
+        else:
+            session.site.pages["/request"] = page("", head=head)
+        session.site.pages["/"] = page(
+            "", head="<script>location.replace('/%s');</script>" % transport)
+        session.site.pages["/cpu.js"] = Page(SCRIPT.encode(), "text/javascript")
+        program = Shell(session.shell_env(), session.home, binary)
+        session._shells.append(program)
+        program.start()
+        session.site.wait_report("ready", timeout=120)
+        time.sleep(0.15)
+        before = processor_ticks(program.pid)
+        wall = session.site.wait_report("done", timeout=600)["us"]
+        after = processor_ticks(program.pid)
+        per_call = 1e6 / os.sysconf("SC_CLK_TCK") / calls
+        used = {kind: (after.get(kind, 0) - before.get(kind, 0)) * per_call for kind in after}
+        return wall, used
+    finally:
+        session.tearDown()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--transport", choices=("message", "request"), default="message")
+    parser.add_argument("--calls", type=int, default=5000)
+    parser.add_argument("--rounds", type=int, default=4)
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "test"))
+    args = parser.parse_args()
+    programs = {"shell": os.path.join(args.build, "bench", "bench_shell"),
+                "bare": os.path.join(args.build, "bench", "bare_webkit_roundtrip")}
+    for path in programs.values():
+        if not os.access(path, os.X_OK):
+            sys.exit("missing %s: build the test build first" % path)
+    ensure_display()
+    kinds = ("ui", "web", "network")
+    results = {name: [] for name in programs}
+    for round_number in range(args.rounds):
+        order = ("shell", "bare") if round_number % 2 == 0 else ("bare", "shell")
+        for name in order:
+            wall, used = run_once(programs[name], args.transport, args.calls)
+            results[name].append((wall, used))
+            print("round %d %-5s wall %4.0f us/call; processor us/call: %s, total %.0f"
+                  % (round_number + 1, name, wall,
+                     ", ".join("%s %.0f" % (kind, used.get(kind, 0)) for kind in kinds),
+                     sum(used.values())), flush=True)
+    print()
+    print("| %s transport, %d calls, %d rounds | wall us/call | %s | total |"
+          % (args.transport, args.calls, args.rounds, " | ".join(kinds)))
+    print("|---|---|" + "---|" * len(kinds) + "---|")
+    for name, runs in results.items():
+        cells = [statistics.median(wall for wall, _ in runs)]
+        cells += [statistics.median(used.get(kind, 0) for _, used in runs) for kind in kinds]
+        cells.append(statistics.median(sum(used.values()) for _, used in runs))
+        print("| %s | %s |" % (name, " | ".join("%.0f" % cell for cell in cells)))
+
+
+if __name__ == "__main__":
+    main()
