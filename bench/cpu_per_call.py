@@ -25,50 +25,24 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 sys.path.insert(0, HERE)
 
 from harness import Page, Shell, ensure_display, page  # noqa: E402
-from side_by_side import Session, descendants  # noqa: E402
+from side_by_side import Session, bench_programs, descendants  # noqa: E402
 
-# The shell calls through its bridge; the bare program gets a POST to "ipc" or a message
-# "ID|JSON" that it answers with window.__answer(ID, JSON), as in bench/side_by_side.js.
+# The call of bench/side_by_side.js (the shell through its bridge, the bare program by a POST to
+# "ipc" or a message it answers), timed over CALLS sequential calls after a warm-up.
 SCRIPT = """
-(function () {
-  const bridge = window.__TALLYHOP__;
-  const pending = new Map();
-  let nextId = 1;
-  window.__answer = (id, value) => {
-    const resolve = pending.get(id);
-    pending.delete(id);
-    resolve(value);
-  };
-  function call(payload) {
-    if (bridge) {
-      return bridge.invoke('plugin:bench|echo', payload);
-    }
-    if (location.pathname === '/request') {
-      return fetch('ipc://localhost/echo', {
-        method: 'POST',
-        body: JSON.stringify(payload),
-        headers: { 'Content-Type': 'application/json' },
-      }).then((response) => response.json());
-    }
-    return new Promise((resolve) => {
-      const id = nextId++;
-      pending.set(id, resolve);
-      window.webkit.messageHandlers.ipc.postMessage(id + '|' + JSON.stringify(payload));
-    });
+window.addEventListener('load', async () => {
+  const call = window.benchCall;
+  for (let i = 0; i < 100; i++) {
+    await call({}); // warm-up; on the message page the shell's transport choice settles here
   }
-  window.addEventListener('load', async () => {
-    for (let i = 0; i < 100; i++) {
-      await call({}); // warm-up; on the message page the shell's transport choice settles here
-    }
-    await report('ready', {});
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    const start = performance.now();
-    for (let i = 0; i < window.CALLS; i++) {
-      await call({});
-    }
-    await report('done', { us: ((performance.now() - start) * 1000) / window.CALLS });
-  });
-})();
+  await report('ready', {});
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const start = performance.now();
+  for (let i = 0; i < window.CALLS; i++) {
+    await call({});
+  }
+  await report('done', { us: ((performance.now() - start) * 1000) / window.CALLS });
+});
 """
 
 PROCESSES = {"WebKitWebProces": "web", "WebKitNetworkPr": "network"}
@@ -94,7 +68,8 @@ def run_once(binary, transport, calls):
     session = Session()
     session.setUp()
     try:
-        head = "<script>window.CALLS = %d;</script><script src='/cpu.js'></script>" % calls
+        head = ("<script>window.CALLS = %d; window.BENCH_SETTINGS = {callOnly: true};</script>"
+                "<script src='/side_by_side.js'></script><script src='/cpu.js'></script>" % calls)
         if transport == "message":
             # The "ipc" scheme blocked, so the shell's calls take the message transport.
             session.site.pages["/message"] = Page(
@@ -104,6 +79,8 @@ def run_once(binary, transport, calls):
         session.site.pages["/"] = page(
             "", head="<script>location.replace('/%s');</script>" % transport)
         session.site.pages["/cpu.js"] = Page(SCRIPT.encode(), "text/javascript")
+        with open(os.path.join(HERE, "side_by_side.js"), "rb") as handle:
+            session.site.pages["/side_by_side.js"] = Page(handle.read(), "text/javascript")
         program = Shell(session.shell_env(), session.home, binary)
         session._shells.append(program)
         program.start()
@@ -126,11 +103,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=4)
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "test"))
     args = parser.parse_args()
-    programs = {"shell": os.path.join(args.build, "bench", "bench_shell"),
-                "bare": os.path.join(args.build, "bench", "bare_webkit_roundtrip")}
-    for path in programs.values():
-        if not os.access(path, os.X_OK):
-            sys.exit("missing %s: build the test build first" % path)
+    programs = bench_programs(args.build)
     ensure_display()
     kinds = ("ui", "web", "network")
     results = {name: [] for name in programs}

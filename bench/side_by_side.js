@@ -120,6 +120,12 @@
     return result;
   }
 
+  // bench/cpu_per_call.py runs a workload of its own with the same call.
+  if (window.BENCH_SETTINGS.callOnly) {
+    window.benchCall = call;
+    return;
+  }
+
   window.addEventListener('load', async () => {
     if (transport === 'message') {
       await report('loaded', { at: Date.now() });

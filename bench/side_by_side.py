@@ -165,17 +165,23 @@ def print_table(runs):
         print("| %s | %s |" % (label, " | ".join(cells)))
 
 
+def bench_programs(build):
+    """The shell and the bare program of a test build; exits when one is missing."""
+    programs = {"shell": os.path.join(build, "bench", "bench_shell"),
+                "bare": os.path.join(build, "bench", "bare_webkit_roundtrip")}
+    for path in programs.values():
+        if not os.access(path, os.X_OK):
+            sys.exit("missing %s: build the test build first" % path)
+    return programs
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--calls", type=int, default=1000)
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "test"))
     args = parser.parse_args()
-    programs = {"shell": os.path.join(args.build, "bench", "bench_shell"),
-                "bare": os.path.join(args.build, "bench", "bare_webkit_roundtrip")}
-    for path in programs.values():
-        if not os.access(path, os.X_OK):
-            sys.exit("missing %s: build the test build first" % path)
+    programs = bench_programs(args.build)
     ensure_display()
     runs = []
     for round_number in range(args.rounds):
