@@ -1,10 +1,9 @@
 // The test build of the shell plus one command, "plugin:bench|echo", which answers with its own
 // arguments: the payload figures of bench/side_by_side.py need an answer as large as the call.
 // The command and its grant exist only in this program, never in the shell that ships.
+#include "app/linux_identity.h"
 #include "app/startup.h"
 #include "config/capability_data.h"
-#include "config/desktop_identity.h"
-#include "config/window_icon.h"
 #include "ipc/respond.h"
 #include "platform/gtk/gtk_platform.h"
 
@@ -40,12 +39,6 @@ config::CapabilityData echo_permissions() {
     return config::CapabilityData(config::CapabilityData::shipped().catalogue(), std::move(grants));
 }
 
-// The same identity as the shell's own entry point.
-platform::gtk::ApplicationIdentity linux_identity() {
-    const config::WindowIcon icon = config::default_window_icon();
-    return {build::app_id, "Tallyhop", {icon.rgba, icon.width, icon.height}};
-}
-
 }  // namespace
 
 int main() {
@@ -57,6 +50,7 @@ int main() {
         return config::build_shell_config(config::default_config_sources(), config::EmbeddedFiles{},
                                           echo_permissions());
     };
-    app::run_shell([] { return std::make_unique<platform::gtk::GtkPlatform>(linux_identity()); },
-                   std::move(options));
+    app::run_shell(
+        [] { return std::make_unique<platform::gtk::GtkPlatform>(app::linux_identity()); },
+        std::move(options));
 }

@@ -10,14 +10,13 @@
 #include <thread>
 
 #include "app/application.h"
+#include "app/linux_identity.h"
 #include "app/main_window.h"
 #include "app/run_cycle.h"
 #include "app/startup.h"
 #include "base/task_runner.h"
 #include "bridge/event_bus.h"
 #include "config/capability_data.h"
-#include "config/desktop_identity.h"
-#include "config/window_icon.h"
 #include "ipc/arguments.h"
 #include "ipc/respond.h"
 #include "platform/gtk/gtk_platform.h"
@@ -101,12 +100,6 @@ config::CapabilityData answer_permissions() {
     return config::CapabilityData(config::CapabilityData::shipped().catalogue(), std::move(grants));
 }
 
-// The same identity as the shell's own entry point.
-platform::gtk::ApplicationIdentity linux_identity() {
-    const config::WindowIcon icon = config::default_window_icon();
-    return {build::app_id, "Tallyhop", {icon.rgba, icon.width, icon.height}};
-}
-
 }  // namespace
 
 int main() {
@@ -124,6 +117,7 @@ int main() {
         return config::build_shell_config(config::default_config_sources(), config::EmbeddedFiles{},
                                           answer_permissions());
     };
-    app::run_shell([] { return std::make_unique<platform::gtk::GtkPlatform>(linux_identity()); },
-                   std::move(options));
+    app::run_shell(
+        [] { return std::make_unique<platform::gtk::GtkPlatform>(app::linux_identity()); },
+        std::move(options));
 }
