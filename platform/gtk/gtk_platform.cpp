@@ -252,6 +252,7 @@ Result<Window*> GtkPlatform::create_window(const platform::MainWindowSpec& windo
     if (m_downloads) {
         m_downloads->watch_gestures(GTK_WIDGET(window->webview_widget()));
     }
+    (*context)->check_spelling_once_typed(GTK_WIDGET(window->webview_widget()));
     window->load(window_spec.url);
     m_windows.push_back(std::move(window));
     return static_cast<Window*>(m_windows.back().get());

@@ -15,7 +15,8 @@ namespace {
 constexpr const char* data_folder_name = "tallyhop";
 
 // Spell checking in the languages of the user's locale. A language without an installed
-// dictionary is left out by WebKit, so none is needed to start.
+// dictionary is left out by WebKit, so none is needed to start. Loading the dictionaries takes
+// tens of milliseconds and several megabytes, hence it waits for the first key press (below).
 void enable_spell_checking(WebKitWebContext* context) {
     std::vector<std::string_view> names;
     for (const char* const* name = g_get_language_names(); *name != nullptr; ++name) {
@@ -84,7 +85,6 @@ Result<std::unique_ptr<WebContext>> WebContext::create(SchemeHandler ipc_handler
     webkit_web_context_register_uri_scheme(web_context, ipc_scheme, ipc_request_cb, context.get(),
                                            nullptr);
 
-    enable_spell_checking(web_context);
 
     if (auto applied = context->apply_harness_environment(); !applied) {
         return applied.error();
@@ -139,6 +139,22 @@ void WebContext::initialize_notification_permissions() {
 
 void WebContext::initialize_notification_permissions_cb(WebKitWebContext*, gpointer self) {
     static_cast<WebContext*>(self)->initialize_notification_permissions();
+}
+
+void WebContext::check_spelling_once_typed(GtkWidget* web_view) {
+    if (!m_spell_checking_on) {
+        g_signal_connect(web_view, "key-press-event", G_CALLBACK(key_press_cb), this);
+    }
+}
+
+// Runs before the web view hands the key to the page, so the word the key starts is checked.
+gboolean WebContext::key_press_cb(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* context = static_cast<WebContext*>(self);
+    if (!context->m_spell_checking_on) {
+        context->m_spell_checking_on = true;
+        enable_spell_checking(context->m_context.get());
+    }
+    return FALSE;
 }
 
 void WebContext::ipc_request_cb(WebKitURISchemeRequest* request, gpointer self) {

@@ -29,6 +29,9 @@ public:
     // Pages of these origins ("https://host") may show notifications without asking; every other
     // origin's request is refused where it is asked (the web view's permission request).
     void allow_notifications_from(std::vector<std::string> origins);
+    // Spell checking starts with the first key pressed in any web view so watched: a window that
+    // is only read never loads the dictionaries.
+    void check_spelling_once_typed(GtkWidget* web_view);
 
 private:
     explicit WebContext(SchemeHandler ipc_handler);
@@ -36,11 +39,13 @@ private:
     static void ipc_request_cb(WebKitURISchemeRequest* request, gpointer self);
     static void initialize_notification_permissions_cb(WebKitWebContext*, gpointer self);
     void initialize_notification_permissions();
+    static gboolean key_press_cb(GtkWidget*, GdkEvent*, gpointer self);
 
     SchemeHandler m_ipc_handler;
     std::vector<std::string> m_private_folders;  // the web data and cache folders
     std::vector<std::string> m_notification_origins;
     bool m_notification_permissions_connected = false;
+    bool m_spell_checking_on = false;
     GObjectPtr<WebKitWebsiteDataManager> m_data_manager;
     GObjectPtr<WebKitWebContext> m_context;
 };

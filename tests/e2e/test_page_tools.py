@@ -1,6 +1,6 @@
 """What a site's own window offers every day on Linux: zoom from the View menu's keys and Control
 with the wheel, back and forward from Alt+arrows and the mouse's side buttons, File > Print's
-dialog (unless the page keeps Control+P), spell checking in the locale's languages, and WebRTC."""
+dialog (unless the page keeps Control+P), spell checking in the locale's languages once the user types, and WebRTC."""
 
 import subprocess
 import time
@@ -28,6 +28,13 @@ addEventListener('keydown', (event) => {
 });
 report('ready');
 </script>"""
+
+TYPING_PAGE = page("""<textarea id="text"></textarea><script>
+const text = document.getElementById('text');
+text.addEventListener('input', () => report('typed', text.value));
+text.focus();
+report('ready');
+</script>""")
 
 WEBRTC_PAGE = page("""<script>
 (async () => {
@@ -125,15 +132,22 @@ class PageToolsTest(ShellTestCase):
         time.sleep(1)
         self.assertEqual(visible_windows("^Print$"), [])
 
-    def test_spell_checking_uses_the_locale_languages_with_a_dictionary(self):
-        for lang, expected in (("en_US.UTF-8", "spell checking: en_US"),
-                               ("xx_YY.UTF-8", "spell checking: \n")):
+    def test_spell_checking_starts_with_the_first_key_in_the_locale_languages(self):
+        self.site.pages["/"] = TYPING_PAGE
+        cases = (("en_US.UTF-8", "spell checking: en_US"), ("xx_YY.UTF-8", "spell checking: \n"))
+        for run, (lang, expected) in enumerate(cases, start=1):
             with self.subTest(lang=lang):
                 shell = self.shell(LANG=lang, LANGUAGE="", LC_ALL="", LC_MESSAGES="",
                                    TALLYHOP_TEST_TRACE="1")
                 open(shell.stderr_path, "w").close()
                 shell.start()
                 shell.wait_window()
+                self.site.wait_report("ready", count=run)
+                # A page that is only read loads no dictionary...
+                self.assertNotIn("tallyhop-test: spell checking:", shell.stderr())
+                # ...the first key loads them, and still reaches the page.
+                shell.key("a")
+                self.assertEqual(self.site.wait_report("typed", count=run), "a")
                 wait_until(lambda: "tallyhop-test: spell checking:" in shell.stderr(),
                            what="the spell checker's languages")
                 self.assertIn("tallyhop-test: " + expected, shell.stderr())
