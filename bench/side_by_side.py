@@ -6,7 +6,8 @@ site of the end-to-end tests, behind its proxy. Both load https://tallyhop.app/,
 bench/side_by_side.js: echo calls on the message transport ("/" has a content security policy
 that blocks the "ipc" scheme), then on the request transport (the page "/request"). The shell is
 build/test/bench/bench_shell, the test build plus one echo command; the bare program is
-build/test/bench/bare_webkit_roundtrip in its site mode. Times come from the page's own clock,
+build/test/bench/bare_webkit_roundtrip in its site mode, in a window of the shell's opening size
+so that both draw the same area. Times come from the page's own clock,
 memory from /proc. The request round trip is also measured with the bare program sending the
 four headers the shell's page sends on every call (and answering their preflight as the shell
 does): the same page-side protocol work without the shell. Prints, per figure, the median, min and max of each program over the rounds

@@ -153,7 +153,8 @@ static int run_site_mode(const char* proxy) {
                      web_view);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
+    /* The shell's opening size (app/main_window.cpp): both programs draw the same area. */
+    gtk_window_set_default_size(GTK_WINDOW(window), 1280, 860);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
     gtk_container_add(GTK_CONTAINER(window), web_view);
     gtk_widget_show_all(window);
