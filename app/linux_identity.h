@@ -9,8 +9,11 @@
 namespace tallyhop::app {
 
 inline platform::gtk::ApplicationIdentity linux_identity() {
-    const config::WindowIcon icon = config::default_window_icon();
-    return {build::app_id, "Tallyhop", {icon.rgba, icon.width, icon.height}};
+    platform::gtk::ApplicationIdentity identity{build::app_id, "Tallyhop", {}};
+    for (const config::WindowIcon& icon : config::default_window_icon_sizes()) {
+        identity.icons.push_back({icon.rgba, icon.width, icon.height});
+    }
+    return identity;
 }
 
 }  // namespace tallyhop::app

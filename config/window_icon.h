@@ -16,4 +16,8 @@ struct WindowIcon {
 // The product icon, decoded when the program was built; the pixels live in read-only data.
 WindowIcon default_window_icon();
 
+// The same icon at the sizes a desktop draws a window's icon at, smallest first, scaled when the
+// program was built: nothing is scaled at run time.
+std::span<const WindowIcon> default_window_icon_sizes();
+
 }  // namespace tallyhop::config

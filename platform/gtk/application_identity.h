@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tallyhop::platform::gtk {
 
@@ -18,9 +19,10 @@ struct ApplicationIcon {
 struct ApplicationIdentity {
     std::string id;
     std::string display_name;
-    // Drawn in the window's title bar, the task switcher and the About dialog even when the icon
-    // theme has no icon under the id (a build that is not installed).
-    ApplicationIcon icon;
+    // The icon at several sizes, drawn in the window's title bar, the task switcher and the About
+    // dialog even when the icon theme has no icon under the id (a build that is not installed).
+    // The window manager picks its size from them; the About dialog shows the 128-pixel one.
+    std::vector<ApplicationIcon> icons;
 };
 
 }  // namespace tallyhop::platform::gtk

@@ -85,7 +85,6 @@ Result<std::unique_ptr<WebContext>> WebContext::create(SchemeHandler ipc_handler
     webkit_web_context_register_uri_scheme(web_context, ipc_scheme, ipc_request_cb, context.get(),
                                            nullptr);
 
-
     if (auto applied = context->apply_harness_environment(); !applied) {
         return applied.error();
     }

@@ -110,6 +110,23 @@ TEST(ShellConfig, DefaultWindowIconIsRawPixels) {
     EXPECT_EQ(icon->rgba.data(), default_window_icon().rgba.data());
 }
 
+TEST(ShellConfig, WindowIconSizesAreTheArtworkScaled) {
+    const std::vector<std::uint32_t> expected = {16, 24, 32, 48, 64, 128, 256};
+    std::vector<std::uint32_t> sizes;
+    for (const WindowIcon& icon : default_window_icon_sizes()) {
+        sizes.push_back(icon.width);
+        EXPECT_EQ(icon.height, icon.width);
+        ASSERT_EQ(icon.rgba.size(), std::size_t{icon.width} * icon.width * 4);
+        // The artwork at every size: transparent corners, an opaque middle.
+        auto alpha = [&](std::size_t x, std::size_t y) {
+            return icon.rgba[(y * icon.width + x) * 4 + 3];
+        };
+        EXPECT_EQ(alpha(0, 0), 0) << icon.width;
+        EXPECT_EQ(alpha(icon.width / 2, icon.width / 2), 255) << icon.width;
+    }
+    EXPECT_EQ(sizes, expected);
+}
+
 TEST(ShellConfig, CarriesTheShippedPermissionData) {
     const auto& permissions = shipped().permissions();
     EXPECT_EQ(permissions.catalogue().size(), 11u);
