@@ -8,6 +8,7 @@
 #include "bridge/message_transport.h"
 #include "bridge/request_transport.h"
 #include "config/command_authorization.h"
+#include "ipc/page_json_scanner.h"
 #include "services/call_dispatcher.h"
 #include "services/channel_data_service.h"
 
@@ -111,5 +112,17 @@ void BM_MessageRefused(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MessageRefused);
+
+// The check every JSON argument passes before a command sees it, over a string of the given size
+// (the page's large arguments are mostly one long string).
+void BM_CheckPageJson(benchmark::State& state) {
+    const std::string text =
+        R"({"data":")" + std::string(static_cast<std::size_t>(state.range(0)), 'x') + R"("})";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ipc::check_page_json(text));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_CheckPageJson)->Arg(1000)->Arg(1'000'000)->Arg(10'000'000);
 
 }  // namespace

@@ -42,6 +42,37 @@ bool is_finite_number(std::string_view number) {
     return std::isfinite(std::strtod(copy.c_str(), nullptr));
 }
 
+// The bytes a JSON string holds as they are: printable ASCII but the quote and the backslash.
+bool is_plain_string_byte(unsigned char byte) {
+    return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+}
+
+constexpr std::size_t plain_block_size = 16;
+
+// is_plain_string_byte over a whole block, written without branches so that the compiler turns
+// it into a few vector compares.
+bool is_plain_block(const unsigned char* block) {
+    unsigned char special = 0;
+    for (std::size_t i = 0; i < plain_block_size; ++i) {
+        const unsigned char byte = block[i];
+        special |= (byte < 0x20) | (byte >= 0x80) | (byte == '"') | (byte == '\\');
+    }
+    return special == 0;
+}
+
+// Past the plain bytes from `at`: a block at a time while whole blocks are plain, then byte by
+// byte. Long strings, the bulk of a large argument, go by at memory speed.
+std::size_t skip_plain_string_bytes(std::string_view text, std::size_t at) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    while (text.size() - at >= plain_block_size && is_plain_block(bytes + at)) {
+        at += plain_block_size;
+    }
+    while (at < text.size() && is_plain_string_byte(bytes[at])) {
+        ++at;
+    }
+    return at;
+}
+
 }  // namespace
 
 PageJsonScanner::PageJsonScanner(std::string_view text) : m_text(text) {
@@ -110,7 +141,7 @@ std::optional<std::string_view> PageJsonScanner::member_name() {
 // checked once, at the end).
 bool PageJsonScanner::skip_string() {
     ++m_at;
-    while (m_at < m_text.size()) {
+    while ((m_at = skip_plain_string_bytes(m_text, m_at)) < m_text.size()) {
         auto byte = static_cast<unsigned char>(m_text[m_at]);
         if (byte == '"') {
             ++m_at;

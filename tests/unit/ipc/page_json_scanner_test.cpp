@@ -89,6 +89,35 @@ TEST(PageJsonScanner, PassesExactlyWhatTheReaderReads) {
     }
 }
 
+// Long strings are passed over a block of bytes at a time: whatever byte needs a closer look, at
+// whatever place in or across a block, gets the reader's verdict.
+TEST(PageJsonScanner, FindsEveryByteThatMattersInALongString) {
+    const std::string inserts[] = {
+        "\"",       // the string ends early: what follows is not JSON
+        "\\n",      // an escape
+        "\\u00e9",  // an escaped code unit
+        "\\q",      // a bad escape
+        "\t",       // a raw control character
+        std::string(1, '\0'),
+        "\xC3\xA9",  // well-formed UTF-8
+        "\xC3",      // a lead byte without its continuation
+        "\x7F",      // DEL is allowed as it is
+    };
+    for (const std::string& insert : inserts) {
+        for (std::size_t before = 0; before <= 40; ++before) {
+            const std::string text =
+                "[\"" + std::string(before, 'x') + insert + std::string(40 - before, 'y') + "\"]";
+            const std::string shown = ::testing::PrintToString(text);
+            auto checked = check_page_json(text);
+            auto read = read_page_json(text);
+            ASSERT_EQ(checked.has_value(), read.has_value()) << shown;
+            if (!checked) {
+                EXPECT_EQ(checked.error().message, read.error().message) << shown;
+            }
+        }
+    }
+}
+
 TEST(PageJsonScanner, ReachesPastTheDepthLimitAndSaysSo) {
     const std::string deep = "{\"a\":" + nested(100000) + ",\"b\":1}";
     PageJsonScanner scanner(deep);
