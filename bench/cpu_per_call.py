@@ -25,7 +25,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 sys.path.insert(0, HERE)
 
 from harness import Page, Shell, ensure_display, page  # noqa: E402
-from side_by_side import Session, bench_programs, descendants  # noqa: E402
+from side_by_side import (  # noqa: E402
+    Session, add_round_arguments, bench_programs, descendants, interleaved)
 
 # The call of bench/side_by_side.js (the shell through its bridge, the bare program by a POST to
 # "ipc" or a message it answers), timed over CALLS sequential calls after a warm-up.
@@ -99,23 +100,19 @@ def run_once(binary, transport, calls):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--transport", choices=("message", "request"), default="message")
-    parser.add_argument("--calls", type=int, default=5000)
-    parser.add_argument("--rounds", type=int, default=4)
-    parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "test"))
+    add_round_arguments(parser, rounds=4, calls=5000)
     args = parser.parse_args()
     programs = bench_programs(args.build)
     ensure_display()
     kinds = ("ui", "web", "network")
     results = {name: [] for name in programs}
-    for round_number in range(args.rounds):
-        order = ("shell", "bare") if round_number % 2 == 0 else ("bare", "shell")
-        for name in order:
-            wall, used = run_once(programs[name], args.transport, args.calls)
-            results[name].append((wall, used))
-            print("round %d %-5s wall %4.0f us/call; processor us/call: %s, total %.0f"
-                  % (round_number + 1, name, wall,
-                     ", ".join("%s %.0f" % (kind, used.get(kind, 0)) for kind in kinds),
-                     sum(used.values())), flush=True)
+    for round_number, name in interleaved(args.rounds):
+        wall, used = run_once(programs[name], args.transport, args.calls)
+        results[name].append((wall, used))
+        print("round %d %-5s wall %4.0f us/call; processor us/call: %s, total %.0f"
+              % (round_number + 1, name, wall,
+                 ", ".join("%s %.0f" % (kind, used.get(kind, 0)) for kind in kinds),
+                 sum(used.values())), flush=True)
     print()
     print("| %s transport, %d calls, %d rounds | wall us/call | %s | total |"
           % (args.transport, args.calls, args.rounds, " | ".join(kinds)))

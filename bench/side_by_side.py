@@ -176,24 +176,33 @@ def bench_programs(build):
     return programs
 
 
+def add_round_arguments(parser, rounds, calls):
+    """The options every side-by-side bench takes: rounds, calls and the test build."""
+    parser.add_argument("--rounds", type=int, default=rounds)
+    parser.add_argument("--calls", type=int, default=calls)
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "test"))
+
+
+def interleaved(rounds):
+    """(round number, program name) in the order the programs run: A B, then B A, and so on."""
+    for round_number in range(rounds):
+        order = ("shell", "bare") if round_number % 2 == 0 else ("bare", "shell")
+        for name in order:
+            yield round_number, name
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--calls", type=int, default=1000)
-    parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "test"))
+    add_round_arguments(parser, rounds=5, calls=1000)
     args = parser.parse_args()
     programs = bench_programs(args.build)
     ensure_display()
-    runs = []
-    for round_number in range(args.rounds):
-        order = ("shell", "bare") if round_number % 2 == 0 else ("bare", "shell")
-        run = {}
-        for name in order:
-            run[name] = run_once(programs[name], args.calls)
-            print("round %d %s: start %.0f ms, request %.0f us, message %.0f us"
-                  % (round_number + 1, name, run[name]["start"], run[name]["request_sequential"],
-                     run[name]["message_sequential"]), file=sys.stderr, flush=True)
-        runs.append(run)
+    runs = [{} for _ in range(args.rounds)]
+    for round_number, name in interleaved(args.rounds):
+        figures = runs[round_number][name] = run_once(programs[name], args.calls)
+        print("round %d %s: start %.0f ms, request %.0f us, message %.0f us"
+              % (round_number + 1, name, figures["start"], figures["request_sequential"],
+                 figures["message_sequential"]), file=sys.stderr, flush=True)
     print("%d rounds (A B, B A, ...), %d calls per sequential round, load average %s"
           % (args.rounds, args.calls, " ".join(os.getloadavg().__repr__().strip("()").split(", "))))
     print()

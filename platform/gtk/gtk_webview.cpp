@@ -45,10 +45,12 @@ std::string read_body(GInputStream* stream) {
         std::unique_ptr<char[]> bytes;
         std::size_t size = 0;
     };
+    if (stream == nullptr) {
+        return {};
+    }
     std::vector<Chunk> chunks;
     std::size_t total = 0;
-    for (std::size_t next = 16384; stream != nullptr && total <= SchemeRequest::max_body_bytes;
-         next *= 2) {
+    for (std::size_t next = 16384; total <= SchemeRequest::max_body_bytes; next *= 2) {
         const std::size_t wanted = std::min(next, SchemeRequest::max_body_bytes + 1 - total);
         Chunk chunk{std::make_unique_for_overwrite<char[]>(wanted)};
         chunk.size = read_up_to(stream, chunk.bytes.get(), wanted);
