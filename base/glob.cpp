@@ -244,6 +244,13 @@ bool GlobPattern::matches(std::string_view text) const {
 }
 
 bool match_label_glob(std::string_view pattern, std::string_view text) {
+    // The usual patterns, "*" and a plain label, need no compiling.
+    if (pattern.find_first_of("?*[") == std::string_view::npos) {
+        return pattern == text;
+    }
+    if (pattern.find_first_not_of('*') == std::string_view::npos) {
+        return true;
+    }
     auto compiled = GlobPattern::compile(pattern);
     return compiled && compiled->matches(text);
 }

@@ -200,7 +200,7 @@ CommandAuthorization::Grants CommandAuthorization::resolve_grants(
         if (context_matches(grant.context, local, origin) &&
             (any_glob_matches(grant.webviews, webview_label) ||
              any_glob_matches(grant.windows, window_label))) {
-            grants.admitted.push_back(grant);
+            grants.admitted.push_back(&grant);
         }
     }
     return grants;
@@ -222,9 +222,9 @@ Result<Admission> CommandAuthorization::admit(const ipc::BridgeCall& call,
     // Scope tables are immutable once built; they are read here without the grant-data lock so
     // that commands can read their scopes while the service-registry lock is held.
     std::vector<GrantScopes::Reference> references;
-    for (const auto& grant : grants.admitted) {
-        if (grant.scope_id) {
-            references.push_back({*grant.scope_id, m_data.grant_scope(*grant.scope_id)});
+    for (const CommandGrant* grant : grants.admitted) {
+        if (grant->scope_id) {
+            references.push_back({*grant->scope_id, m_data.grant_scope(*grant->scope_id)});
         }
     }
     auto scopes = std::make_shared<GrantScopes>(

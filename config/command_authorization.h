@@ -63,7 +63,7 @@ public:
     bool is_local(const url::Url& origin) const;
 
     struct Grants {
-        std::vector<CommandGrant> admitted;  // empty: none admit the call
+        std::vector<const CommandGrant*> admitted;  // empty: none admit the call
         bool has_app_manifest = false;
     };
     Grants resolve_grants(std::string_view full_name, bool local, const url::Url& origin,

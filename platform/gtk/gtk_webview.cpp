@@ -73,6 +73,7 @@ SchemeRequest to_scheme_request(WebKitURISchemeRequest* request) {
     const char* method = webkit_uri_scheme_request_get_http_method(request);
     converted.method = method != nullptr ? method : "GET";
     converted.url = webkit_uri_scheme_request_get_uri(request);
+    converted.headers.reserve(16);  // a page's POST carries about a dozen
     if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
         soup_message_headers_foreach(
             headers,
@@ -110,7 +111,8 @@ void finish_request(WebKitURISchemeRequest* request, SchemeResponse& response) {
     webkit_uri_scheme_request_finish_with_response(request, answer);
 }
 
-// The core may answer later and from any thread; the answer is delivered on the main thread.
+// The core may answer later and from any thread; the answer is delivered on the main thread, at
+// once when it is made there.
 SchemeResponder make_responder(WebKitURISchemeRequest* request) {
     struct Pending {
         GObjectPtr<WebKitURISchemeRequest> request;
@@ -120,6 +122,10 @@ SchemeResponder make_responder(WebKitURISchemeRequest* request) {
     pending->request = GObjectPtr<WebKitURISchemeRequest>::retain(request);
     return [pending](SchemeResponse response) {
         if (pending->answered.exchange(true)) {
+            return;
+        }
+        if (g_main_context_is_owner(g_main_context_default())) {
+            finish_request(pending->request.get(), response);
             return;
         }
         struct Delivery {

@@ -48,7 +48,6 @@ GtkShellWindow::GtkShellWindow(GtkApplication* application, GMenuModel* menubar,
     : m_label(window_spec.label), m_hooks(std::move(window_hooks)) {
     m_webview = std::make_unique<GtkShellWebView>(context, window_spec.label, window_spec.label,
                                                   std::move(webview_hooks), window_spec.devtools);
-    m_find_bar = std::make_unique<FindBar>(m_webview->view());
     m_window = GObjectPtr<GtkWidget>::retain(gtk_application_window_new(application));
     g_object_set_data(G_OBJECT(m_window.get()), owner_key, this);
     build(menubar, window_spec);
@@ -86,8 +85,6 @@ void GtkShellWindow::build(GMenuModel* menubar, const platform::MainWindowSpec& 
         gtk_widget_show_all(bar);
         gtk_widget_get_preferred_height(bar, nullptr, &m_menubar_height);
     }
-    // Hidden until Edit > Find: the web view keeps the requested size at start.
-    gtk_box_pack_start(GTK_BOX(box), m_find_bar->widget(), FALSE, FALSE, 0);
     GtkWidget* view = m_webview->widget();
     GtkWidget* content = m_webview->container();
     gtk_widget_set_hexpand(content, TRUE);
@@ -97,6 +94,7 @@ void GtkShellWindow::build(GMenuModel* menubar, const platform::MainWindowSpec& 
                                 static_cast<int>(window_spec.min_height.value_or(1)));
     gtk_box_pack_start(GTK_BOX(box), content, TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window), box);
+    m_content_box = box;
 
     gtk_window_set_default_size(window, static_cast<int>(window_spec.width),
                                 static_cast<int>(window_spec.height) + m_menubar_height);
@@ -224,6 +222,19 @@ WindowState GtkShellWindow::state() const {
     return state;
 }
 
+FindBar& GtkShellWindow::find_bar() {
+    if (!m_find_bar) {
+        m_find_bar = std::make_unique<FindBar>(m_webview->view());
+        // Right above the web view, below the menu bar if there is one.
+        gint above_view = 0;
+        gtk_container_child_get(GTK_CONTAINER(m_content_box), m_webview->container(), "position",
+                                &above_view, nullptr);
+        gtk_box_pack_start(GTK_BOX(m_content_box), m_find_bar->widget(), FALSE, FALSE, 0);
+        gtk_box_reorder_child(GTK_BOX(m_content_box), m_find_bar->widget(), above_view);
+    }
+    return *m_find_bar;
+}
+
 void GtkShellWindow::perform(platform::DesktopAction action) {
     using platform::DesktopAction;
     switch (action) {
@@ -231,13 +242,13 @@ void GtkShellWindow::perform(platform::DesktopAction action) {
             m_webview->print();
             break;
         case DesktopAction::find:
-            m_find_bar->open();
+            find_bar().open();
             break;
         case DesktopAction::find_next:
-            m_find_bar->next();
+            find_bar().next();
             break;
         case DesktopAction::find_previous:
-            m_find_bar->previous();
+            find_bar().previous();
             break;
         case DesktopAction::zoom_in:
             m_webview->zoom_in();

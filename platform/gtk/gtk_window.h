@@ -66,6 +66,8 @@ private:
     void emit(const WindowEvent& event);
     platform::Theme current_theme() const;
     void keep_state();
+    // Made with the first Find: a window that never searches never builds the bar.
+    FindBar& find_bar();
 
     static gboolean key_press_cb(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<GtkShellWebView> m_webview;
     std::unique_ptr<FindBar> m_find_bar;
     GObjectPtr<GtkWidget> m_window;
+    GtkWidget* m_content_box = nullptr;  // owned by the window
     bool m_destroyed = false;
     bool m_fullscreen = false;
     bool m_maximized = false;
