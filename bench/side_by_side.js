@@ -32,6 +32,28 @@
     }).then((response) => response.json());
   }
 
+  // The same, with what the shell's page reads of the answer (its result header) and what the
+  // bare program then does natively too (reading the call's headers, answering with that header):
+  // the least program that speaks the shell's request protocol.
+  function callWithProtocol(payload) {
+    const id = nextId++;
+    return fetch('ipc://localhost/protocol', {
+      method: 'POST',
+      body: JSON.stringify(payload),
+      headers: {
+        'Content-Type': 'application/json',
+        'Tallyhop-Callback': '' + id,
+        'Tallyhop-Error': '' + (id + 1),
+        'Tallyhop-Invoke-Key': 'bench',
+      },
+    }).then((response) => {
+      if (response.headers.get('Tallyhop-Response') !== 'ok') {
+        throw new Error('the protocol echo failed');
+      }
+      return response.json();
+    });
+  }
+
   function call(payload) {
     if (bridge) {
       return bridge.invoke('plugin:bench|echo', payload);
@@ -110,6 +132,10 @@
     result.sequentialShellHeaders =
       transport === 'request' && !bridge
         ? await sequential(settings.calls, callWithShellHeaders)
+        : result.sequential;
+    result.sequentialProtocol =
+      transport === 'request' && !bridge
+        ? await sequential(settings.calls, callWithProtocol)
         : result.sequential;
     for (const width of [1, 10, 100, 1000]) {
       result['inflight' + width] = await inFlight(width, Math.max(settings.calls, 2 * width));

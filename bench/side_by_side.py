@@ -7,11 +7,13 @@ bench/side_by_side.js: echo calls on the message transport ("/" has a content se
 that blocks the "ipc" scheme), then on the request transport (the page "/request"). The shell is
 build/test/bench/bench_shell, the test build plus one echo command; the bare program is
 build/test/bench/bare_webkit_roundtrip in its site mode, in a window of the shell's opening size
-so that both draw the same area. Times come from the page's own clock,
-memory from /proc. The request round trip is also measured with the bare program sending the
-four headers the shell's page sends on every call (and answering their preflight as the shell
-does): the same page-side protocol work without the shell. Prints, per figure, the median, min and max of each program over the rounds
-and of the ratio shell / bare paired per round.
+so that both draw the same area. Times come from the page's own clock, memory from /proc.
+The request round trip is also measured with the bare program sending the four headers the
+shell's page sends on every call (and answering their preflight as the shell does): the same
+page-side protocol work without the shell; and once more with the bare program reading those
+headers and the address natively and answering with the result header that the page reads: the
+least program that speaks the shell's request protocol. Prints, per figure, the median, min and
+max of each program over the rounds and of the ratio shell / bare paired per round.
 
     python3 bench/side_by_side.py [--rounds 5] [--calls 1000] [--build build/test]
 
@@ -127,6 +129,9 @@ for _transport in ("message", "request"):
     if _transport == "request":
         ROWS.append(("request_sequentialShellHeaders",
                      "request: sequential round trip, bare sending the shell's four headers (us)"))
+        ROWS.append(("request_sequentialProtocol",
+                     "request: sequential round trip, bare also reading them and answering with "
+                     "the result header (us)"))
     for _width in (1, 10, 100, 1000):
         ROWS.append(("%s_inflight%d" % (_transport, _width),
                      "%s: calls/s, %d in flight" % (_transport, _width)))

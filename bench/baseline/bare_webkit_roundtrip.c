@@ -77,8 +77,26 @@ static void result_message_cb(WebKitUserContentManager* manager, WebKitJavascrip
     gtk_main_quit();
 }
 
+/* What the least program that speaks the shell's request protocol does natively: find the call's
+ * command in the address and its callbacks, key and origin in the headers, and say in a header of
+ * the answer whether the call succeeded. A call to "ipc://localhost/protocol" does this. */
+static gboolean reads_protocol(WebKitURISchemeRequest* request) {
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    if (g_strcmp0(uri, "ipc://localhost/protocol") != 0) {
+        return FALSE;
+    }
+    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+    const char* key = soup_message_headers_get_one(headers, "Tallyhop-Invoke-Key");
+    const char* callback = soup_message_headers_get_one(headers, "Tallyhop-Callback");
+    const char* error = soup_message_headers_get_one(headers, "Tallyhop-Error");
+    const char* origin = soup_message_headers_get_one(headers, "Origin");
+    return key != NULL && strcmp(key, "bench") == 0 && callback != NULL && error != NULL &&
+           origin != NULL;
+}
+
 static void echo_request_cb(WebKitURISchemeRequest* request, gpointer user_data) {
     (void)user_data;
+    const gboolean protocol = reads_protocol(request);
     GByteArray* body = g_byte_array_new();
     GInputStream* input = webkit_uri_scheme_request_get_http_body(request);
     if (input != NULL) {
@@ -96,6 +114,10 @@ static void echo_request_cb(WebKitURISchemeRequest* request, gpointer user_data)
     webkit_uri_scheme_response_set_content_type(response, "application/json");
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+    if (protocol) {
+        soup_message_headers_append(headers, "Access-Control-Expose-Headers", "Tallyhop-Response");
+        soup_message_headers_append(headers, "Tallyhop-Response", "ok");
+    }
     /* The preflight of a call with headers of its own, answered as the shell answers it. */
     if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "OPTIONS") == 0) {
         soup_message_headers_append(headers, "Access-Control-Allow-Headers", "*");
