@@ -156,8 +156,7 @@ static int run_site_mode(const char* proxy) {
     if (certificate_file != NULL) {
         GTlsCertificate* certificate = g_tls_certificate_new_from_file(certificate_file, NULL);
         if (certificate != NULL) {
-            webkit_web_context_allow_tls_certificate_for_host(context, certificate,
-                                                              "tallyhop.app");
+            webkit_web_context_allow_tls_certificate_for_host(context, certificate, "tallyhop.app");
             webkit_web_context_allow_tls_certificate_for_host(context, certificate,
                                                               "www.tallyhop.app");
             g_object_unref(certificate);
