@@ -16,11 +16,11 @@
     resolve(value);
   };
 
-  // The bare program's call with the four headers the shell's page sends on every request call
-  // (and so with the preflight they bring): the same page-side protocol work without the shell.
-  function callWithShellHeaders(payload) {
+  // The bare program's POST to `address` with the four headers the shell's page sends on every
+  // request call (and so with the preflight they bring).
+  function postWithShellHeaders(address, payload) {
     const id = nextId++;
-    return fetch('ipc://localhost/echo', {
+    return fetch(address, {
       method: 'POST',
       body: JSON.stringify(payload),
       headers: {
@@ -29,24 +29,21 @@
         'Tallyhop-Error': '' + (id + 1),
         'Tallyhop-Invoke-Key': 'bench',
       },
-    }).then((response) => response.json());
+    });
+  }
+
+  // The same page-side protocol work as the shell's, without the shell.
+  function callWithShellHeaders(payload) {
+    return postWithShellHeaders('ipc://localhost/echo', payload).then((response) =>
+      response.json()
+    );
   }
 
   // The same, with what the shell's page reads of the answer (its result header) and what the
   // bare program then does natively too (reading the call's headers, answering with that header):
   // the least program that speaks the shell's request protocol.
   function callWithProtocol(payload) {
-    const id = nextId++;
-    return fetch('ipc://localhost/protocol', {
-      method: 'POST',
-      body: JSON.stringify(payload),
-      headers: {
-        'Content-Type': 'application/json',
-        'Tallyhop-Callback': '' + id,
-        'Tallyhop-Error': '' + (id + 1),
-        'Tallyhop-Invoke-Key': 'bench',
-      },
-    }).then((response) => {
+    return postWithShellHeaders('ipc://localhost/protocol', payload).then((response) => {
       if (response.headers.get('Tallyhop-Response') !== 'ok') {
         throw new Error('the protocol echo failed');
       }
