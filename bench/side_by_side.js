@@ -125,15 +125,14 @@
       await call({}); // warm-up; on "/" the shell's transport choice settles here
     }
     const result = { sequential: await sequential(settings.calls) };
-    // The shell always sends its four headers; the bare program measures both ways.
-    result.sequentialShellHeaders =
-      transport === 'request' && !bridge
-        ? await sequential(settings.calls, callWithShellHeaders)
-        : result.sequential;
-    result.sequentialProtocol =
-      transport === 'request' && !bridge
-        ? await sequential(settings.calls, callWithProtocol)
-        : result.sequential;
+    // The shell always sends its four headers and reads them; the bare program measures each way.
+    const bareRequest = transport === 'request' && !bridge;
+    result.sequentialShellHeaders = bareRequest
+      ? await sequential(settings.calls, callWithShellHeaders)
+      : result.sequential;
+    result.sequentialProtocol = bareRequest
+      ? await sequential(settings.calls, callWithProtocol)
+      : result.sequential;
     for (const width of [1, 10, 100, 1000]) {
       result['inflight' + width] = await inFlight(width, Math.max(settings.calls, 2 * width));
     }

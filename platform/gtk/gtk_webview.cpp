@@ -111,8 +111,7 @@ void finish_request(WebKitURISchemeRequest* request, SchemeResponse& response) {
     webkit_uri_scheme_request_finish_with_response(request, answer);
 }
 
-// The core may answer later and from any thread; the answer is delivered on the main thread, at
-// once when it is made there.
+// The core may answer later and from any thread; the answer is delivered on the main thread.
 SchemeResponder make_responder(WebKitURISchemeRequest* request) {
     struct Pending {
         GObjectPtr<WebKitURISchemeRequest> request;
@@ -122,10 +121,6 @@ SchemeResponder make_responder(WebKitURISchemeRequest* request) {
     pending->request = GObjectPtr<WebKitURISchemeRequest>::retain(request);
     return [pending](SchemeResponse response) {
         if (pending->answered.exchange(true)) {
-            return;
-        }
-        if (g_main_context_is_owner(g_main_context_default())) {
-            finish_request(pending->request.get(), response);
             return;
         }
         struct Delivery {

@@ -94,7 +94,6 @@ void GtkShellWindow::build(GMenuModel* menubar, const platform::MainWindowSpec& 
                                 static_cast<int>(window_spec.min_height.value_or(1)));
     gtk_box_pack_start(GTK_BOX(box), content, TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window), box);
-    m_content_box = box;
 
     gtk_window_set_default_size(window, static_cast<int>(window_spec.width),
                                 static_cast<int>(window_spec.height) + m_menubar_height);
@@ -226,11 +225,12 @@ FindBar& GtkShellWindow::find_bar() {
     if (!m_find_bar) {
         m_find_bar = std::make_unique<FindBar>(m_webview->view());
         // Right above the web view, below the menu bar if there is one.
+        GtkWidget* content = m_webview->container();
+        GtkWidget* box = gtk_widget_get_parent(content);
         gint above_view = 0;
-        gtk_container_child_get(GTK_CONTAINER(m_content_box), m_webview->container(), "position",
-                                &above_view, nullptr);
-        gtk_box_pack_start(GTK_BOX(m_content_box), m_find_bar->widget(), FALSE, FALSE, 0);
-        gtk_box_reorder_child(GTK_BOX(m_content_box), m_find_bar->widget(), above_view);
+        gtk_container_child_get(GTK_CONTAINER(box), content, "position", &above_view, nullptr);
+        gtk_box_pack_start(GTK_BOX(box), m_find_bar->widget(), FALSE, FALSE, 0);
+        gtk_box_reorder_child(GTK_BOX(box), m_find_bar->widget(), above_view);
     }
     return *m_find_bar;
 }

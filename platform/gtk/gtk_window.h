@@ -86,7 +86,6 @@ private:
     std::unique_ptr<GtkShellWebView> m_webview;
     std::unique_ptr<FindBar> m_find_bar;
     GObjectPtr<GtkWidget> m_window;
-    GtkWidget* m_content_box = nullptr;  // owned by the window
     bool m_destroyed = false;
     bool m_fullscreen = false;
     bool m_maximized = false;
