@@ -15,6 +15,7 @@ Starts its own Xvfb screen unless DISPLAY is set. Not a test: nothing here is as
 """
 
 import argparse
+import json
 import os
 import statistics
 import sys
@@ -65,23 +66,32 @@ def processor_ticks(pid):
     return ticks
 
 
+def serve_workload(session, transport, calls, bare_call="plain"):
+    """Puts the workload on the session's site: "/" moves on to the page of `transport`, which
+    reports "ready" after a warm-up and "done" after CALLS more calls. `bare_call` is the bare
+    program's way on the request transport: "plain", "shellHeaders" or "protocol" (see
+    bench/side_by_side.js)."""
+    settings = json.dumps({"callOnly": True, "bareCall": bare_call})
+    head = ("<script>window.CALLS = %d; window.BENCH_SETTINGS = %s;</script>"
+            "<script src='/side_by_side.js'></script><script src='/cpu.js'></script>"
+            % (calls, settings))
+    if transport == "message":
+        # The "ipc" scheme blocked, so the shell's calls take the message transport.
+        session.site.pages["/message"] = Page(
+            page("", head=head).body, headers={"Content-Security-Policy": "connect-src 'self'"})
+    else:
+        session.site.pages["/request"] = page("", head=head)
+    session.site.pages["/"] = page("", head="<script>location.replace('/%s');</script>" % transport)
+    session.site.pages["/cpu.js"] = Page(SCRIPT.encode(), "text/javascript")
+    with open(os.path.join(HERE, "side_by_side.js"), "rb") as handle:
+        session.site.pages["/side_by_side.js"] = Page(handle.read(), "text/javascript")
+
+
 def run_once(binary, transport, calls):
     session = Session()
     session.setUp()
     try:
-        head = ("<script>window.CALLS = %d; window.BENCH_SETTINGS = {callOnly: true};</script>"
-                "<script src='/side_by_side.js'></script><script src='/cpu.js'></script>" % calls)
-        if transport == "message":
-            # The "ipc" scheme blocked, so the shell's calls take the message transport.
-            session.site.pages["/message"] = Page(
-                page("", head=head).body, headers={"Content-Security-Policy": "connect-src 'self'"})
-        else:
-            session.site.pages["/request"] = page("", head=head)
-        session.site.pages["/"] = page(
-            "", head="<script>location.replace('/%s');</script>" % transport)
-        session.site.pages["/cpu.js"] = Page(SCRIPT.encode(), "text/javascript")
-        with open(os.path.join(HERE, "side_by_side.js"), "rb") as handle:
-            session.site.pages["/side_by_side.js"] = Page(handle.read(), "text/javascript")
+        serve_workload(session, transport, calls)
         program = Shell(session.shell_env(), session.home, binary)
         session._shells.append(program)
         program.start()

@@ -142,9 +142,16 @@
     return result;
   }
 
-  // bench/cpu_per_call.py runs a workload of its own with the same call.
+  // bench/cpu_per_call.py and bench/instructions_per_call.py run a workload of their own with the
+  // same call; for the bare program's request transport, BENCH_SETTINGS.bareCall picks its way.
   if (window.BENCH_SETTINGS.callOnly) {
-    window.benchCall = call;
+    const bareCalls = {
+      plain: call,
+      shellHeaders: callWithShellHeaders,
+      protocol: callWithProtocol,
+    };
+    const bareCall = window.BENCH_SETTINGS.bareCall || 'plain';
+    window.benchCall = transport === 'request' && !bridge ? bareCalls[bareCall] : call;
     return;
   }
 
