@@ -38,7 +38,6 @@ from cpu_per_call import serve_workload  # noqa: E402
 from harness import Shell, ensure_display  # noqa: E402
 from side_by_side import Session, bench_programs, descendants  # noqa: E402
 
-PROCESSES = (("WebKitWebProcess", "web"), ("WebKitNetworkProcess", "network"))
 # Under Valgrind a web process starts in seconds, not milliseconds.
 TIMEOUT = 1800
 
@@ -57,6 +56,8 @@ def valgrind_wrapper(session, binary, out_dir):
 
 
 def process_kind(pid, ui_pid):
+    """The kind of a process: "ui", "web" or None. Under Valgrind every process is named after
+    the tool, so the web process is found by its command line."""
     if pid == ui_pid:
         return "ui"
     try:
@@ -64,10 +65,7 @@ def process_kind(pid, ui_pid):
             command = handle.read().decode(errors="replace")
     except OSError:
         return None
-    for name, kind in PROCESSES:
-        if name in command:
-            return kind
-    return None
+    return "web" if "WebKitWebProcess" in command else None
 
 
 def dumped_total(path):
@@ -114,7 +112,7 @@ def count_once(binary, transport, calls, bare_call):
         session.site.wait_report("ready", timeout=TIMEOUT)
         session.site.wait_report("done", timeout=TIMEOUT)
         kinds = {pid: process_kind(pid, program.pid) for pid in descendants(program.pid)}
-        kinds = {pid: kind for pid, kind in kinds.items() if kind in ("ui", "web")}
+        kinds = {pid: kind for pid, kind in kinds.items() if kind is not None}
         totals = dump_counters(list(kinds), out_dir)
         return {kinds[pid]: total for pid, total in totals.items()}
     finally:
