@@ -40,9 +40,18 @@ window.addEventListener('load', async () => {
   await report('ready', {});
   await new Promise((resolve) => setTimeout(resolve, 300));
   const start = performance.now();
-  for (let i = 0; i < window.CALLS; i++) {
-    await call({});
+  let started = 0;
+  async function worker() {
+    while (started < window.CALLS) {
+      started++;
+      await call({});
+    }
   }
+  const workers = [];
+  for (let i = 0; i < window.WIDTH; i++) {
+    workers.push(worker());
+  }
+  await Promise.all(workers);
   await report('done', { us: ((performance.now() - start) * 1000) / window.CALLS });
 });
 """
@@ -66,15 +75,15 @@ def processor_ticks(pid):
     return ticks
 
 
-def serve_workload(session, transport, calls, bare_call="plain"):
+def serve_workload(session, transport, calls, bare_call="plain", width=1):
     """Puts the workload on the session's site: "/" moves on to the page of `transport`, which
-    reports "ready" after a warm-up and "done" after CALLS more calls. `bare_call` is the bare
-    program's way on the request transport: "plain", "shellHeaders" or "protocol" (see
-    bench/side_by_side.js)."""
+    reports "ready" after a warm-up and "done" after CALLS more calls, WIDTH of them in flight at
+    any time. `bare_call` is the bare program's way on the request transport: "plain",
+    "shellHeaders" or "protocol" (see bench/side_by_side.js)."""
     settings = json.dumps({"callOnly": True, "bareCall": bare_call})
-    head = ("<script>window.CALLS = %d; window.BENCH_SETTINGS = %s;</script>"
+    head = ("<script>window.CALLS = %d; window.WIDTH = %d; window.BENCH_SETTINGS = %s;</script>"
             "<script src='/side_by_side.js'></script><script src='/cpu.js'></script>"
-            % (calls, settings))
+            % (calls, width, settings))
     if transport == "message":
         # The "ipc" scheme blocked, so the shell's calls take the message transport.
         session.site.pages["/message"] = Page(
@@ -87,11 +96,11 @@ def serve_workload(session, transport, calls, bare_call="plain"):
         session.site.pages["/side_by_side.js"] = Page(handle.read(), "text/javascript")
 
 
-def run_once(binary, transport, calls):
+def run_once(binary, transport, calls, bare_call, width):
     session = Session()
     session.setUp()
     try:
-        serve_workload(session, transport, calls)
+        serve_workload(session, transport, calls, bare_call, width)
         program = Shell(session.shell_env(), session.home, binary)
         session._shells.append(program)
         program.start()
@@ -110,6 +119,10 @@ def run_once(binary, transport, calls):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--transport", choices=("message", "request"), default="message")
+    parser.add_argument("--in-flight", type=int, default=1, dest="width",
+                        help="calls in flight at any time (default 1: sequential)")
+    parser.add_argument("--bare", choices=("plain", "shellHeaders", "protocol"), default="plain",
+                        help="the bare program's way of calling on the request transport")
     add_round_arguments(parser, rounds=4, calls=5000)
     args = parser.parse_args()
     programs = bench_programs(args.build)
@@ -117,15 +130,15 @@ def main():
     kinds = ("ui", "web", "network")
     results = {name: [] for name in programs}
     for round_number, name in interleaved(args.rounds):
-        wall, used = run_once(programs[name], args.transport, args.calls)
+        wall, used = run_once(programs[name], args.transport, args.calls, args.bare, args.width)
         results[name].append((wall, used))
         print("round %d %-5s wall %4.0f us/call; processor us/call: %s, total %.0f"
               % (round_number + 1, name, wall,
                  ", ".join("%s %.0f" % (kind, used.get(kind, 0)) for kind in kinds),
                  sum(used.values())), flush=True)
     print()
-    print("| %s transport, %d calls, %d rounds | wall us/call | %s | total |"
-          % (args.transport, args.calls, args.rounds, " | ".join(kinds)))
+    print("| %s transport, %d calls, %d in flight, %d rounds | wall us/call | %s | total |"
+          % (args.transport, args.calls, args.width, args.rounds, " | ".join(kinds)))
     print("|---|---|" + "---|" * len(kinds) + "---|")
     for name, runs in results.items():
         cells = [statistics.median(wall for wall, _ in runs)]

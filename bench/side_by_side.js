@@ -88,12 +88,12 @@
   }
 
   // Calls per second with `width` calls in flight at any time.
-  async function inFlight(width, total) {
+  async function inFlight(width, total, send = call) {
     let started = 0;
     async function worker() {
       while (started < total) {
         started++;
-        await call({});
+        await send({});
       }
     }
     const start = performance.now();
@@ -134,7 +134,11 @@
       ? await sequential(settings.calls, callWithProtocol)
       : result.sequential;
     for (const width of [1, 10, 100, 1000]) {
-      result['inflight' + width] = await inFlight(width, Math.max(settings.calls, 2 * width));
+      const total = Math.max(settings.calls, 2 * width);
+      result['inflight' + width] = await inFlight(width, total);
+      result['inflightProtocol' + width] = bareRequest
+        ? await inFlight(width, total, callWithProtocol)
+        : result['inflight' + width];
     }
     for (const [size, repeats] of settings.payloads) {
       result['payload' + size] = await payload(size, repeats);

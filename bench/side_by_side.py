@@ -135,6 +135,9 @@ for _transport in ("message", "request"):
     for _width in (1, 10, 100, 1000):
         ROWS.append(("%s_inflight%d" % (_transport, _width),
                      "%s: calls/s, %d in flight" % (_transport, _width)))
+        if _transport == "request":
+            ROWS.append(("request_inflightProtocol%d" % _width,
+                         "request: calls/s, %d in flight, bare speaking the protocol" % _width))
     for _size, _ in PAYLOADS:
         label = "%d KB" % (_size // 1000) if _size < 1_000_000 else "%d MB" % (_size // 1_000_000)
         ROWS.append(("%s_payload%d" % (_transport, _size),

@@ -16,6 +16,9 @@
   const mapSet = Map.prototype.set;
   const mapHas = Map.prototype.has;
   const mapDelete = Map.prototype.delete;
+  const create = Object.create;
+  const setPrototypeOf = Object.setPrototypeOf;
+  const preventExtensions = Object.preventExtensions;
   const Uint32ArrayType = Uint32Array;
   const cryptoObject = window.crypto;
   const getRandomValues = Crypto.prototype.getRandomValues;
@@ -54,10 +57,26 @@
     bridge.postMessage(message);
   });
 
+  // The registry is a Map whose Map operations are fixed on a prototype of its own, and to which
+  // nothing can be added: the calls below neither reach a Map.prototype member that the page
+  // replaced nor pay for Reflect.apply, whose argument list costs the page's script engine more
+  // than the operation itself.
   const callbacks = new MapType();
+  setPrototypeOf(
+    callbacks,
+    freeze(
+      create(MapType.prototype, {
+        get: { __proto__: null, value: mapGet },
+        set: { __proto__: null, value: mapSet },
+        has: { __proto__: null, value: mapHas },
+        delete: { __proto__: null, value: mapDelete },
+      })
+    )
+  );
+  preventExtensions(callbacks);
 
   function unregisterCallback(id) {
-    apply(mapDelete, callbacks, [id]);
+    callbacks.delete(id);
   }
 
   // Callback ids are random 32-bit numbers, drawn from the random source a batch at a time and
@@ -74,26 +93,23 @@
         idsUsed = 0;
       }
       id = idBatch[idsUsed++];
-    } while (apply(mapHas, callbacks, [id]));
+    } while (callbacks.has(id));
     return id;
   }
 
   function transformCallback(callback, once) {
     const id = newCallbackId();
-    apply(mapSet, callbacks, [
-      id,
-      function (value) {
-        if (once) {
-          unregisterCallback(id);
-        }
-        return callback && callback(value);
-      },
-    ]);
+    callbacks.set(id, function (value) {
+      if (once) {
+        unregisterCallback(id);
+      }
+      return callback && callback(value);
+    });
     return id;
   }
 
   function runCallback(id, value) {
-    const callback = apply(mapGet, callbacks, [id]);
+    const callback = callbacks.get(id);
     if (callback) {
       callback(value);
       return;
@@ -153,23 +169,17 @@
     }
     return new PromiseType(function (resolve, reject) {
       const callback = newCallbackId();
-      apply(mapSet, callbacks, [
-        callback,
-        function (value) {
-          apply(mapDelete, callbacks, [callback]);
-          apply(mapDelete, callbacks, [error]);
-          resolve(value);
-        },
-      ]);
+      callbacks.set(callback, function (value) {
+        callbacks.delete(callback);
+        callbacks.delete(error);
+        resolve(value);
+      });
       const error = newCallbackId();
-      apply(mapSet, callbacks, [
-        error,
-        function (value) {
-          apply(mapDelete, callbacks, [callback]);
-          apply(mapDelete, callbacks, [error]);
-          reject(value);
-        },
-      ]);
+      callbacks.set(error, function (value) {
+        callbacks.delete(callback);
+        callbacks.delete(error);
+        reject(value);
+      });
       send({
         __proto__: null,
         cmd: cmd,

@@ -20,7 +20,7 @@
   const assign = Object.assign;
   const defineProperty = Object.defineProperty;
   const fetchFunction = window.fetch;
-  const promiseThen = Promise.prototype.then;
+  const bind = Function.prototype.bind;
   const responseHeaders = Object.getOwnPropertyDescriptor(Response.prototype, 'headers').get;
   const headersGet = Headers.prototype.get;
   const responseJson = Response.prototype.json;
@@ -42,6 +42,10 @@
   const encodeMessage = messageEncoder.encodeMessage;
   const encodeJson = messageEncoder.encodeJson;
   const wellFormed = messageEncoder.wellFormed;
+
+  // fetch with the window as its receiver, bound now: a call looks nothing up and builds no
+  // argument list for Reflect.apply.
+  const fetchFromWindow = apply(bind, fetchFunction, [window]);
 
   const bridge = window.__TALLYHOP__;
   const keyField = ',"__TALLYHOP_INVOKE_KEY__":' + stringify(invokeKey) + '}';
@@ -141,30 +145,34 @@
     return record;
   }
 
-  // Answers the call with the response: its target callback and its body as the value. A body
-  // that cannot be read is a failed transport. Promises are chained with the captured `then`
-  // and no handler returns a promise, so no page-replaced `then` is ever looked up.
-  function readResponse(message, response) {
-    const headers = apply(responseHeaders, response, []);
-    const target =
-      apply(headersGet, headers, ['Tallyhop-Response']) === 'ok' ? message.callback : message.error;
-    const contentType = toText(apply(headersGet, headers, ['Content-Type']) || '');
-    const comma = apply(indexOf, contentType, [',']);
-    const essence = comma < 0 ? contentType : apply(slice, contentType, [0, comma]);
-    let reader = responseArrayBuffer;
-    if (essence === 'application/json') {
-      reader = responseJson;
-    } else if (essence === 'text/plain') {
-      reader = responseText;
+  // Sends the request and answers the call with the response: its target callback and its body
+  // as the value. A request that fails, or a body that cannot be read, is a failed transport.
+  // `await` takes the script engine's own promise steps, so a page-replaced `then` is not looked
+  // up; a page that replaced Promise.prototype.constructor could only see the response, which
+  // holds no key.
+  async function exchange(message, url, init) {
+    let target;
+    let value;
+    try {
+      const response = await fetchFromWindow(url, init);
+      const headers = apply(responseHeaders, response, []);
+      const succeeded = apply(headersGet, headers, ['Tallyhop-Response']) === 'ok';
+      target = succeeded ? message.callback : message.error;
+      const contentType = toText(apply(headersGet, headers, ['Content-Type']) || '');
+      const comma = apply(indexOf, contentType, [',']);
+      const essence = comma < 0 ? contentType : apply(slice, contentType, [0, comma]);
+      let reader = responseArrayBuffer;
+      if (essence === 'application/json') {
+        reader = responseJson;
+      } else if (essence === 'text/plain') {
+        reader = responseText;
+      }
+      value = await apply(reader, response, []);
+    } catch (e) {
+      fallBack(message, e);
+      return;
     }
-    apply(promiseThen, apply(reader, response, []), [
-      function (value) {
-        answer(target, value);
-      },
-      function (e) {
-        fallBack(message, e);
-      },
-    ]);
+    answer(target, value);
   }
 
   function fallBack(message, reason) {
@@ -213,23 +221,7 @@
       body: prepared.value.encoded.data,
       headers: headers,
     };
-    try {
-      const pending = apply(fetchFunction, window, [prepared.value.url, init]);
-      apply(promiseThen, pending, [
-        function (response) {
-          try {
-            readResponse(message, response);
-          } catch (e) {
-            fallBack(message, e);
-          }
-        },
-        function (e) {
-          fallBack(message, e);
-        },
-      ]);
-    } catch (e) {
-      fallBack(message, e);
-    }
+    exchange(message, prepared.value.url, init);
     return prepared;
   }
 

@@ -106,6 +106,29 @@ test('two invokes whose ids collide each settle once with their own answer', asy
   assert.equal(bridge.callbacks.size, 0);
 });
 
+test("the registry is the page's Map, but runs on Map's own operations", async () => {
+  const page = pageWithBridge([5, 6]);
+  const bridge = page.window.__TALLYHOP__;
+  Object.defineProperty(bridge, 'postMessage', { value: () => {} });
+  assert.ok(vm.runInContext('window.__TALLYHOP__.callbacks instanceof Map', page));
+  // A page that replaces Map's operations afterwards, and tries to shadow them on the registry.
+  vm.runInContext(
+    `for (const name of ['get', 'set', 'has', 'delete']) {
+       Map.prototype[name] = () => { throw new Error('replaced ' + name); };
+     }
+     const registry = window.__TALLYHOP__.callbacks;
+     registry.set = () => { throw new Error('shadowed'); };
+     try { Object.setPrototypeOf(registry, Map.prototype); } catch (e) {}`,
+    page
+  );
+  const call = bridge.invoke('one');
+  assert.equal(bridge.callbacks.size, 2);
+  bridge.runCallback(5, 'done');
+  assert.equal(await call, 'done');
+  assert.equal(bridge.callbacks.size, 0);
+  assert.equal(Object.getOwnPropertyNames(bridge.callbacks).length, 0);
+});
+
 // The answer script as the shell fills it in: callback.js without its comment lines.
 function answerScript(id, value) {
   const template = source('bridge/scripts/callback.js')
