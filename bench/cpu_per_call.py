@@ -2,7 +2,7 @@
 """Where a page call's time goes: processor time per call in each process, shell beside bare.
 
 Runs the programs of bench/side_by_side.py (build/test/bench/bench_shell and the bare WebKitGTK
-program in its site mode) on a page that makes CALLS sequential echo calls on one transport, and
+program in its site mode) on a page that makes CALLS echo calls on one transport, and
 reads each process's user and system time from /proc before and after them. Prints, per run, the
 wall time per call as the page sees it and the processor time per call of the UI process, the
 web process and the network process (all threads), then the medians over the rounds. On a
@@ -10,6 +10,10 @@ machine with few cores, calls per second with many calls in flight follow the to
 time per call, so this shows which process a gap in bench/side_by_side.py comes from.
 
     python3 bench/cpu_per_call.py [--transport message|request] [--calls 5000] [--rounds 4]
+                                  [--in-flight 1] [--bare plain|shellHeaders|protocol]
+
+With --in-flight N the page keeps N calls in flight at any time rather than awaiting each; on a
+machine with cores to spare this shows which process's thread limits calls per second.
 
 Starts its own Xvfb screen unless DISPLAY is set. Not a test: nothing here is asserted.
 """
