@@ -133,8 +133,10 @@
     result.sequentialProtocol = bareRequest
       ? await sequential(settings.calls, callWithProtocol)
       : result.sequential;
+    // Ten times the sequential calls: at tens of microseconds a call, fewer end within the
+    // machine's jitter.
     for (const width of [1, 10, 100, 1000]) {
-      const total = Math.max(settings.calls, 2 * width);
+      const total = Math.max(10 * settings.calls, 2 * width);
       result['inflight' + width] = await inFlight(width, total);
       result['inflightProtocol' + width] = bareRequest
         ? await inFlight(width, total, callWithProtocol)

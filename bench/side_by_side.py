@@ -12,8 +12,9 @@ The request round trip is also measured with the bare program sending the four h
 shell's page sends on every call (and answering their preflight as the shell does): the same
 page-side protocol work without the shell; and once more with the bare program reading those
 headers and the address natively and answering with the result header that the page reads: the
-least program that speaks the shell's request protocol. Prints, per figure, the median, min and
-max of each program over the rounds and of the ratio shell / bare paired per round.
+least program that speaks the shell's request protocol, whose calls in flight are timed too.
+Calls in flight make ten times CALLS calls at each width. Prints, per figure, the median, min
+and max of each program over the rounds and of the ratio shell / bare paired per round.
 
     python3 bench/side_by_side.py [--rounds 5] [--calls 1000] [--build build/test]
 
