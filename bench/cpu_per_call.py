@@ -34,7 +34,7 @@ from side_by_side import (  # noqa: E402
     Session, add_round_arguments, bench_programs, descendants, interleaved)
 
 # The call of bench/side_by_side.js (the shell through its bridge, the bare program by a POST to
-# "ipc" or a message it answers), timed over CALLS sequential calls after a warm-up.
+# "ipc" or a message it answers), timed over CALLS calls, WIDTH in flight, after a warm-up.
 SCRIPT = """
 window.addEventListener('load', async () => {
   const call = window.benchCall;
@@ -44,18 +44,7 @@ window.addEventListener('load', async () => {
   await report('ready', {});
   await new Promise((resolve) => setTimeout(resolve, 300));
   const start = performance.now();
-  let started = 0;
-  async function worker() {
-    while (started < window.CALLS) {
-      started++;
-      await call({});
-    }
-  }
-  const workers = [];
-  for (let i = 0; i < window.WIDTH; i++) {
-    workers.push(worker());
-  }
-  await Promise.all(workers);
+  await window.benchInFlight(window.WIDTH, window.CALLS);
   await report('done', { us: ((performance.now() - start) * 1000) / window.CALLS });
 });
 """

@@ -149,7 +149,8 @@
   }
 
   // bench/cpu_per_call.py and bench/instructions_per_call.py run a workload of their own with the
-  // same call; for the bare program's request transport, BENCH_SETTINGS.bareCall picks its way.
+  // same call (and the same calls in flight); for the bare program's request transport,
+  // BENCH_SETTINGS.bareCall picks its way.
   if (window.BENCH_SETTINGS.callOnly) {
     const bareCalls = {
       plain: call,
@@ -158,6 +159,7 @@
     };
     const bareCall = window.BENCH_SETTINGS.bareCall || 'plain';
     window.benchCall = transport === 'request' && !bridge ? bareCalls[bareCall] : call;
+    window.benchInFlight = (width, total) => inFlight(width, total, window.benchCall);
     return;
   }
 
