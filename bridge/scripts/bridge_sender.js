@@ -70,13 +70,10 @@
     false: '{"customProtocolIpcBlocked":false}',
   };
 
-  // Runs one encoding step: its value, or the error it threw, as a record.
-  function encoding(step) {
-    try {
-      return { __proto__: null, ok: true, value: step() };
-    } catch (e) {
-      return { __proto__: null, ok: false, error: e };
-    }
+  // An encoding step's failure: the error it threw, as a record, so that a thrown undefined is a
+  // failure too. A step that succeeds makes none.
+  function failure(error) {
+    return { __proto__: null, error: error };
   }
 
   // The bridge object's members cannot be replaced, so runCallback is the core's own.
@@ -158,21 +155,27 @@
       const headers = apply(responseHeaders, response, []);
       const succeeded = apply(headersGet, headers, ['Tallyhop-Response']) === 'ok';
       target = succeeded ? message.callback : message.error;
-      const contentType = toText(apply(headersGet, headers, ['Content-Type']) || '');
-      const comma = apply(indexOf, contentType, [',']);
-      const essence = comma < 0 ? contentType : apply(slice, contentType, [0, comma]);
-      let reader = responseArrayBuffer;
-      if (essence === 'application/json') {
-        reader = responseJson;
-      } else if (essence === 'text/plain') {
-        reader = responseText;
-      }
-      value = await apply(reader, response, []);
+      const contentType = apply(headersGet, headers, ['Content-Type']);
+      value = await apply(readerOf(contentType), response, []);
     } catch (e) {
       fallBack(message, e);
       return;
     }
     answer(target, value);
+  }
+
+  // The body reader for a response's content type: JSON, text, or bytes for any other type.
+  function readerOf(contentType) {
+    if (contentType === 'application/json') {
+      return responseJson;
+    }
+    const type = toText(contentType || '');
+    const comma = apply(indexOf, type, [',']);
+    const essence = comma < 0 ? type : apply(slice, type, [0, comma]);
+    if (essence === 'application/json') {
+      return responseJson;
+    }
+    return essence === 'text/plain' ? responseText : responseArrayBuffer;
   }
 
   function fallBack(message, reason) {
@@ -187,30 +190,27 @@
 
   // Returns the encoding failure, if any; a transport failure switches transports instead.
   function sendRequest(message) {
-    const prepared = encoding(function () {
-      return {
-        __proto__: null,
-        url: requestUrl(message.cmd),
-        headers: headerRecord(message.options),
-        encoded: encodeMessage(message.payload),
-      };
-    });
-    if (!prepared.ok) {
-      return prepared;
+    let url;
+    let headers;
+    let encoded;
+    try {
+      url = requestUrl(message.cmd);
+      headers = headerRecord(message.options);
+      encoded = encodeMessage(message.payload);
+    } catch (e) {
+      return failure(e);
     }
     // From here on the key is in hand: only captured built-ins are called.
-    const contentType = prepared.value.encoded.contentType;
-    let headers = prepared.value.headers;
     if (headers === undefined) {
       headers = {
         __proto__: null,
-        'Content-Type': contentType,
+        'Content-Type': encoded.contentType,
         'Tallyhop-Callback': '' + message.callback,
         'Tallyhop-Error': '' + message.error,
         'Tallyhop-Invoke-Key': invokeKey,
       };
     } else {
-      headers['Content-Type'] = contentType;
+      headers['Content-Type'] = encoded.contentType;
       headers['Tallyhop-Callback'] = '' + message.callback;
       headers['Tallyhop-Error'] = '' + message.error;
       headers['Tallyhop-Invoke-Key'] = invokeKey;
@@ -218,68 +218,67 @@
     const init = {
       __proto__: null,
       method: 'POST',
-      body: prepared.value.encoded.data,
+      body: encoded.data,
       headers: headers,
     };
-    exchange(message, prepared.value.url, init);
-    return prepared;
+    exchange(message, url, init);
+    return undefined;
+  }
+
+  // The message's JSON text, up to the key field.
+  function messageText(message) {
+    const given = message.options;
+    const options =
+      given === undefined || given === null
+        ? portOptions[requestTransportFailed]
+        : encodeJson(
+            assign({ __proto__: null }, given, {
+              customProtocolIpcBlocked: requestTransportFailed,
+            })
+          );
+    return (
+      '{"cmd":' +
+      encodeJson(message.cmd) +
+      ',"callback":' +
+      message.callback +
+      ',"error":' +
+      message.error +
+      ',"options":' +
+      options +
+      ',"payload":' +
+      encodeJson(message.payload)
+    );
   }
 
   function sendThroughPort(message) {
-    const prepared = encoding(function () {
-      const given = message.options;
-      const options =
-        given === undefined || given === null
-          ? portOptions[requestTransportFailed]
-          : encodeJson(
-              assign({ __proto__: null }, given, {
-                customProtocolIpcBlocked: requestTransportFailed,
-              })
-            );
-      return (
-        '{"cmd":' +
-        encodeJson(message.cmd) +
-        ',"callback":' +
-        message.callback +
-        ',"error":' +
-        message.error +
-        ',"options":' +
-        options +
-        ',"payload":' +
-        encodeJson(message.payload)
-      );
-    });
-    if (prepared.ok && typeof ipcPost !== 'function') {
-      return encoding(function () {
-        throw new TypeErrorType('Tallyhop: the message transport is missing');
-      });
+    let text;
+    try {
+      text = messageText(message);
+    } catch (e) {
+      return failure(e);
     }
-    if (prepared.ok) {
-      apply(ipcPost, ipcPort, [prepared.value + keyField]);
+    if (typeof ipcPost !== 'function') {
+      return failure(new TypeErrorType('Tallyhop: the message transport is missing'));
     }
-    return prepared;
+    apply(ipcPost, ipcPort, [text + keyField]);
+    return undefined;
   }
 
-  // An argument that cannot be encoded answers the call at once with the encoder's error.
+  // The call is read once; a member that throws is the caller's error. An argument that cannot be
+  // encoded answers the call at once with the encoder's error.
   function sendMessage(message) {
-    const read = encoding(function () {
-      const cmd = message.cmd;
-      return {
-        __proto__: null,
-        cmd: typeof cmd === 'string' ? wellFormed(cmd) : cmd,
-        callback: toNumber(message.callback),
-        error: toNumber(message.error),
-        payload: message.payload,
-        options: message.options,
-      };
-    });
-    if (!read.ok) {
-      throw read.error;
-    }
-    const call = read.value;
-    const sent = requestTransportFailed ? sendThroughPort(call) : sendRequest(call);
-    if (!sent.ok) {
-      answer(call.error, sent.error);
+    const cmd = message.cmd;
+    const call = {
+      __proto__: null,
+      cmd: typeof cmd === 'string' ? wellFormed(cmd) : cmd,
+      callback: toNumber(message.callback),
+      error: toNumber(message.error),
+      payload: message.payload,
+      options: message.options,
+    };
+    const failed = requestTransportFailed ? sendThroughPort(call) : sendRequest(call);
+    if (failed !== undefined) {
+      answer(call.error, failed.error);
     }
   }
 
