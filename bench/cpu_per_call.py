@@ -10,7 +10,7 @@ machine with few cores, calls per second with many calls in flight follow the to
 time per call, so this shows which process a gap in bench/side_by_side.py comes from.
 
     python3 bench/cpu_per_call.py [--transport message|request] [--calls 5000] [--rounds 4]
-                                  [--in-flight 1] [--bare plain|shellHeaders|protocol]
+                                  [--in-flight 1] [--bare plain|shellHeaders|protocol|registry]
 
 With --in-flight N the page keeps N calls in flight at any time rather than awaiting each; on a
 machine with cores to spare this shows which process's thread limits calls per second.
@@ -72,7 +72,7 @@ def serve_workload(session, transport, calls, bare_call="plain", width=1):
     """Puts the workload on the session's site: "/" moves on to the page of `transport`, which
     reports "ready" after a warm-up and "done" after CALLS more calls, WIDTH of them in flight at
     any time. `bare_call` is the bare program's way on the request transport: "plain",
-    "shellHeaders" or "protocol" (see bench/side_by_side.js)."""
+    "shellHeaders", "protocol" or "registry" (see bench/side_by_side.js)."""
     settings = json.dumps({"callOnly": True, "bareCall": bare_call})
     head = ("<script>window.CALLS = %d; window.WIDTH = %d; window.BENCH_SETTINGS = %s;</script>"
             "<script src='/side_by_side.js'></script><script src='/cpu.js'></script>"
@@ -114,7 +114,8 @@ def main():
     parser.add_argument("--transport", choices=("message", "request"), default="message")
     parser.add_argument("--in-flight", type=int, default=1, dest="width",
                         help="calls in flight at any time (default 1: sequential)")
-    parser.add_argument("--bare", choices=("plain", "shellHeaders", "protocol"), default="plain",
+    parser.add_argument("--bare", choices=("plain", "shellHeaders", "protocol", "registry"),
+                        default="plain",
                         help="the bare program's way of calling on the request transport")
     add_round_arguments(parser, rounds=4, calls=5000)
     args = parser.parse_args()

@@ -12,11 +12,13 @@ and the dump cancel out. Work that follows the clock rather than the calls (time
 as it does in the real program; under Valgrind a call takes some milliseconds.
 
     python3 bench/instructions_per_call.py [--transport message|request] [--calls 2000]
-                                           [--short 1000] [--bare plain,shellHeaders,protocol]
+                                           [--short 1000]
+                                           [--bare plain,shellHeaders,protocol,registry]
 
 On the request transport the bare program runs once per way of calling given (see
 bench/side_by_side.js): "plain" (one header), "shellHeaders" (the four headers the shell's page
-sends) and "protocol" (those headers also read natively, answered with the result header).
+sends), "protocol" (those headers also read natively, answered with the result header) and
+"registry" (that call kept in a callback registry as invoke keeps it; by default not run).
 Needs valgrind. Starts its own Xvfb screen unless DISPLAY is set. Not a test: nothing here is
 asserted.
 """

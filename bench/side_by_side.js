@@ -51,6 +51,47 @@
     });
   }
 
+  // The same again, with what the shell's page keeps per call besides: invoke's two callbacks,
+  // registered in a Map under random ids, and both removed when either runs. On this engine a
+  // small Map that entries keep entering and leaving is rebuilt every few calls, and the garbage
+  // it leaves brings the collector round more often.
+  const registry = new Map();
+  const randomIds = new Uint32Array(64);
+  let randomIdsUsed = randomIds.length;
+
+  function randomId() {
+    let id;
+    do {
+      if (randomIdsUsed === randomIds.length) {
+        crypto.getRandomValues(randomIds);
+        randomIdsUsed = 0;
+      }
+      id = randomIds[randomIdsUsed++];
+    } while (registry.has(id));
+    return id;
+  }
+
+  function callWithRegistry(payload) {
+    return new Promise((resolve, reject) => {
+      const success = randomId();
+      registry.set(success, (value) => {
+        registry.delete(success);
+        registry.delete(failure);
+        resolve(value);
+      });
+      const failure = randomId();
+      registry.set(failure, (reason) => {
+        registry.delete(success);
+        registry.delete(failure);
+        reject(reason);
+      });
+      callWithProtocol(payload).then(
+        (value) => registry.get(success)(value),
+        (reason) => registry.get(failure)(reason)
+      );
+    });
+  }
+
   function call(payload) {
     if (bridge) {
       return bridge.invoke('plugin:bench|echo', payload);
@@ -133,6 +174,9 @@
     result.sequentialProtocol = bareRequest
       ? await sequential(settings.calls, callWithProtocol)
       : result.sequential;
+    result.sequentialRegistry = bareRequest
+      ? await sequential(settings.calls, callWithRegistry)
+      : result.sequential;
     // Ten times the sequential calls: at tens of microseconds a call, fewer end within the
     // machine's jitter.
     for (const width of [1, 10, 100, 1000]) {
@@ -140,6 +184,9 @@
       result['inflight' + width] = await inFlight(width, total);
       result['inflightProtocol' + width] = bareRequest
         ? await inFlight(width, total, callWithProtocol)
+        : result['inflight' + width];
+      result['inflightRegistry' + width] = bareRequest
+        ? await inFlight(width, total, callWithRegistry)
         : result['inflight' + width];
     }
     for (const [size, repeats] of settings.payloads) {
@@ -156,6 +203,7 @@
       plain: call,
       shellHeaders: callWithShellHeaders,
       protocol: callWithProtocol,
+      registry: callWithRegistry,
     };
     const bareCall = window.BENCH_SETTINGS.bareCall || 'plain';
     window.benchCall = transport === 'request' && !bridge ? bareCalls[bareCall] : call;

@@ -12,7 +12,9 @@ The request round trip is also measured with the bare program sending the four h
 shell's page sends on every call (and answering their preflight as the shell does): the same
 page-side protocol work without the shell; and once more with the bare program reading those
 headers and the address natively and answering with the result header that the page reads: the
-least program that speaks the shell's request protocol, whose calls in flight are timed too.
+least program that speaks the shell's request protocol, whose calls in flight are timed too; and
+last with that program keeping invoke's page-side callback registry: two callbacks per call in a
+Map under random ids, both removed when either runs.
 Calls in flight make ten times CALLS calls at each width. Prints, per figure, the median, min
 and max of each program over the rounds and of the ratio shell / bare paired per round.
 
@@ -133,12 +135,18 @@ for _transport in ("message", "request"):
         ROWS.append(("request_sequentialProtocol",
                      "request: sequential round trip, bare also reading them and answering with "
                      "the result header (us)"))
+        ROWS.append(("request_sequentialRegistry",
+                     "request: sequential round trip, bare speaking the protocol through invoke's "
+                     "callback registry (us)"))
     for _width in (1, 10, 100, 1000):
         ROWS.append(("%s_inflight%d" % (_transport, _width),
                      "%s: calls/s, %d in flight" % (_transport, _width)))
         if _transport == "request":
             ROWS.append(("request_inflightProtocol%d" % _width,
                          "request: calls/s, %d in flight, bare speaking the protocol" % _width))
+            ROWS.append(("request_inflightRegistry%d" % _width,
+                         "request: calls/s, %d in flight, bare through invoke's callback registry"
+                         % _width))
     for _size, _ in PAYLOADS:
         label = "%d KB" % (_size // 1000) if _size < 1_000_000 else "%d MB" % (_size // 1_000_000)
         ROWS.append(("%s_payload%d" % (_transport, _size),
