@@ -10,10 +10,13 @@ machine with few cores, calls per second with many calls in flight follow the to
 time per call, so this shows which process a gap in bench/side_by_side.py comes from.
 
     python3 bench/cpu_per_call.py [--transport message|request] [--calls 5000] [--rounds 4]
-                                  [--in-flight 1] [--bare plain|shellHeaders|protocol|registry]
+                                  [--in-flight 1]
+                                  [--bare plain|shellHeaders|protocol|registry|bridge]
 
 With --in-flight N the page keeps N calls in flight at any time rather than awaiting each; on a
-machine with cores to spare this shows which process's thread limits calls per second.
+machine with cores to spare this shows which process's thread limits calls per second. With
+--bare bridge the bare program's page runs the shell's own bridge scripts against its protocol
+echo, so the shell beside it differs only in its native side.
 
 Starts its own Xvfb screen unless DISPLAY is set. Not a test: nothing here is asserted.
 """
@@ -51,6 +54,28 @@ window.addEventListener('load', async () => {
 
 PROCESSES = {"WebKitWebProces": "web", "WebKitNetworkPr": "network"}
 
+SCRIPTS = os.path.join(HERE, "..", "bridge", "scripts")
+
+
+def bridge_scripts_for_bare():
+    """The shell's first four page scripts, filled in as the shell fills them (the invoke key is the
+    one the bare program checks), for the bare program's page: the bridge object is named
+    __TALLYHOP_BENCH__ there, and in the shell's page, which has a bridge of its own, the scripts
+    do nothing."""
+    def source(name):
+        with open(os.path.join(SCRIPTS, name)) as handle:
+            return handle.read()
+    sender = source("bridge_sender.js").replace(
+        "__MESSAGE_ENCODER__", source("bridge_message_encoder.js")).replace(
+        "__INVOKE_KEY__", json.dumps("bench"))
+    metadata = source("bridge_metadata.js").replace(
+        "__WINDOW_LABEL__", '"main"').replace("__WEBVIEW_LABEL__", '"main"')
+    core = source("bridge_core.js").replace("/* __FREEZE_PROTOTYPE__ */", "")
+    scripts = "\n".join([source("bridge_object.js"), sender, metadata, core])
+    for name in ("__TALLYHOP__", "__TALLYHOP_SHELL__"):
+        scripts = scripts.replace(name, name[:-2] + "_BENCH__")
+    return "if (window.__TALLYHOP__ === undefined) {\n" + scripts + "\n}\n"
+
 
 def processor_ticks(pid):
     """User plus system clock ticks per process kind, over the program's process tree."""
@@ -72,11 +97,15 @@ def serve_workload(session, transport, calls, bare_call="plain", width=1):
     """Puts the workload on the session's site: "/" moves on to the page of `transport`, which
     reports "ready" after a warm-up and "done" after CALLS more calls, WIDTH of them in flight at
     any time. `bare_call` is the bare program's way on the request transport: "plain",
-    "shellHeaders", "protocol" or "registry" (see bench/side_by_side.js)."""
+    "shellHeaders", "protocol", "registry" or "bridge" (see bench/side_by_side.js)."""
     settings = json.dumps({"callOnly": True, "bareCall": bare_call})
     head = ("<script>window.CALLS = %d; window.WIDTH = %d; window.BENCH_SETTINGS = %s;</script>"
-            "<script src='/side_by_side.js'></script><script src='/cpu.js'></script>"
             % (calls, width, settings))
+    if bare_call == "bridge":
+        head += "<script src='/bare_bridge.js'></script>"
+        session.site.pages["/bare_bridge.js"] = Page(bridge_scripts_for_bare().encode(),
+                                                     "text/javascript")
+    head += "<script src='/side_by_side.js'></script><script src='/cpu.js'></script>"
     if transport == "message":
         # The "ipc" scheme blocked, so the shell's calls take the message transport.
         session.site.pages["/message"] = Page(
@@ -114,7 +143,8 @@ def main():
     parser.add_argument("--transport", choices=("message", "request"), default="message")
     parser.add_argument("--in-flight", type=int, default=1, dest="width",
                         help="calls in flight at any time (default 1: sequential)")
-    parser.add_argument("--bare", choices=("plain", "shellHeaders", "protocol", "registry"),
+    parser.add_argument("--bare",
+                        choices=("plain", "shellHeaders", "protocol", "registry", "bridge"),
                         default="plain",
                         help="the bare program's way of calling on the request transport")
     add_round_arguments(parser, rounds=4, calls=5000)

@@ -204,6 +204,9 @@
       shellHeaders: callWithShellHeaders,
       protocol: callWithProtocol,
       registry: callWithRegistry,
+      // The shell's own page scripts, put in the bare program's page by bench/cpu_per_call.py
+      // under another name, calling the protocol echo: what the shell's native side costs apart.
+      bridge: (payload) => window.__TALLYHOP_BENCH__.invoke('protocol', payload),
     };
     const bareCall = window.BENCH_SETTINGS.bareCall || 'plain';
     window.benchCall = transport === 'request' && !bridge ? bareCalls[bareCall] : call;

@@ -117,6 +117,8 @@ static void echo_request_cb(WebKitURISchemeRequest* request, gpointer user_data)
     if (protocol) {
         soup_message_headers_append(headers, "Access-Control-Expose-Headers", "Tallyhop-Response");
         soup_message_headers_append(headers, "Tallyhop-Response", "ok");
+        /* In the header set too, where the shell's page scripts read it to pick the body's form. */
+        soup_message_headers_append(headers, "Content-Type", "application/json");
     }
     /* The preflight of a call with headers of its own, answered as the shell answers it. */
     if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "OPTIONS") == 0) {
