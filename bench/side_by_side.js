@@ -52,34 +52,21 @@
   }
 
   // The same again, with what the shell's page keeps per call besides: invoke's two callbacks,
-  // registered in a Map under random ids, and both removed when either runs. On this engine a
-  // small Map that entries keep entering and leaving is rebuilt every few calls, and the garbage
-  // it leaves brings the collector round more often.
+  // registered in a Map, and both removed when either runs. (The shell draws its ids at random;
+  // the Map costs the same with the page's own counter.) On this engine a small Map that entries
+  // keep entering and leaving is rebuilt every few calls, and the garbage it leaves brings the
+  // collector round more often.
   const registry = new Map();
-  const randomIds = new Uint32Array(64);
-  let randomIdsUsed = randomIds.length;
-
-  function randomId() {
-    let id;
-    do {
-      if (randomIdsUsed === randomIds.length) {
-        crypto.getRandomValues(randomIds);
-        randomIdsUsed = 0;
-      }
-      id = randomIds[randomIdsUsed++];
-    } while (registry.has(id));
-    return id;
-  }
 
   function callWithRegistry(payload) {
     return new Promise((resolve, reject) => {
-      const success = randomId();
+      const success = nextId++;
       registry.set(success, (value) => {
         registry.delete(success);
         registry.delete(failure);
         resolve(value);
       });
-      const failure = randomId();
+      const failure = nextId++;
       registry.set(failure, (reason) => {
         registry.delete(success);
         registry.delete(failure);

@@ -14,7 +14,7 @@ page-side protocol work without the shell; and once more with the bare program r
 headers and the address natively and answering with the result header that the page reads: the
 least program that speaks the shell's request protocol, whose calls in flight are timed too; and
 last with that program keeping invoke's page-side callback registry: two callbacks per call in a
-Map under random ids, both removed when either runs.
+Map, both removed when either runs.
 Calls in flight make ten times CALLS calls at each width. Prints, per figure, the median, min
 and max of each program over the rounds and of the ratio shell / bare paired per round.
 

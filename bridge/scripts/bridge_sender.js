@@ -166,9 +166,6 @@
 
   // The body reader for a response's content type: JSON, text, or bytes for any other type.
   function readerOf(contentType) {
-    if (contentType === 'application/json') {
-      return responseJson;
-    }
     const type = toText(contentType || '');
     const comma = apply(indexOf, type, [',']);
     const essence = comma < 0 ? type : apply(slice, type, [0, comma]);
