@@ -41,8 +41,11 @@ from side_by_side import (  # noqa: E402
 SCRIPT = """
 window.addEventListener('load', async () => {
   const call = window.benchCall;
-  for (let i = 0; i < 100; i++) {
-    await call({}); // warm-up; on the message page the shell's transport choice settles here
+  // The warm-up: on the message page the shell's transport choice settles here, and both pages'
+  // scripts reach the script engine's faster tiers, which the shell's larger ones take some two
+  // thousand calls to do.
+  for (let i = 0; i < 3000; i++) {
+    await call({});
   }
   await report('ready', {});
   await new Promise((resolve) => setTimeout(resolve, 300));

@@ -102,8 +102,15 @@
     return sorted[Math.floor(sorted.length / 2)];
   }
 
-  // Microseconds per call, awaited one after another; the median of three rounds.
+  // Microseconds per call, awaited one after another; the median of three rounds. Each way first
+  // makes as many calls as it times, untimed: the script engine moves a function to a faster tier
+  // only after many calls, and the more code a call runs the more calls that takes (the shell's
+  // page scripts need some two thousand). Without it the way timed first, right after the short
+  // warm-up, would pay for compiling that the ways timed after it find done.
   async function sequential(calls, send = call) {
+    for (let i = 0; i < 3 * calls; i++) {
+      await send({});
+    }
     const rounds = [];
     for (let round = 0; round < 3; round++) {
       const start = performance.now();
