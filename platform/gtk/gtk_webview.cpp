@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/body_stream.h"
 #include "platform/harness_environment.h"
 #include "platform/page_script_queue.h"
 #include "platform/port_message.h"
@@ -22,53 +23,17 @@ constexpr const char* owner_key = "tallyhop-webview";
 // The private world where the "ipc" message handler lives. Page scripts never run in it.
 constexpr const char* ipc_world = "tallyhop-ipc";
 
-// Up to `wanted` bytes of the stream, fewer only where it ends.
-std::size_t read_up_to(GInputStream* stream, char* into, std::size_t wanted) {
-    std::size_t filled = 0;
-    while (filled < wanted) {
-        const gssize count =
-            g_input_stream_read(stream, into + filled, wanted - filled, nullptr, nullptr);
-        if (count <= 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(count);
+Result<std::string> read_body(WebKitURISchemeRequest* request) {
+    g_autoptr(GInputStream) body = webkit_uri_scheme_request_get_http_body(request);
+    if (body == nullptr) {
+        return std::string();
     }
-    return filled;
+    return read_body_stream([&body](char* buffer, std::size_t capacity) -> long {
+        return static_cast<long>(g_input_stream_read(body, buffer, capacity, nullptr, nullptr));
+    });
 }
 
-// Reads at most one byte more than a request body may hold. The stream does not tell its size, so
-// the bytes go into chunks that double in size, left uninitialised until read into, and are joined
-// once at the end. A string that grows with the bytes zero-fills and copies them again at every
-// step: 40 ms for 10 MB from a memory stream, against 2 ms this way.
-std::string read_body(GInputStream* stream) {
-    struct Chunk {
-        std::unique_ptr<char[]> bytes;
-        std::size_t size = 0;
-    };
-    if (stream == nullptr) {
-        return {};
-    }
-    std::vector<Chunk> chunks;
-    std::size_t total = 0;
-    for (std::size_t next = 16384; total <= SchemeRequest::max_body_bytes; next *= 2) {
-        const std::size_t wanted = std::min(next, SchemeRequest::max_body_bytes + 1 - total);
-        Chunk chunk{std::make_unique_for_overwrite<char[]>(wanted)};
-        chunk.size = read_up_to(stream, chunk.bytes.get(), wanted);
-        total += chunk.size;
-        chunks.push_back(std::move(chunk));
-        if (chunks.back().size < wanted) {
-            break;
-        }
-    }
-    std::string body;
-    body.reserve(total);
-    for (const Chunk& chunk : chunks) {
-        body.append(chunk.bytes.get(), chunk.size);
-    }
-    return body;
-}
-
-SchemeRequest to_scheme_request(WebKitURISchemeRequest* request) {
+Result<SchemeRequest> to_scheme_request(WebKitURISchemeRequest* request) {
     SchemeRequest converted;
     const char* method = webkit_uri_scheme_request_get_http_method(request);
     converted.method = method != nullptr ? method : "GET";
@@ -82,8 +47,11 @@ SchemeRequest to_scheme_request(WebKitURISchemeRequest* request) {
             },
             &converted.headers);
     }
-    g_autoptr(GInputStream) body = webkit_uri_scheme_request_get_http_body(request);
-    converted.body = read_body(body);
+    auto body = read_body(request);
+    if (!body) {
+        return body.error();
+    }
+    converted.body = std::move(*body);
     return converted;
 }
 
@@ -343,7 +311,12 @@ void GtkShellWebView::handle_ipc_request(WebKitURISchemeRequest* request) {
         responder(SchemeResponse{500, {{"Content-Type", "text/plain"}}, "no handler"});
         return;
     }
-    m_hooks.ipc_request(m_caller, to_scheme_request(request), std::move(responder));
+    auto converted = to_scheme_request(request);
+    if (!converted) {
+        responder(SchemeResponse{400, {{"Content-Type", "text/plain"}}, converted.error().message});
+        return;
+    }
+    m_hooks.ipc_request(m_caller, std::move(*converted), std::move(responder));
 }
 
 std::string GtkShellWebView::url() const {

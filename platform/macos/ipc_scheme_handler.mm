@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/macos/body_stream.h"
+#include "platform/body_stream.h"
 #include "platform/macos/cocoa_text.h"
 #include "platform/macos/scheme_exchange.h"
 #include "platform/macos/scheme_task_table.h"

@@ -1,4 +1,4 @@
-#include "platform/macos/body_stream.h"
+#include "platform/body_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tallyhop::platform::macos {
+namespace tallyhop::platform {
 namespace {
 
 // A stream that gives `text` in pieces of at most `piece` bytes, then the end (or an error).
@@ -26,7 +26,7 @@ StreamRead stream_of(std::string text, std::size_t piece, bool fails_at_end = fa
     };
 }
 
-TEST(MacBodyStream, ReadsTheWholeBodyWhateverThePieces) {
+TEST(BodyStream, ReadsTheWholeBodyWhateverThePieces) {
     const std::string json = R"({"cmd":"ping","args":{"text":"a\u00e9"}})";
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, json.size(), std::size_t{1} << 20}) {
         auto body = read_body_stream(stream_of(json, piece));
@@ -36,7 +36,7 @@ TEST(MacBodyStream, ReadsTheWholeBodyWhateverThePieces) {
     EXPECT_EQ(read_body_stream(stream_of("", 8)).value(), "");
 }
 
-TEST(MacBodyStream, StopsOneBytePastTheBound) {
+TEST(BodyStream, StopsOneBytePastTheBound) {
     struct Case {
         std::size_t length;
         std::size_t expected;
@@ -49,7 +49,7 @@ TEST(MacBodyStream, StopsOneBytePastTheBound) {
     }
 }
 
-TEST(MacBodyStream, AnEndlessStreamStopsAtTheShellsBound) {
+TEST(BodyStream, AnEndlessStreamStopsAtTheShellsBound) {
     long calls = 0;
     auto endless = [&calls](char* buffer, std::size_t capacity) -> long {
         ++calls;
@@ -62,11 +62,11 @@ TEST(MacBodyStream, AnEndlessStreamStopsAtTheShellsBound) {
     EXPECT_LT(calls, 2000);  // large pieces, not a byte at a time
 }
 
-TEST(MacBodyStream, AnErrorIsAnErrorNotAShortBody) {
+TEST(BodyStream, AnErrorIsAnErrorNotAShortBody) {
     auto body = read_body_stream(stream_of("{\"cmd\":", 4, /*fails_at_end=*/true));
     ASSERT_FALSE(body);
     EXPECT_EQ(body.error().message, "the request body could not be read");
 }
 
 }  // namespace
-}  // namespace tallyhop::platform::macos
+}  // namespace tallyhop::platform
