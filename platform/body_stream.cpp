@@ -9,7 +9,8 @@ namespace tallyhop::platform {
 // next body rather than from fresh pages (gathering pieces and joining them at the end held twice
 // the body, and cost a large body's time again in page faults).
 Result<std::string> read_body_stream(const StreamRead& read, std::size_t limit) {
-    constexpr std::size_t first_size = 64 * 1024;
+    // Most bodies are a few bytes of JSON: a small first size clears little for them.
+    constexpr std::size_t first_size = 4 * 1024;
     std::string body;
     std::size_t filled = 0;
     while (filled <= limit) {
