@@ -4,7 +4,6 @@
 
 #include <embedded/platform_gtk_scripts.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
