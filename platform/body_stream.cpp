@@ -5,9 +5,7 @@
 namespace tallyhop::platform {
 
 // The body is read straight into the string, which doubles whenever the reads have filled it: a
-// large body takes few reallocations, every byte is cleared once, and its memory comes back to the
-// next body rather than from fresh pages (gathering pieces and joining them at the end held twice
-// the body, and cost a large body's time again in page faults).
+// large body takes few reallocations, every byte is cleared once, and the body is never held twice.
 Result<std::string> read_body_stream(const StreamRead& read, std::size_t limit) {
     // Most bodies are a few bytes of JSON: a small first size clears little for them.
     constexpr std::size_t first_size = 4 * 1024;

@@ -23,12 +23,12 @@ constexpr const char* owner_key = "tallyhop-webview";
 constexpr const char* ipc_world = "tallyhop-ipc";
 
 Result<std::string> read_body(WebKitURISchemeRequest* request) {
-    g_autoptr(GInputStream) body = webkit_uri_scheme_request_get_http_body(request);
-    if (body == nullptr) {
+    g_autoptr(GInputStream) stream = webkit_uri_scheme_request_get_http_body(request);
+    if (stream == nullptr) {
         return std::string();
     }
-    return read_body_stream([&body](char* buffer, std::size_t capacity) -> long {
-        return static_cast<long>(g_input_stream_read(body, buffer, capacity, nullptr, nullptr));
+    return read_body_stream([&stream](char* buffer, std::size_t capacity) -> long {
+        return static_cast<long>(g_input_stream_read(stream, buffer, capacity, nullptr, nullptr));
     });
 }
 
