@@ -189,9 +189,10 @@
     return result;
   }
 
-  // bench/cpu_per_call.py and bench/instructions_per_call.py run a workload of their own with the
-  // same call (and the same calls in flight); for the bare program's request transport,
-  // BENCH_SETTINGS.bareCall picks its way.
+  // bench/cpu_per_call.py, bench/instructions_per_call.py and bench/page_scripts_alone.py run a
+  // workload of their own with the same call (and the same calls in flight); for the bare
+  // program's request transport, BENCH_SETTINGS.bareCall picks its way, and benchWays holds them
+  // all.
   if (window.BENCH_SETTINGS.callOnly) {
     const bareCalls = {
       plain: call,
@@ -204,6 +205,7 @@
     };
     const bareCall = window.BENCH_SETTINGS.bareCall || 'plain';
     window.benchCall = transport === 'request' && !bridge ? bareCalls[bareCall] : call;
+    window.benchWays = bareCalls;
     window.benchInFlight = (width, total) => inFlight(width, total, window.benchCall);
     return;
   }
