@@ -46,6 +46,7 @@ ANSWER_IN_PAGE = """
     if (typeof address !== 'string' || !address.startsWith('ipc:')) {
       return pageFetch(address, init);
     }
+    // Built for what fetch does with the call first (its checks and copies), then dropped.
     new Request(address, init);
     return Promise.resolve(new Response(init.body, { headers: answerHeaders }));
   };
