@@ -20,7 +20,9 @@ std::string fatal_report(std::string_view thread_name, std::string_view message,
 }
 
 void report_fatal(std::string_view message, SourcePlace where) {
-    std::string report = fatal_report(current_thread_name(), message, where);
+    // The main thread is left unnamed (its name is the process's), so it is called "main" here.
+    const std::string thread = is_process_main_thread() ? "main" : current_thread_name();
+    std::string report = fatal_report(thread, message, where);
     std::fwrite(report.data(), 1, report.size(), stderr);
     std::fflush(stderr);
 }

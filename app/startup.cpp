@@ -76,7 +76,8 @@ void prepare_process() {
         std::fputs("fatal runtime error: failed to ignore SIGPIPE\n", stderr);
         std::abort();
     }
-    set_current_thread_name("main");
+    // The main thread keeps its name: on Linux it is the process's name, which ps, top, the
+    // system monitor and pgrep show.
 }
 
 ShellBuilder assemble_shell() {

@@ -24,7 +24,7 @@ struct ShellOptions {
     std::function<void(ShellBuilder&)> customize;
 };
 
-// Descriptors 0-2 on the null device when closed, SIGPIPE ignored, the thread named "main".
+// Descriptors 0-2 on the null device when closed, SIGPIPE ignored; the process keeps its name.
 void prepare_process();
 
 // The builder with its invoke key, the opener service and the main window's

@@ -15,6 +15,8 @@ constexpr guint find_options =
 GtkWidget* icon_button(const char* icon, const char* tooltip) {
     GtkWidget* button = gtk_button_new_from_icon_name(icon, GTK_ICON_SIZE_BUTTON);
     gtk_widget_set_tooltip_text(button, tooltip);
+    // Screen readers would name the button after its icon ("Up", "Down").
+    atk_object_set_name(gtk_widget_get_accessible(button), tooltip);
     gtk_button_set_relief(GTK_BUTTON(button), GTK_RELIEF_NONE);
     gtk_widget_set_can_focus(button, FALSE);
     return button;
@@ -37,6 +39,9 @@ FindBar::FindBar(WebKitWebView* view)
     m_entry = gtk_search_entry_new();
     gtk_entry_set_width_chars(GTK_ENTRY(m_entry), 28);
     gtk_entry_set_placeholder_text(GTK_ENTRY(m_entry), "Find in page");
+    // A search entry's own accessible name is "Search", whatever it searches.
+    atk_object_set_name(gtk_widget_get_accessible(m_entry),
+                        gtk_entry_get_placeholder_text(GTK_ENTRY(m_entry)));
     m_status = gtk_label_new("");
     gtk_widget_set_size_request(m_status, 110, -1);
     gtk_label_set_xalign(GTK_LABEL(m_status), 0);

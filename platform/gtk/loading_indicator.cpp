@@ -29,6 +29,8 @@ LoadingIndicator::LoadingIndicator(WebKitWebView* view) : m_view(view) {
     m_overlay = GObjectPtr<GtkWidget>::retain(gtk_overlay_new());
     gtk_container_add(GTK_CONTAINER(m_overlay.get()), GTK_WIDGET(view));
     m_bar = gtk_progress_bar_new();
+    // A screen reader says what the bar is, not just a percentage.
+    atk_object_set_name(gtk_widget_get_accessible(m_bar), "Loading page");
     apply_style(m_bar);
     gtk_widget_set_valign(m_bar, GTK_ALIGN_START);
     gtk_widget_set_halign(m_bar, GTK_ALIGN_FILL);

@@ -352,6 +352,7 @@ TEST(Startup, ClosedStandardDescriptorsAreReopenedOnTheNullDevice) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            const std::string process_name = current_thread_name();
             ::close(0);
             ::close(1);
             ::close(2);
@@ -378,7 +379,8 @@ TEST(Startup, ClosedStandardDescriptorsAreReopenedOnTheNullDevice) {
             if (::write(ends[1], "x", 1) != -1 || errno != EPIPE) {
                 std::_Exit(21);
             }
-            std::_Exit(current_thread_name() == "main" ? 0 : 22);
+            // The main thread's name is the process's on Linux: it stays the program's.
+            std::_Exit(current_thread_name() == process_name ? 0 : 22);
         },
         ::testing::ExitedWithCode(0), "");
 }
