@@ -25,6 +25,7 @@ import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SITE_DIR = os.path.join(HERE, "site")
+ATSPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 # The host names the test certificate names. The test build trusts the certificate for the same
 # hosts (platform/harness_environment.h); keep the two lists equal.
@@ -662,6 +663,30 @@ class ShellTestCase(unittest.TestCase):
         address = bus.stdout.readline().strip()
         self.assertTrue(address, "dbus-daemon gave no address")
         return address
+
+    def start_accessibility_bus(self, bus_address):
+        """Starts the desktop's own accessibility bus on the session bus at `bus_address`
+        (at-spi-bus-launcher, whose bus starts the AT-SPI registry when first asked), stopped at
+        the test's end; returns once the launcher answers there."""
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus_address)
+        launcher = subprocess.Popen([ATSPI_BUS_LAUNCHER, "--launch-immediately"], env=env,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+
+        def stop():
+            launcher.terminate()
+            launcher.wait(10)
+
+        self.addCleanup(stop)
+
+        def answers():
+            if launcher.poll() is not None:
+                raise AssertionError("at-spi-bus-launcher ended (%s)" % launcher.returncode)
+            return subprocess.run(
+                ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                 "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"],
+                env=env, capture_output=True, timeout=10).returncode == 0
+        wait_until(answers, DEFAULT_TIMEOUT, 0.1, "the accessibility bus")
 
     def start_desktop_service(self, bus_address, *arguments):
         """Starts a stand-in desktop service (desktop_services.py) on the bus at `bus_address`,
