@@ -2,6 +2,7 @@
 // entry point and the test builds' shells, which must match the same desktop entry and icon.
 #pragma once
 
+#include "config/build_settings.h"
 #include "config/desktop_identity.h"
 #include "config/window_icon.h"
 #include "platform/gtk/application_identity.h"
@@ -9,7 +10,14 @@
 namespace tallyhop::app {
 
 inline platform::gtk::ApplicationIdentity linux_identity() {
-    platform::gtk::ApplicationIdentity identity{build::app_id, "Tallyhop", {}};
+    platform::gtk::ApplicationIdentity identity{
+        .id = build::app_id,
+        .display_name = "Tallyhop",
+        .icons = {},
+        .description = "The Tallyhop web application in a window of its own",
+        .website = build::site_url,
+        .license = build::license_text,
+    };
     for (const config::WindowIcon& icon : config::default_window_icon_sizes()) {
         identity.icons.push_back({icon.rgba, icon.width, icon.height});
     }

@@ -23,6 +23,10 @@ struct ApplicationIdentity {
     // dialog even when the icon theme has no icon under the id (a build that is not installed).
     // The window manager picks its size from them; the About dialog shows the 128-pixel one.
     std::vector<ApplicationIcon> icons;
+    // What the About dialog says of the product beside its name and version.
+    std::string description;
+    std::string website;
+    std::string license;  // the licence's text
 };
 
 }  // namespace tallyhop::platform::gtk

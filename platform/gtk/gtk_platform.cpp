@@ -384,6 +384,17 @@ void GtkPlatform::show_about_panel(const platform::AboutInfo* info) {
     gtk_about_dialog_set_program_name(about, info != nullptr && info->name
                                                  ? info->name->c_str()
                                                  : m_identity.display_name.c_str());
+    // The product's own description, website and licence, which the menu's record leaves out.
+    if (!m_identity.description.empty()) {
+        gtk_about_dialog_set_comments(about, m_identity.description.c_str());
+    }
+    if (!m_identity.website.empty()) {
+        gtk_about_dialog_set_website(about, m_identity.website.c_str());
+    }
+    if (!m_identity.license.empty()) {
+        gtk_about_dialog_set_license(about, m_identity.license.c_str());
+        gtk_about_dialog_set_wrap_license(about, TRUE);
+    }
     if (info != nullptr) {
         if (info->version) {
             gtk_about_dialog_set_version(about, info->version->c_str());

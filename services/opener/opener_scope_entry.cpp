@@ -25,7 +25,7 @@ Result<OpenerScopeEntry> OpenerScopeEntry::from_json(const nlohmann::json& value
     if (const auto* url = member(value, "url"); url && url->is_string()) {
         auto pattern = GlobPattern::compile(url->get_ref<const std::string&>());
         if (!pattern) {
-            return make_error("invalid opener url pattern " + url->dump() + ": " +
+            return make_error("invalid url pattern in the opener scope " + url->dump() + ": " +
                               pattern.error().message);
         }
         return OpenerScopeEntry(UrlScopeEntry{std::move(pattern).value(), *app});

@@ -1,7 +1,7 @@
 """Prints, as one JSON object, what a screen reader reads of one process through the real AT-SPI
 registry: the registry's applications (name, process id) and the accessible tree of the
-application whose process id is given, each node as {role, name, description, shortcut, states,
-children}.
+application whose process id is given, each node as {role, name, description, shortcut, links,
+states, children}.
 
 Run by the system's python3 (GObject introspection, gir1.2-atspi-2.0) with the test's session bus
 in DBUS_SESSION_BUS_ADDRESS, on which at-spi-bus-launcher runs:
@@ -35,6 +35,17 @@ def shortcut(node):
     return parts[2] if len(parts) > 2 else ""
 
 
+def links(node):
+    """The addresses of the links in the node's text (a label's markup links)."""
+    try:
+        hypertext = node.get_hypertext_iface()
+        if hypertext is None:
+            return []
+        return [hypertext.get_link(index).get_uri(0) for index in range(hypertext.get_n_links())]
+    except gi.repository.GLib.Error:
+        return []
+
+
 def describe(node, depth=0):
     role = node.get_role_name()
     states = node.get_state_set()
@@ -43,6 +54,7 @@ def describe(node, depth=0):
         "name": node.get_name() or "",
         "description": node.get_description() or "",
         "shortcut": shortcut(node),
+        "links": links(node),
         "states": sorted(name for name in ("showing", "visible", "focused", "sensitive")
                          if states.contains(getattr(Atspi.StateType, name.upper()))),
         "children": [],

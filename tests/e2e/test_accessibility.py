@@ -5,6 +5,7 @@ through the AT-SPI library as Orca reads it), the process name in ps and pgrep, 
 import json
 import os
 import subprocess
+import time
 
 from harness import HERE, Page, ShellTestCase, main, page, wait_until
 
@@ -108,6 +109,23 @@ class AccessibilityTest(ShellTestCase):
         self.assertEqual(len(finds), 1, items)
         self.assertIn(finds[0], ("Find\u2026", "Find..."))
         self.assertNotIn("", items, "an item without a name")
+
+    def test_about_tells_the_product_its_website_and_licence(self):
+        shell = self.start_read_shell(page("<script>report('loaded', 1)</script>"))
+        self.site.wait_report("loaded")
+        for combo in ("F10", "Down", "Return"):  # the application menu's first item
+            shell.key(combo)
+            time.sleep(0.3)
+        tree = self.wait_tree(shell, lambda tree: showing(tree, "dialog", "About Tallyhop"),
+                              "the About dialog")
+        about = showing(tree, "dialog", "About Tallyhop")[0]
+        labels = [node["name"] for node in showing(about, "label", None)]
+        self.assertEqual(labels[:4], ["Tallyhop", "1.0.0",
+                                      "The Tallyhop web application in a window of its own",
+                                      "Website"])
+        link = showing(about, "label", "Website")[0]
+        self.assertEqual(link["links"], ["https://tallyhop.app/"])
+        self.assertTrue(showing(about, "toggle button", "License"), "no License button")
 
     def test_the_find_bar_and_the_progress_line_are_named(self):
         # The page takes seconds to answer, so the progress line shows.

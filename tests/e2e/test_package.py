@@ -1,11 +1,12 @@
-"""The Debian package: built by CPack from the install rules, unpacked into a fresh root
-(dpkg -x), checked against the desktop and AppStream validators, and started from its desktop
-entry's Exec line; the window carries the application id as WM_CLASS and the icon as
+"""The Debian package: built by CPack from the install rules, checked by lintian, unpacked into a
+fresh root (dpkg -x), checked against the desktop and AppStream validators, and started from its
+desktop entry's Exec line; the window carries the application id as WM_CLASS and the icon as
 _NET_WM_ICON, and the About dialog shows the icon too.
 
 TALLYHOP_E2E_SCREENSHOT_DIR=folder keeps a screenshot of the installed program's About dialog."""
 
 import configparser
+import gzip
 import os
 import re
 import shlex
@@ -23,8 +24,9 @@ EXPECTED_FILES = {
     "/usr/bin/tallyhop",
     "/usr/share/applications/%s.desktop" % APP_ID,
     "/usr/share/metainfo/%s.metainfo.xml" % APP_ID,
-    "/usr/share/doc/tallyhop/LICENSE",
     "/usr/share/doc/tallyhop/copyright",
+    "/usr/share/doc/tallyhop/changelog.gz",
+    "/usr/share/man/man1/tallyhop.1.gz",
 } | {"/usr/share/icons/hicolor/%dx%d/apps/%s.png" % (s, s, APP_ID) for s in ICON_SIZES}
 
 
@@ -107,8 +109,32 @@ class PackageTest(ShellTestCase):
             metainfo = handle.read()
         self.assertIn("<id>%s</id>" % APP_ID, metainfo)
         self.assertIn('<launchable type="desktop-id">%s.desktop</launchable>' % APP_ID, metainfo)
+        self.assertIn("web;", entry["Keywords"])
         with open(self.installed("/usr/share/doc/tallyhop/copyright")) as handle:
-            self.assertTrue(handle.read().startswith("MIT License"))
+            copyright_file = handle.read()
+        self.assertTrue(copyright_file.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertIn("\nFiles: *\nCopyright: 2026 Tallyhop\nLicense: Expat\n", copyright_file)
+        with gzip.open(self.installed("/usr/share/doc/tallyhop/changelog.gz"), "rt") as handle:
+            self.assertTrue(handle.read().startswith("tallyhop (1.0.0) "))
+        # The manual page as man shows it, with no complaint from its formatter.
+        manual = subprocess.run(["man", "--warnings", "-l",
+                                 self.installed("/usr/share/man/man1/tallyhop.1.gz")],
+                                capture_output=True, text=True, timeout=60,
+                                env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="0"))
+        self.assertEqual(manual.returncode, 0, manual.stderr)
+        self.assertEqual(manual.stderr, "")
+        self.assertIn("tallyhop - the Tallyhop web application in a desktop window", manual.stdout)
+
+    def test_lintian_finds_no_error_or_warning(self):
+        # Debian's own checker, pedantic and experimental checks included; only its errors and
+        # warnings fail the package (its information tags are shown).
+        result = subprocess.run(["lintian", "--pedantic", "--display-experimental",
+                                 "--display-info", "--tag-display-limit", "0", self.deb],
+                                capture_output=True, text=True, timeout=280)
+        tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual(tags, [], result.stdout)
+        self.assertNotIn("tallyhop", result.stderr, result.stderr)
 
     def test_installed_program_starts_from_its_desktop_entry_with_its_icon(self):
         self.site.pages["/"] = page("<script>report('loaded', location.href)</script>")
