@@ -7,7 +7,6 @@
 
 #include "platform/gtk/application_icon.h"
 #include "platform/gtk/instance_probe.h"
-#include "platform/gtk/window_class.h"
 #include "platform/launch_plan.h"
 #include "platform/window_state_file.h"
 
@@ -67,14 +66,26 @@ Result<void> show_items_over_dbus(const std::vector<std::string>& uris) {
     return {};
 }
 
+// GTK's accessible application answers every name request with the program name, which is the
+// application id here; screen readers announce the application by its display name instead.
+const char* accessible_application_name(AtkObject*) {
+    return g_get_application_name();
+}
+
+void name_accessible_application() {
+    AtkObject* application = atk_get_root();
+    if (application != nullptr) {
+        ATK_OBJECT_GET_CLASS(application)->get_name = accessible_application_name;
+    }
+}
+
 }  // namespace
 
 GtkPlatform::GtkPlatform(ApplicationIdentity identity)
     : m_identity(std::move(identity)), m_main_thread(std::this_thread::get_id()) {
-    // GTK names the accessible application, which screen readers announce, after the program
-    // name. The windows' WM_CLASS is the id all the same: set on each window, and as the class
-    // part of any other on start-up, once GTK has made its own from the name.
-    g_set_prgname(m_identity.display_name.c_str());
+    // The program name becomes the instance part of the windows' WM_CLASS and their Wayland app
+    // id; the class part is set on start-up, once GTK has made its own from the name.
+    g_set_prgname(m_identity.id.c_str());
     g_set_application_name(m_identity.display_name.c_str());
     // One instance per session: a second launch activates the first (which raises its window)
     // and ends with status 0. Without a session bus every launch runs on its own, and so does a
@@ -123,6 +134,7 @@ void GtkPlatform::startup_cb(GApplication*, gpointer self) {
     // instance that runs, so a launch that hands over to another one ends at once.
     g_application_hold(G_APPLICATION(platform->m_application.get()));
     gdk_set_program_class(platform->m_identity.id.c_str());
+    name_accessible_application();
     install_default_window_icon(platform->m_identity);
     platform->m_style = std::make_unique<DesktopStyle>();
     platform->m_notifications = std::make_unique<WebNotifications>(
@@ -379,7 +391,6 @@ void GtkPlatform::perform_role(platform::MenuRole role, std::string_view item_id
 void GtkPlatform::show_about_panel(const platform::AboutInfo* info) {
     GtkWidget* dialog = gtk_about_dialog_new();
     GtkAboutDialog* about = GTK_ABOUT_DIALOG(dialog);
-    set_window_class(GTK_WINDOW(dialog), m_identity.id.c_str());
     // Only the values present are shown; GTK adds nothing of its own but the icon.
     gtk_about_dialog_set_program_name(about, info != nullptr && info->name
                                                  ? info->name->c_str()

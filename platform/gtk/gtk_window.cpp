@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/gtk/window_class.h"
-
 namespace tallyhop::platform::gtk {
 namespace {
 
@@ -51,8 +49,6 @@ GtkShellWindow::GtkShellWindow(GtkApplication* application, GMenuModel* menubar,
     m_webview = std::make_unique<GtkShellWebView>(context, window_spec.label, window_spec.label,
                                                   std::move(webview_hooks), window_spec.devtools);
     m_window = GObjectPtr<GtkWidget>::retain(gtk_application_window_new(application));
-    set_window_class(GTK_WINDOW(m_window.get()),
-                     g_application_get_application_id(G_APPLICATION(application)));
     g_object_set_data(G_OBJECT(m_window.get()), owner_key, this);
     build(menubar, window_spec);
     m_theme = current_theme();
