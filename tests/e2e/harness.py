@@ -696,6 +696,16 @@ class ShellTestCase(unittest.TestCase):
         service.wait_event(lambda event: event["event"] == "ready", what="the service's name")
         return service
 
+    def start_wayland_tap(self):
+        """A tap on the Wayland connection of the shells that use it (wayland_session.py), closed
+        at the test's end: `shell(WAYLAND_DISPLAY=tap.socket_name)`."""
+        import wayland_session
+        if _compositor is None:
+            self.skipTest("not in the Wayland group (TALLYHOP_E2E_WAYLAND)")
+        tap = wayland_session.ProtocolTap(_compositor, "tap-%d" % len(self._shells))
+        self.addCleanup(tap.close)
+        return tap
+
     def shell_env(self):
         env = {k: v for k, v in os.environ.items() if not k.startswith("TALLYHOP_TEST_")}
         for name in ("data", "cache", "config", "state"):
@@ -815,6 +825,24 @@ def _stop_server(server):
         server.kill()
 
 
+_compositor = None
+
+
+def ensure_compositor():
+    """Starts the Wayland session of the e2e-wayland group (TALLYHOP_E2E_WAYLAND=1): a headless
+    Weston for the whole file; shells get GDK_BACKEND=wayland and no X display."""
+    global _compositor
+    import wayland_session
+    _compositor = wayland_session.Compositor()
+    atexit.register(_compositor.stop)
+    os.environ.pop("DISPLAY", None)
+    os.environ.update({"XDG_RUNTIME_DIR": _compositor.runtime_dir, "GDK_BACKEND": "wayland",
+                       "WAYLAND_DISPLAY": _compositor.socket_name})
+
+
 def main():
-    ensure_display()
+    if os.environ.get("TALLYHOP_E2E_WAYLAND"):
+        ensure_compositor()
+    else:
+        ensure_display()
     unittest.main(verbosity=2)
