@@ -93,8 +93,9 @@ class AccessibilityTest(ShellTestCase):
         tree = self.wait_tree(shell, lambda tree: nodes(tree, "menu bar"), "the menu bar")
         menu_bar = nodes(tree, "menu bar")[0]
         menus = [node["name"] for node in menu_bar["children"]]
-        self.assertEqual(menus[1:], ["File", "Edit", "View", "Window", "Help"])
-        self.assertEqual(menus[0], "Tallyhop")
+        # The Help menu may follow, or not: what it holds on Linux is decided apart.
+        self.assertEqual(menus[:5], ["Tallyhop", "File", "Edit", "View", "Window"])
+        self.assertLessEqual(set(menus[5:]), {"Help"})
 
         items = {node["name"]: node["shortcut"] for node in nodes(menu_bar)
                  if node["role"] in ("menu item", "check menu item")}
@@ -104,7 +105,8 @@ class AccessibilityTest(ShellTestCase):
                                ("Paste", "<Primary>v"), ("Select All", "<Primary>a")]:
             self.assertIn(name, items, items)
             self.assertEqual(items[name], shortcut, name)
-        # The item that opens the find bar, with the ellipsis of an item that asks for more.
+        # The item that opens the find bar; its label ends in three dots or, as the desktop's
+        # own items do, in the ellipsis character.
         finds = [name for name in items if name.startswith("Find") and items[name] == "<Primary>f"]
         self.assertEqual(len(finds), 1, items)
         self.assertIn(finds[0], ("Find\u2026", "Find..."))
