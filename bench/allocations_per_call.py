@@ -28,7 +28,8 @@ sys.path.insert(0, HERE)
 
 from harness import Shell, ensure_display, wait_until  # noqa: E402
 from cpu_per_call import serve_workload  # noqa: E402
-from side_by_side import Session, add_round_arguments, bench_programs, interleaved  # noqa: E402
+from side_by_side import (  # noqa: E402
+    Session, add_round_arguments, bench_programs, interleaved, machine_line)
 
 COUNT_SIGNAL = signal.SIGRTMIN + 7  # the counter's signal (bench/allocation_counter.c)
 
@@ -88,6 +89,7 @@ def main():
     if not os.path.exists(counter):
         sys.exit("no %s: build the test build's bench targets first" % counter)
     ensure_display()
+    print(machine_line(), flush=True)
     results = {name: [] for name in programs}
     for round_number, name in interleaved(args.rounds):
         per_call = run_once(programs[name], counter, args.transport, args.calls, args.bare,
