@@ -34,7 +34,7 @@ sys.path.insert(0, HERE)
 
 from harness import Page, Shell, ensure_display, page  # noqa: E402
 from side_by_side import (  # noqa: E402
-    Session, add_round_arguments, bench_programs, descendants, interleaved)
+    Session, add_round_arguments, bench_programs, descendants, interleaved, machine_line)
 
 # The call of bench/side_by_side.js (the shell through its bridge, the bare program by a POST to
 # "ipc" or a message it answers), timed over CALLS calls, WIDTH in flight, after a warm-up.
@@ -154,6 +154,7 @@ def main():
     args = parser.parse_args()
     programs = bench_programs(args.build)
     ensure_display()
+    print(machine_line(), flush=True)
     kinds = ("ui", "web", "network")
     results = {name: [] for name in programs}
     for round_number, name in interleaved(args.rounds):

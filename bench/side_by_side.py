@@ -18,7 +18,11 @@ Map, both removed when either runs.
 Calls in flight make ten times CALLS calls at each width. Prints, per figure, the median, min
 and max of each program over the rounds and of the ratio shell / bare paired per round.
 
-    python3 bench/side_by_side.py [--rounds 5] [--calls 1000] [--build build/test]
+    python3 bench/side_by_side.py [--rounds 9] [--calls 1000] [--build build/test]
+
+Both programs run on the cores the bench itself may use (`taskset -c 2-5 python3 ...` reserves
+them); the output starts with the command, the core set, the processor and the load average
+before the run and ends with the load average after it, so that a figure can be reproduced.
 
 Starts its own Xvfb screen unless DISPLAY is set. Not a test: nothing here is asserted.
 """
@@ -200,6 +204,37 @@ def add_round_arguments(parser, rounds, calls):
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "test"))
 
 
+def machine_line():
+    """The command, the cores the programs may use, the processor and the load average now."""
+    cores = sorted(os.sched_getaffinity(0))
+    model = ""
+    try:
+        with open("/proc/cpuinfo") as handle:
+            model = next((line.split(":", 1)[1].strip() for line in handle
+                          if line.startswith("model name")), "")
+    except OSError:
+        pass
+    return ("command: %s; cores %s (%d of %d online); %s; load average %s"
+            % (" ".join([os.path.basename(sys.executable)] + sys.argv), core_list(cores),
+               len(cores), os.cpu_count(), model or "processor unknown", load_average()))
+
+
+def core_list(cores):
+    """Core numbers as ranges: [0, 1, 2, 5] -> "0-2,5"."""
+    ranges, start = [], None
+    for index, core in enumerate(cores):
+        if start is None:
+            start = core
+        if index + 1 == len(cores) or cores[index + 1] != core + 1:
+            ranges.append(str(start) if start == core else "%d-%d" % (start, core))
+            start = None
+    return ",".join(ranges)
+
+
+def load_average():
+    return " ".join("%.2f" % value for value in os.getloadavg())
+
+
 def interleaved(rounds):
     """(round number, program name) in the order the programs run: A B, then B A, and so on."""
     for round_number in range(rounds):
@@ -210,18 +245,19 @@ def interleaved(rounds):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    add_round_arguments(parser, rounds=5, calls=1000)
+    add_round_arguments(parser, rounds=9, calls=1000)
     args = parser.parse_args()
     programs = bench_programs(args.build)
     ensure_display()
+    print(machine_line(), flush=True)
     runs = [{} for _ in range(args.rounds)]
     for round_number, name in interleaved(args.rounds):
         figures = runs[round_number][name] = run_once(programs[name], args.calls)
         print("round %d %s: start %.0f ms, request %.0f us, message %.0f us"
               % (round_number + 1, name, figures["start"], figures["request_sequential"],
                  figures["message_sequential"]), file=sys.stderr, flush=True)
-    print("%d rounds (A B, B A, ...), %d calls per sequential round, load average %s"
-          % (args.rounds, args.calls, " ".join(os.getloadavg().__repr__().strip("()").split(", "))))
+    print("%d rounds (A B, B A, ...), %d calls per sequential round, load average after: %s"
+          % (args.rounds, args.calls, load_average()))
     print()
     print_table(runs)
 

@@ -17,13 +17,18 @@ namespace {
 constexpr std::string_view octet_stream = "application/octet-stream";
 constexpr std::string_view json_type = "application/json";
 
-const std::string* find_header(const platform::SchemeRequest& request, std::string_view name) {
+// The first header of that name.
+std::optional<std::string_view> find_header(const platform::SchemeRequest& request,
+                                            std::string_view name) {
+    if (request.headers_in_place) {
+        return request.headers_in_place->first(name);
+    }
     for (const auto& header : request.headers) {
         if (equals_ignoring_ascii_case(header.name, name)) {
-            return &header.value;
+            return header.value;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 bool is_http_whitespace(char c) {
@@ -82,14 +87,14 @@ std::optional<MimeEssence> mime_essence(std::string_view text) {
 
 Result<std::string_view> header_value(const platform::SchemeRequest& request,
                                       std::string_view name) {
-    const std::string* value = find_header(request, name);
-    if (value == nullptr) {
+    auto value = find_header(request, name);
+    if (!value) {
         return make_error("missing " + std::string(name) + " header");
     }
     if (!is_header_text(*value)) {
         return make_error(std::string(name) + " header value must be a string");
     }
-    return std::string_view(*value);
+    return *value;
 }
 
 Result<std::uint32_t> callback_id(const platform::SchemeRequest& request, std::string_view name) {
@@ -107,11 +112,9 @@ Result<std::uint32_t> callback_id(const platform::SchemeRequest& request, std::s
 platform::SchemeResponse base_response(int status) {
     platform::SchemeResponse response;
     response.status = status;
-    // Room for the content type and the result header that follow.
-    response.headers.reserve(4);
     response.headers.push_back({"access-control-allow-origin", "*"});
-    response.headers.push_back(
-        {"access-control-expose-headers", std::string(ipc::names::response_header)});
+    response.headers.push_back({"access-control-expose-headers",
+                                platform::HttpText::constant(ipc::names::response_header)});
     return response;
 }
 
@@ -137,8 +140,7 @@ Result<ipc::BridgeCall> read_request(const platform::SchemeRequest& request,
     }
 
     std::string_view content_type = octet_stream;
-    if (const std::string* header = find_header(request, "Content-Type");
-        header != nullptr && is_header_text(*header)) {
+    if (auto header = find_header(request, "Content-Type"); header && is_header_text(*header)) {
         content_type = *header;
     }
     auto essence = mime_essence(content_type);
@@ -152,8 +154,8 @@ Result<ipc::BridgeCall> read_request(const platform::SchemeRequest& request,
     }
     call.invoke_key = *key;
 
-    const std::string* origin = find_header(request, "Origin");
-    if (origin == nullptr) {
+    auto origin = find_header(request, "Origin");
+    if (!origin) {
         return make_error("missing Origin header");
     }
     if (!is_header_text(*origin)) {
@@ -198,6 +200,10 @@ Result<ipc::BridgeCall> read_request(const platform::SchemeRequest& request,
         return make_error("content type " + std::string(content_type) + " is not implemented");
     }
 
+    if (request.headers_in_place) {
+        call.headers = ipc::CallHeaders(request.headers_in_place);
+        return call;
+    }
     call.headers.reserve(request.headers.size());
     if (owned) {
         for (auto& header : owned->headers) {
@@ -223,14 +229,14 @@ platform::SchemeResponse response_for(const ipc::CallResult& result) {
 
 platform::SchemeResponse response_for(ipc::CallResult&& result) {
     auto response = base_response(200);
-    std::string_view content_type = json_type;
+    platform::HttpText content_type = platform::HttpText::constant(json_type);
     bool ok = true;
     switch (result.kind()) {
         case ipc::CallResult::Kind::success_json:
             response.body = std::move(result).take_json_text();
             break;
         case ipc::CallResult::Kind::success_bytes:
-            content_type = octet_stream;
+            content_type = platform::HttpText::constant(octet_stream);
             response.body.assign(result.byte_body().begin(), result.byte_body().end());
             break;
         case ipc::CallResult::Kind::error:
@@ -238,8 +244,9 @@ platform::SchemeResponse response_for(ipc::CallResult&& result) {
             response.body = ipc::json_text(result.error_value());
             break;
     }
-    response.headers.push_back({"Content-Type", std::string(content_type)});
-    response.headers.push_back({std::string(ipc::names::response_header), ok ? "ok" : "error"});
+    response.headers.push_back({"Content-Type", std::move(content_type)});
+    response.headers.push_back({platform::HttpText::constant(ipc::names::response_header),
+                                ok ? platform::HttpText("ok") : platform::HttpText("error")});
     return response;
 }
 

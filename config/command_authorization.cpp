@@ -200,7 +200,10 @@ CommandAuthorization::Grants CommandAuthorization::resolve_grants(
         if (context_matches(grant.context, local, origin) &&
             (any_glob_matches(grant.webviews, webview_label) ||
              any_glob_matches(grant.windows, window_label))) {
-            grants.admitted.push_back(&grant);
+            grants.admitted = true;
+            if (grant.scope_id) {
+                grants.scope_ids.push_back(*grant.scope_id);
+            }
         }
     }
     return grants;
@@ -215,21 +218,27 @@ Result<Admission> CommandAuthorization::admit(const ipc::BridgeCall& call,
 
     bool exempt = call.command == ipc::names::channel_data_fetch_command ||
                   (!name.service && local && !grants.has_app_manifest);
-    if (!exempt && grants.admitted.empty()) {
+    if (!exempt && !grants.admitted) {
         return make_error("Command " + call.command + " not allowed by ACL");
     }
 
     // Scope tables are immutable once built; they are read here without the grant-data lock so
     // that commands can read their scopes while the service-registry lock is held.
-    std::vector<GrantScopes::Reference> references;
-    for (const CommandGrant* grant : grants.admitted) {
-        if (grant->scope_id) {
-            references.push_back({*grant->scope_id, m_data.grant_scope(*grant->scope_id)});
-        }
+    const ScopeEntries* plugin =
+        m_data.plugin_scope(name.service ? std::string_view(*name.service) : app_scope_key);
+    if (grants.scope_ids.empty() && plugin == nullptr) {
+        // Most calls have no scope at all: they share one empty set, which converts nothing and
+        // so needs no cache.
+        static const auto none = std::make_shared<const GrantScopes>(
+            nullptr, std::vector<GrantScopes::Reference>{}, nullptr);
+        return Admission{std::move(name), none};
     }
-    auto scopes = std::make_shared<GrantScopes>(
-        m_scope_cache, std::move(references),
-        m_data.plugin_scope(name.service ? std::string_view(*name.service) : app_scope_key));
+    std::vector<GrantScopes::Reference> references;
+    references.reserve(grants.scope_ids.size());
+    for (std::uint64_t id : grants.scope_ids) {
+        references.push_back({id, m_data.grant_scope(id)});
+    }
+    auto scopes = std::make_shared<GrantScopes>(m_scope_cache, std::move(references), plugin);
     return Admission{std::move(name), std::move(scopes)};
 }
 

@@ -63,7 +63,8 @@ public:
     bool is_local(const url::Url& origin) const;
 
     struct Grants {
-        std::vector<const CommandGrant*> admitted;  // empty: none admit the call
+        bool admitted = false;                 // whether any grant admits the call
+        std::vector<std::uint64_t> scope_ids;  // the scope ids of the grants that admit it
         bool has_app_manifest = false;
     };
     Grants resolve_grants(std::string_view full_name, bool local, const url::Url& origin,

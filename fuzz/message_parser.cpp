@@ -168,8 +168,8 @@ bool same_headers(const ipc::CallHeaders& read, const Reference& reference) {
         return false;
     }
     for (const std::string& name : reference.header_names) {
-        const std::string* in_read = read.find(name);
-        const std::string* in_reference = reference.call->headers.find(name);
+        auto in_read = read.find(name);
+        auto in_reference = reference.call->headers.find(name);
         if (!in_read || !in_reference || *in_read != *in_reference) {
             return false;
         }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/header_source.h"
 #include "base/text.h"
 #include "ipc/call_arguments.h"
 #include "url/url.h"
@@ -21,34 +24,40 @@ struct CallHeader {
 };
 
 // A call's headers as they came; names compare without regard to ASCII case, as HTTP header
-// names do, and a later header hides an earlier one of the same name.
+// names do, and a later header hides an earlier one of the same name. A request's headers stay
+// where the platform keeps them (`in_place`) and are read there; headers added come after them.
 class CallHeaders {
 public:
+    CallHeaders() = default;
+    explicit CallHeaders(std::shared_ptr<const HeaderSource> in_place)
+        : m_in_place(std::move(in_place)) {}
+
     void add(std::string name, std::string value) {
-        m_headers.push_back({std::move(name), std::move(value)});
+        m_added.push_back({std::move(name), std::move(value)});
     }
-    void reserve(std::size_t count) { m_headers.reserve(count); }
-    // The value of the last header of that name, or null.
-    const std::string* find(std::string_view name) const {
-        for (auto header = m_headers.rbegin(); header != m_headers.rend(); ++header) {
+    void reserve(std::size_t count) { m_added.reserve(count); }
+    // The value of the last header of that name, if there is one.
+    std::optional<std::string_view> find(std::string_view name) const {
+        for (auto header = m_added.rbegin(); header != m_added.rend(); ++header) {
             if (equals_ignoring_ascii_case(header->name, name)) {
-                return &header->value;
+                return header->value;
             }
         }
-        return nullptr;
+        return m_in_place ? m_in_place->last(name) : std::nullopt;
     }
     // The value of the last header of that name; throws std::out_of_range when there is none.
-    const std::string& at(std::string_view name) const {
-        if (const std::string* value = find(name)) {
+    std::string_view at(std::string_view name) const {
+        if (auto value = find(name)) {
             return *value;
         }
         throw std::out_of_range("no header " + std::string(name));
     }
-    std::size_t size() const { return m_headers.size(); }
-    bool empty() const { return m_headers.empty(); }
+    std::size_t size() const { return m_added.size() + (m_in_place ? m_in_place->size() : 0); }
+    bool empty() const { return size() == 0; }
 
 private:
-    std::vector<CallHeader> m_headers;
+    std::shared_ptr<const HeaderSource> m_in_place;
+    std::vector<CallHeader> m_added;
 };
 
 struct BridgeCall {

@@ -13,8 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/header_source.h"
+#include "base/once_function.h"
 #include "base/result.h"
 #include "platform/main_window_settings.h"
+#include "platform/response_headers.h"
 
 namespace tallyhop::platform {
 
@@ -40,19 +43,23 @@ struct SchemeRequest {
 
     std::string method;
     std::string url;
+    // The request's headers: where the platform keeps them itself (WebKitGTK's own header set),
+    // read there and never copied; otherwise, as a list of their own.
+    std::shared_ptr<const HeaderSource> headers_in_place;
     std::vector<HttpHeader> headers;
     std::string body;
 };
 
 struct SchemeResponse {
     int status = 200;
-    std::vector<HttpHeader> headers;
+    ResponseHeaders headers;
     std::string body;
 };
 
-// Finishes one scheme request. Callable once, from any thread (the platform hands it to the main
-// thread). Dropping it without a call leaves the request pending, which is what a wrong key gets.
-using SchemeResponder = std::function<void(SchemeResponse)>;
+// Finishes one scheme request. Callable from any thread (the platform hands it to the main
+// thread); only the first answer is delivered. Dropping it without a call leaves the request
+// pending, which is what a wrong key gets.
+using SchemeResponder = OnceFunction<SchemeResponse>;
 
 enum class DragStep { enter, over, drop, leave };
 struct DragEvent {

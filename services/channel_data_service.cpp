@@ -24,9 +24,9 @@ bool ChannelDataService::handle(ipc::Invocation& invocation) {
         ipc::respond_error(invocation, ipc::state_not_managed_message("cache", "fetch"));
         return true;
     }
-    const std::string* header = invocation.call.headers.find(ipc::names::channel_id_header);
+    auto header = invocation.call.headers.find(ipc::names::channel_id_header);
     std::optional<std::uint32_t> data_id;
-    if (header != nullptr && bridge::is_header_text(*header)) {
+    if (header && bridge::is_header_text(*header)) {
         data_id = bridge::parse_u32_decimal(*header);
     }
     if (!data_id) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/body_stream.h"
+#include "platform/gtk/soup_header_source.h"
 #include "platform/harness_environment.h"
 #include "platform/page_script_queue.h"
 #include "platform/port_message.h"
@@ -37,14 +38,8 @@ Result<SchemeRequest> to_scheme_request(WebKitURISchemeRequest* request) {
     const char* method = webkit_uri_scheme_request_get_http_method(request);
     converted.method = method != nullptr ? method : "GET";
     converted.url = webkit_uri_scheme_request_get_uri(request);
-    converted.headers.reserve(16);  // a page's POST carries about a dozen
     if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
-        soup_message_headers_foreach(
-            headers,
-            [](const char* name, const char* value, gpointer out) {
-                static_cast<std::vector<HttpHeader>*>(out)->push_back({name, value});
-            },
-            &converted.headers);
+        converted.headers_in_place = std::make_shared<SoupHeaderSource>(headers);
     }
     auto body = read_body(request);
     if (!body) {
@@ -54,55 +49,57 @@ Result<SchemeRequest> to_scheme_request(WebKitURISchemeRequest* request) {
     return converted;
 }
 
-void finish_request(WebKitURISchemeRequest* request, SchemeResponse& response) {
-    // The body is handed over, not copied: the bytes own it until the page has read it.
-    auto* body = new std::string(std::move(response.body));
+// An answer on its way to the page. It lives until the page has read the body, whose bytes it
+// hands over without a copy.
+struct Answer {
+    GObjectPtr<WebKitURISchemeRequest> request;
+    SchemeResponse response;
+};
+
+void finish_request(std::unique_ptr<Answer> owned) {
+    Answer* answer = owned.release();
+    const SchemeResponse& response = answer->response;
     g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
-        body->data(), body->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); },
-        body);
+        response.body.data(), response.body.size(),
+        [](gpointer data) { delete static_cast<Answer*>(data); }, answer);
     g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
-    g_autoptr(WebKitURISchemeResponse) answer =
+    g_autoptr(WebKitURISchemeResponse) reply =
         webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
     webkit_uri_scheme_response_set_status(
-        answer, static_cast<guint>(response.status),
+        reply, static_cast<guint>(response.status),
         soup_status_get_phrase(static_cast<guint>(response.status)));
     // Only headers inside the response's own header set reach the page, Content-Type included.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    for (const HttpHeader& header : response.headers) {
+    for (const ResponseHeader& header : response.headers) {
         soup_message_headers_append(headers, header.name.c_str(), header.value.c_str());
         if (g_ascii_strcasecmp(header.name.c_str(), "Content-Type") == 0) {
-            webkit_uri_scheme_response_set_content_type(answer, header.value.c_str());
+            webkit_uri_scheme_response_set_content_type(reply, header.value.c_str());
         }
     }
-    webkit_uri_scheme_response_set_http_headers(answer, headers);
-    webkit_uri_scheme_request_finish_with_response(request, answer);
+    webkit_uri_scheme_response_set_http_headers(reply, headers);
+    webkit_uri_scheme_request_finish_with_response(answer->request.get(), reply);
 }
 
-// The core may answer later and from any thread; the answer is delivered on the main thread.
+// The core may answer later and from any thread; the answer is delivered on the main thread, at
+// once when it is given there.
 SchemeResponder make_responder(WebKitURISchemeRequest* request) {
-    struct Pending {
-        GObjectPtr<WebKitURISchemeRequest> request;
-        std::atomic<bool> answered{false};
-    };
-    auto pending = std::make_shared<Pending>();
-    pending->request = GObjectPtr<WebKitURISchemeRequest>::retain(request);
-    return [pending](SchemeResponse response) {
-        if (pending->answered.exchange(true)) {
+    // Called once at most (a scheme responder runs only its first call): the request's reference
+    // moves on with the answer.
+    return [request = GObjectPtr<WebKitURISchemeRequest>::retain(request)](
+               SchemeResponse response) mutable {
+        auto answer = std::make_unique<Answer>(Answer{std::move(request), std::move(response)});
+        if (g_main_context_is_owner(g_main_context_default())) {
+            finish_request(std::move(answer));
             return;
         }
-        struct Delivery {
-            std::shared_ptr<Pending> pending;
-            SchemeResponse response;
-        };
         g_main_context_invoke_full(
             nullptr, G_PRIORITY_DEFAULT,
             [](gpointer data) -> gboolean {
-                auto* delivery = static_cast<Delivery*>(data);
-                finish_request(delivery->pending->request.get(), delivery->response);
+                // Moved out, body and all: the waiting copy is freed with the invoke.
+                finish_request(std::make_unique<Answer>(std::move(*static_cast<Answer*>(data))));
                 return G_SOURCE_REMOVE;
             },
-            new Delivery{pending, std::move(response)},
-            [](gpointer data) { delete static_cast<Delivery*>(data); });
+            answer.release(), [](gpointer data) { delete static_cast<Answer*>(data); });
     };
 }
 

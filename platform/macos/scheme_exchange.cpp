@@ -68,7 +68,7 @@ SchemeRequest scheme_request(std::string_view method, std::string url,
 HttpResponseParts http_response_parts(const SchemeResponse& response) {
     HttpResponseParts parts;
     parts.status = response.status >= 100 && response.status <= 599 ? response.status : 500;
-    for (const HttpHeader& header : response.headers) {
+    for (const ResponseHeader& header : response.headers) {
         if (!is_token(header.name) || !is_field_value(header.value)) {
             continue;
         }
@@ -77,9 +77,9 @@ HttpResponseParts http_response_parts(const SchemeResponse& response) {
                 return equals_ignoring_ascii_case(field.first, header.name);
             });
         if (existing == parts.header_fields.end()) {
-            parts.header_fields.emplace_back(header.name, header.value);
+            parts.header_fields.emplace_back(header.name.view(), header.value.view());
         } else {
-            existing->second += ", " + header.value;
+            existing->second.append(", ").append(header.value.view());
         }
         if (equals_ignoring_ascii_case(header.name, "content-type") && parts.mime_type.empty()) {
             read_content_type(header.value, parts);

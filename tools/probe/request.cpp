@@ -1,7 +1,7 @@
 // shell-probe request: one HTTP-style request fed to the "ipc" scheme handler.
 #include <cstdio>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -64,11 +64,12 @@ int request(const Arguments& arguments) {
         out["status"] = response->status;
         nlohmann::ordered_json headers = nlohmann::ordered_json::object();
         for (const auto& header : response->headers) {
-            std::string value = header.value;
+            std::string value(header.value.view());
             if (value == ipc::names::response_header) {
                 value = "$ResponseHeader";
             }
-            headers[header.name == ipc::names::response_header ? "$ResponseHeader" : header.name] =
+            headers[header.name == ipc::names::response_header ? "$ResponseHeader"
+                                                               : std::string(header.name.view())] =
                 value;
         }
         out["headers"] = headers;

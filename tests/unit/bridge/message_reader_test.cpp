@@ -132,7 +132,7 @@ TEST(MessageReader, GivesTheCallWithThePayloadAsWritten) {
             expected.add(header.name, header.value);
         }
         for (const Header& header : c.headers) {
-            ASSERT_NE(call->headers.find(header.name), nullptr) << header.name;
+            ASSERT_TRUE(call->headers.find(header.name)) << header.name;
             EXPECT_EQ(*call->headers.find(header.name), *expected.find(header.name)) << c.text;
         }
         EXPECT_FALSE(call->arguments.is_decoded()) << c.text;

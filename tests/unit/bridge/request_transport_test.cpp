@@ -36,7 +36,7 @@ void set_header(SchemeRequest& request, std::string_view name, std::optional<std
 std::optional<std::string> header(const SchemeResponse& response, std::string_view name) {
     for (const auto& h : response.headers) {
         if (h.name == name) {
-            return h.value;
+            return std::string(h.value.view());
         }
     }
     return std::nullopt;
@@ -102,6 +102,79 @@ TEST(RequestParse, FirstFailingStepWins) {
     request.headers.push_back({"Tallyhop-Callback", "1"});
     EXPECT_EQ(parse_request(request).error().message,
               "Tallyhop-Error header value must be a numeric string");
+}
+
+// A header set kept elsewhere, as the Linux backend hands WebKit's own set over.
+class ListHeaderSource final : public HeaderSource {
+public:
+    explicit ListHeaderSource(std::vector<platform::HttpHeader> headers)
+        : m_headers(std::move(headers)) {}
+    std::optional<std::string_view> first(std::string_view name) const override {
+        for (const auto& header : m_headers) {
+            if (equals_ignoring_ascii_case(header.name, name)) {
+                return header.value;
+            }
+        }
+        return std::nullopt;
+    }
+    std::optional<std::string_view> last(std::string_view name) const override {
+        std::optional<std::string_view> found;
+        for (const auto& header : m_headers) {
+            if (equals_ignoring_ascii_case(header.name, name)) {
+                found = header.value;
+            }
+        }
+        return found;
+    }
+    std::size_t size() const override { return m_headers.size(); }
+
+private:
+    std::vector<platform::HttpHeader> m_headers;
+};
+
+SchemeRequest with_headers_in_place(SchemeRequest request) {
+    request.headers_in_place = std::make_shared<ListHeaderSource>(std::move(request.headers));
+    request.headers.clear();
+    return request;
+}
+
+// Headers read where the platform keeps them give the same calls and the same refusals as headers
+// handed over as a list: the first of a name for the transport's own checks, the last for the
+// call's headers.
+TEST(RequestParse, HeadersReadInPlaceAsFromAList) {
+    std::vector<SchemeRequest> requests;
+    requests.push_back(good_request());
+    for (const char* name :
+         {"Content-Type", "Origin", "Tallyhop-Callback", "Tallyhop-Invoke-Key"}) {
+        auto request = good_request();
+        set_header(request, name, std::nullopt);
+        requests.push_back(request);
+    }
+    auto duplicated = good_request();
+    duplicated.headers.push_back({"TALLYHOP-CALLBACK", "99"});
+    duplicated.headers.push_back({"X-Extra", "a"});
+    duplicated.headers.push_back({"x-extra", "b"});
+    requests.push_back(duplicated);
+    for (const SchemeRequest& request : requests) {
+        auto from_list = parse_request(request);
+        auto in_place = parse_request(with_headers_in_place(request));
+        ASSERT_EQ(bool(from_list), bool(in_place));
+        if (!from_list) {
+            EXPECT_EQ(in_place.error().message, from_list.error().message);
+            continue;
+        }
+        EXPECT_EQ(in_place->callback, from_list->callback);
+        EXPECT_EQ(in_place->invoke_key, from_list->invoke_key);
+        EXPECT_EQ(in_place->origin.href(), from_list->origin.href());
+        EXPECT_EQ(in_place->headers.size(), from_list->headers.size());
+        for (const char* name : {"tallyhop-callback", "X-EXTRA", "origin", "absent"}) {
+            EXPECT_EQ(in_place->headers.find(name), from_list->headers.find(name)) << name;
+        }
+    }
+    auto call = parse_request(with_headers_in_place(duplicated));
+    EXPECT_EQ(call->callback, 12u);
+    EXPECT_EQ(call->headers.at("tallyhop-callback"), "99");
+    EXPECT_EQ(call->headers.at("x-extra"), "b");
 }
 
 TEST(RequestParse, CallbackIds) {

@@ -73,7 +73,7 @@ TEST(MacSchemeExchange, ContentTypeGivesMimeTypeAndCharset) {
     };
     for (const auto& c : cases) {
         SchemeResponse response;
-        response.headers = {{"content-type", c.content_type}};
+        response.headers = {{"content-type", std::string(c.content_type)}};
         auto parts = http_response_parts(response);
         EXPECT_EQ(parts.mime_type, c.mime) << c.content_type;
         EXPECT_EQ(parts.text_encoding, c.charset) << c.content_type;
