@@ -1,6 +1,8 @@
 """Every way the process ends: Ctrl+W and Ctrl+Q end it with status 0; closed standard streams at
 start do not stop it; a failing set-up step ends it with 101 and its message."""
 
+import os
+
 from harness import ShellTestCase, main, page
 
 LOADED = page("<script>report('loaded', location.href)</script>")
@@ -27,10 +29,16 @@ class LifecycleTest(ShellTestCase):
         self.assertEqual(shell.wait_exit(), 0)
 
     def test_failing_setup_step_exits_101(self):
-        # An unreadable test certificate makes the main window's creation fail.
-        shell = self.shell(TALLYHOP_TEST_CERT=self.home + "/missing.pem").start()
-        self.assertEqual(shell.wait_exit(), 101)
-        self.assertIn("Failed to setup app: error encountered during setup hook: ", shell.stderr())
+        # An unreadable test certificate makes the main window's creation fail; a FIFO in its
+        # place is not waited on.
+        os.mkfifo(self.home + "/fifo.pem")
+        for name in ("missing.pem", "fifo.pem"):
+            with self.subTest(certificate=name):
+                shell = self.shell(TALLYHOP_TEST_CERT=self.home + "/" + name).start()
+                self.assertEqual(shell.wait_exit(), 101)
+                self.assertIn("Failed to setup app: error encountered during setup hook: "
+                              "cannot read the test certificate " + self.home + "/" + name,
+                              shell.stderr())
         self.assertEqual(self.site.requests, [])
 
 
