@@ -1,6 +1,9 @@
 #include "platform/gtk/gtk_platform.h"
 
+#include <glib-unix.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 #include <iostream>
@@ -84,6 +87,9 @@ GtkPlatform::GtkPlatform(ApplicationIdentity identity)
 }
 
 GtkPlatform::~GtkPlatform() {
+    for (const guint source : m_signal_sources) {
+        g_source_remove(source);
+    }
     m_windows.clear();
     m_downloads.reset();
     m_menu_bar.reset();
@@ -103,6 +109,7 @@ int GtkPlatform::run(LifecycleHooks hooks) {
     if (!plan.single_instance) {
         g_application_set_flags(G_APPLICATION(m_application.get()), G_APPLICATION_NON_UNIQUE);
     }
+    watch_end_signals();
     const int loop_status = g_application_run(G_APPLICATION(m_application.get()), 0, nullptr);
     m_windows.clear();
     const LaunchOutcome outcome = launch_outcome(loop_status, m_launched, m_exit_code);
@@ -151,7 +158,29 @@ void GtkPlatform::activate_cb(GApplication*, gpointer self) {
     }
 }
 
+// A desktop session ends its programs with SIGTERM at logout, a closed terminal sends SIGHUP and
+// Ctrl+C SIGINT: each ends the shell as Quit does, so the exit event goes out and the window
+// state is kept. The sources stay installed until the platform goes, so a second signal while
+// the shell ends finds GLib's handler rather than the default one, which would kill it.
+void GtkPlatform::watch_end_signals() {
+    if (!m_signal_sources.empty()) {
+        return;
+    }
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        m_signal_sources.push_back(g_unix_signal_add(signal, end_signal_cb, this));
+    }
+}
+
+gboolean GtkPlatform::end_signal_cb(gpointer self) {
+    auto* platform = static_cast<GtkPlatform*>(self);
+    if (!platform->m_terminating && platform->m_hooks.will_terminate) {
+        platform->m_hooks.will_terminate();
+    }
+    return G_SOURCE_CONTINUE;
+}
+
 void GtkPlatform::exit(int code) {
+    m_terminating = true;
     m_exit_code = code;
     auto stop = [this] { g_application_quit(G_APPLICATION(m_application.get())); };
     if (is_main_thread()) {
