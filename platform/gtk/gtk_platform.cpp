@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <iostream>
+#include <utility>
 
 #include "platform/gtk/application_icon.h"
 #include "platform/gtk/instance_probe.h"
@@ -29,6 +30,9 @@ void invoke_on_main(std::function<void()> task, bool defer) {
         g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run, heap, release);
     }
 }
+
+// What a desktop session sends at logout and shutdown, a closed terminal, and Ctrl+C.
+constexpr int end_signals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The one file the shell writes of its own, in the user's state folder under the program's name
 // (like the web data): $XDG_STATE_HOME/tallyhop.
@@ -87,9 +91,7 @@ GtkPlatform::GtkPlatform(ApplicationIdentity identity)
 }
 
 GtkPlatform::~GtkPlatform() {
-    for (const guint source : m_signal_sources) {
-        g_source_remove(source);
-    }
+    stop_watching_end_signals();
     m_windows.clear();
     m_downloads.reset();
     m_menu_bar.reset();
@@ -166,8 +168,22 @@ void GtkPlatform::watch_end_signals() {
     if (!m_signal_sources.empty()) {
         return;
     }
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const int signal : end_signals) {
         m_signal_sources.push_back(g_unix_signal_add(signal, end_signal_cb, this));
+    }
+}
+
+void GtkPlatform::stop_watching_end_signals() {
+    if (m_signal_sources.empty()) {
+        return;
+    }
+    for (const guint source : std::exchange(m_signal_sources, {})) {
+        g_source_remove(source);
+    }
+    // GLib puts back the default action, which would end the rest of the shutdown with the
+    // signal's status; the shell is ending already, so a late end signal changes nothing.
+    for (const int signal : end_signals) {
+        std::signal(signal, SIG_IGN);
     }
 }
 

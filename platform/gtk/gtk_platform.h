@@ -57,6 +57,7 @@ private:
     GtkShellWindow* active_window() const;
     void perform_role(platform::MenuRole role, std::string_view item_id);
     void watch_end_signals();
+    void stop_watching_end_signals();
     // A desktop notification; nothing when there is no session bus to carry it.
     void notify(const std::string& title, const std::string& body);
     void release_destroyed_windows();
