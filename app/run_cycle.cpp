@@ -8,6 +8,7 @@
 #include "app/window_registry.h"
 #include "bridge/event_bus.h"
 #include "platform/application_menu.h"
+#include "platform/harness_environment.h"
 #include "services/service_registry.h"
 
 namespace tallyhop::app {
@@ -174,6 +175,8 @@ void RunCycle::deliver_exit(int code) {
         return;
     }
     m_exit_delivered = true;
+    // What the end-to-end tests cannot see otherwise: the event goes out once, however it ends.
+    platform::test_trace("exit event: " + std::to_string(code));
     LifecycleEvent event = event_of(LifecycleKind::exit);
     event.exit_code = code;
     report(event);

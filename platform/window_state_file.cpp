@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "base/private_directory.h"
+#include "base/regular_file.h"
 
 namespace tallyhop::platform {
 namespace {
@@ -134,19 +134,11 @@ MainWindowSpec with_saved_state(MainWindowSpec window,
 }
 
 std::optional<SavedWindowState> load_window_state(const std::string& folder) {
-    std::ifstream in(file_in(folder), std::ios::binary);
-    if (!in) {
+    auto text = read_regular_file(file_in(folder), largest_file, FileLinks::refuse);
+    if (!text) {
         return std::nullopt;
     }
-    std::string text;
-    text.resize(largest_file + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    const auto count = static_cast<std::size_t>(in.gcount());
-    if (count > largest_file) {
-        return std::nullopt;
-    }
-    text.resize(count);
-    return parse_window_state(text);
+    return parse_window_state(*text);
 }
 
 Result<void> save_window_state(const std::string& folder, const SavedWindowState& state) {
@@ -155,7 +147,9 @@ Result<void> save_window_state(const std::string& folder, const SavedWindowState
     }
     const std::string target = file_in(folder);
     std::string temporary = target + ".XXXXXX";
-    // mkstemp creates the file 0600: only its owner may read it, like the folder.
+    // A new file (0600, only its owner may read it, like the folder), never an existing one or a
+    // link's target; the rename then replaces whatever had the file's name, a link included,
+    // and not what a link points to.
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         return make_error("cannot write " + target + ": " + std::strerror(errno));

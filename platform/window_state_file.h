@@ -3,9 +3,10 @@
 // not kept: Wayland compositors place windows themselves.
 //
 // A missing, unreadable or corrupt file means the first-start size, never a failure: the file is
-// only a convenience. It is written to a temporary file beside it and renamed over it, so a crash
-// mid-write leaves the old file or the new one, never half of one; the folder is private like the
-// web data.
+// only a convenience. Anything but a regular file in its place (a FIFO, a folder, a symbolic
+// link, which is never followed) counts as missing. It is written to a temporary file beside it
+// and renamed over it, so a crash mid-write leaves the old file or the new one, never half of
+// one; the folder is private like the web data.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +42,8 @@ std::optional<SavedWindowState> parse_window_state(std::string_view text);
 MainWindowSpec with_saved_state(MainWindowSpec window,
                                 const std::optional<SavedWindowState>& saved);
 
-// The state kept in `folder`; nothing when the file is missing, unreadable, too large or corrupt.
+// The state kept in `folder`; nothing when the file is missing, unreadable, not a regular file,
+// too large or corrupt. Never blocks.
 std::optional<SavedWindowState> load_window_state(const std::string& folder);
 // Makes `folder` private (created when missing) and replaces the file in it atomically.
 Result<void> save_window_state(const std::string& folder, const SavedWindowState& state);

@@ -3,14 +3,18 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "base/executable_path.h"
+#include "base/regular_file.h"
 
 namespace tallyhop::services {
 namespace {
+
+// A few hundred bytes as the desktop writes it; far more is not a list of folders.
+constexpr std::size_t largest_user_dirs_file = 64 * 1024;
 
 struct DirectoryNames {
     BaseDirectory directory;
@@ -142,7 +146,13 @@ std::optional<std::string> xdg_user_dir(const Env& env, std::string_view key) {
     if (!config || !base) {
         return std::nullopt;
     }
-    std::ifstream file(*config + "/user-dirs.dirs");
+    // The desktop's file, which may be a link into the user's dotfiles; never a FIFO to wait on.
+    auto text =
+        read_regular_file(*config + "/user-dirs.dirs", largest_user_dirs_file, FileLinks::follow);
+    if (!text) {
+        return std::nullopt;
+    }
+    std::istringstream file(*text);
     std::string line;
     const std::string prefix = std::string(key) + "=\"";
     while (std::getline(file, line)) {

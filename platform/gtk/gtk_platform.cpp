@@ -1,9 +1,13 @@
 #include "platform/gtk/gtk_platform.h"
 
+#include <glib-unix.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 #include <iostream>
+#include <utility>
 
 #include "platform/gtk/application_icon.h"
 #include "platform/gtk/instance_probe.h"
@@ -26,6 +30,9 @@ void invoke_on_main(std::function<void()> task, bool defer) {
         g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run, heap, release);
     }
 }
+
+// What a desktop session sends at logout and shutdown, a closed terminal, and Ctrl+C.
+constexpr int end_signals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The one file the shell writes of its own, in the user's state folder under the program's name
 // (like the web data): $XDG_STATE_HOME/tallyhop.
@@ -97,6 +104,7 @@ GtkPlatform::GtkPlatform(ApplicationIdentity identity)
 }
 
 GtkPlatform::~GtkPlatform() {
+    stop_watching_end_signals();
     m_windows.clear();
     m_downloads.reset();
     m_menu_bar.reset();
@@ -116,6 +124,7 @@ int GtkPlatform::run(LifecycleHooks hooks) {
     if (!plan.single_instance) {
         g_application_set_flags(G_APPLICATION(m_application.get()), G_APPLICATION_NON_UNIQUE);
     }
+    watch_end_signals();
     const int loop_status = g_application_run(G_APPLICATION(m_application.get()), 0, nullptr);
     m_windows.clear();
     const LaunchOutcome outcome = launch_outcome(loop_status, m_launched, m_exit_code);
@@ -165,7 +174,43 @@ void GtkPlatform::activate_cb(GApplication*, gpointer self) {
     }
 }
 
+// A desktop session ends its programs with SIGTERM at logout, a closed terminal sends SIGHUP and
+// Ctrl+C SIGINT: each ends the shell as Quit does, so the exit event goes out and the window
+// state is kept. The sources stay installed until the platform goes, so a second signal while
+// the shell ends finds GLib's handler rather than the default one, which would kill it.
+void GtkPlatform::watch_end_signals() {
+    if (!m_signal_sources.empty()) {
+        return;
+    }
+    for (const int signal : end_signals) {
+        m_signal_sources.push_back(g_unix_signal_add(signal, end_signal_cb, this));
+    }
+}
+
+void GtkPlatform::stop_watching_end_signals() {
+    if (m_signal_sources.empty()) {
+        return;
+    }
+    for (const guint source : std::exchange(m_signal_sources, {})) {
+        g_source_remove(source);
+    }
+    // GLib puts back the default action, which would end the rest of the shutdown with the
+    // signal's status; the shell is ending already, so a late end signal changes nothing.
+    for (const int signal : end_signals) {
+        std::signal(signal, SIG_IGN);
+    }
+}
+
+gboolean GtkPlatform::end_signal_cb(gpointer self) {
+    auto* platform = static_cast<GtkPlatform*>(self);
+    if (!platform->m_terminating && platform->m_hooks.will_terminate) {
+        platform->m_hooks.will_terminate();
+    }
+    return G_SOURCE_CONTINUE;
+}
+
 void GtkPlatform::exit(int code) {
+    m_terminating = true;
     m_exit_code = code;
     auto stop = [this] { g_application_quit(G_APPLICATION(m_application.get())); };
     if (is_main_thread()) {

@@ -56,13 +56,15 @@ private:
     void handle_ipc_request(WebKitURISchemeRequest* request);
     GtkShellWindow* active_window() const;
     void perform_role(platform::MenuRole role, std::string_view item_id);
-    void quit();
+    void watch_end_signals();
+    void stop_watching_end_signals();
     // A desktop notification; nothing when there is no session bus to carry it.
     void notify(const std::string& title, const std::string& body);
     void release_destroyed_windows();
 
     static void startup_cb(GApplication*, gpointer self);
     static void activate_cb(GApplication*, gpointer self);
+    static gboolean end_signal_cb(gpointer self);
     static gboolean show_notification_cb(WebKitWebView*, WebKitNotification* notification,
                                          gpointer self);
 
@@ -71,7 +73,8 @@ private:
     GObjectPtr<GtkApplication> m_application;
     LifecycleHooks m_hooks;
     bool m_launched = false;
-    bool m_terminating = false;
+    bool m_terminating = false;  // the loop was told to stop
+    std::vector<guint> m_signal_sources;
     int m_exit_code = 0;
     std::unique_ptr<WebContext> m_web_context;
     std::unique_ptr<DownloadSaver> m_downloads;

@@ -1,9 +1,22 @@
 #include "platform/gtk/resend_guard.h"
 
+#include <embedded/platform_gtk_scripts.h>
+
 #include "platform/form_resend.h"
 
 namespace tallyhop::platform::gtk {
 namespace {
+
+// Its own private world: neither the page's scripts nor the bridge's see what runs there.
+constexpr const char* history_world = "tallyhop-history";
+
+// The engine refuses a return through the history to an entry that holds a form's data, and
+// offers no way to load that entry with GET: the entry itself must lose the data.
+void forget_form_data(WebKitWebView* view) {
+    const std::string_view script = embedded::form_answer_history_js;
+    webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()),
+                                        history_world, nullptr, nullptr, nullptr, nullptr);
+}
 
 NavigationCause cause_of(WebKitNavigationType type) {
     switch (type) {
@@ -48,6 +61,9 @@ void ResendGuard::load_changed_cb(WebKitWebView* view, WebKitLoadEvent event, gp
     guard->m_showing_form_answer = !guard->m_submitted_address.empty() &&
                                    g_strcmp0(shown, guard->m_submitted_address.c_str()) == 0;
     guard->m_submitted_address.clear();
+    if (guard->m_showing_form_answer) {
+        forget_form_data(view);
+    }
 }
 
 ResendGuard::~ResendGuard() {

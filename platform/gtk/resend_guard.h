@@ -1,8 +1,9 @@
 // Keeps the web view from sending a form again that the user did not submit again: a reload of
-// the answer to a form (View > Reload, F5/Ctrl+R, the reload after the web process ended) or a
-// return to it through the history loads the page's address with GET instead. The shell's own
-// reloads ask reload() here; any other navigation that would send a form again is refused in
-// the policy decision and replaced by the GET.
+// the answer to a form (View > Reload, F5/Ctrl+R, the reload after the web process ended) loads
+// the page's address with GET instead, and so does a return to it through the history, as the
+// answer's history entry loses the form's data once the answer is shown. The shell's own reloads
+// ask reload() here; any other navigation that would send a form again is refused in the policy
+// decision, and the top page's own address is loaded with GET in its place.
 #pragma once
 
 #include <webkit2/webkit2.h>

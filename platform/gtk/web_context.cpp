@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/private_directory.h"
+#include "base/regular_file.h"
 #include "platform/harness_environment.h"
 #include "platform/platform.h"
 #include "platform/spelling_languages.h"
@@ -13,6 +14,9 @@ namespace {
 // The web data folders are named after the program, not after the application id, so a signed-in
 // user's data stays where earlier versions kept it.
 constexpr const char* data_folder_name = "tallyhop";
+
+// A server certificate in PEM is a few kilobytes, a chain a few more.
+constexpr std::size_t largest_certificate_file = 1024 * 1024;
 
 // Spell checking in the languages of the user's locale. A language without an installed
 // dictionary is left out by WebKit, so none is needed to start. Loading the dictionaries takes
@@ -100,9 +104,16 @@ Result<void> WebContext::apply_harness_environment() {
         webkit_network_proxy_settings_free(settings);
     }
     if (auto certificate_file = test_certificate()) {
+        // Read here rather than by GLib, which would wait for ever on a FIFO.
+        auto pem =
+            read_regular_file(*certificate_file, largest_certificate_file, FileLinks::follow);
+        if (!pem) {
+            return make_error("cannot read the test certificate " + *certificate_file + ": " +
+                              pem.error().message);
+        }
         g_autoptr(GError) error = nullptr;
         g_autoptr(GTlsCertificate) certificate =
-            g_tls_certificate_new_from_file(certificate_file->c_str(), &error);
+            g_tls_certificate_new_from_pem(pem->data(), static_cast<gssize>(pem->size()), &error);
         if (certificate == nullptr) {
             return make_error("cannot read the test certificate " + *certificate_file + ": " +
                               error->message);

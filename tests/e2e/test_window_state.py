@@ -1,6 +1,7 @@
 """The window's size is kept: saved in $XDG_STATE_HOME/tallyhop/window-state (private, written
-atomically) when the window closes, and restored at the next start; a corrupt file means the
-first-start size, 1280x860, never a failure."""
+atomically) when the window closes, and restored at the next start; a corrupt file, or anything
+but a regular file in its place (a FIFO, a folder, a symbolic link, never followed), means the
+first-start size, 1280x860, never a failure or a wait."""
 
 import os
 import stat
@@ -60,6 +61,35 @@ class WindowStateTest(ShellTestCase):
                 shell.key("ctrl+w")
                 self.assertEqual(shell.wait_exit(), 0)
                 self.assertNotIn("window-state", shell.stderr())
+
+    def test_what_is_not_a_regular_file_is_neither_read_nor_written_through(self):
+        folder = os.path.dirname(self.state_file())
+        os.makedirs(folder)
+        target = os.path.join(self.home, "elsewhere")
+        kept = "width=1500\nheight=1000\n"
+        with open(target, "w") as handle:
+            handle.write(kept)
+        cases = (("fifo", lambda path: os.mkfifo(path, 0o600)),
+                 ("folder", os.mkdir),
+                 ("link", lambda path: os.symlink(target, path)))
+        for count, (name, make) in enumerate(cases, 1):
+            with self.subTest(standing_in=name):
+                make(self.state_file())
+                shell, size = self.start_and_size(count)
+                self.assertEqual(size, [1280, 860])
+                shell.key("ctrl+w")
+                self.assertEqual(shell.wait_exit(), 0)
+                if name == "folder":
+                    # Nothing replaces a folder; the shell says so and ends as usual.
+                    self.assertTrue(os.path.isdir(self.state_file()))
+                    self.assertIn("cannot write %s" % self.state_file(), shell.stderr())
+                    os.rmdir(self.state_file())
+                else:
+                    # Replaced by the shell's own file, not written through.
+                    self.assertTrue(stat.S_ISREG(os.lstat(self.state_file()).st_mode))
+                    os.remove(self.state_file())
+                with open(target) as handle:
+                    self.assertEqual(handle.read(), kept)
 
     def test_small_saved_size_is_raised_to_the_minimum(self):
         os.makedirs(os.path.dirname(self.state_file()))

@@ -105,6 +105,30 @@ TEST_F(WindowStateFolder, MissingUnreadableOrOversizedFilesMeanNoState) {
     EXPECT_EQ(load_window_state(m_folder), std::nullopt);
 }
 
+// A FIFO (whose opening would wait for a writer) or a link in the file's place is not read, and
+// the next save puts a regular file there without writing through the link.
+TEST_F(WindowStateFolder, AFifoOrALinkInThePlaceOfTheFileIsNeitherReadNorWrittenThrough) {
+    const std::string target = m_root + "/elsewhere";
+    std::filesystem::create_directories(m_folder);
+    std::ofstream(target) << "width=1500\nheight=1000\n";
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "link");
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink(target, file());
+        }
+        EXPECT_EQ(load_window_state(m_folder), std::nullopt);
+        ASSERT_TRUE(save_window_state(m_folder, {1600, 900, true}));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file())));
+        EXPECT_EQ(load_window_state(m_folder), (SavedWindowState{1600, 900, true}));
+        std::filesystem::remove(file());
+    }
+    std::ifstream in(target);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "width=1500\nheight=1000\n");
+}
+
 TEST_F(WindowStateFolder, SaveWritesAPrivateFileInAPrivateFolderAndReplacesTheOld) {
     ASSERT_TRUE(save_window_state(m_folder, {1500, 1000, false}));
     ASSERT_TRUE(save_window_state(m_folder, {1600, 900, true}));
