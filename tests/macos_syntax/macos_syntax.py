@@ -12,12 +12,15 @@ GNUstep's. Three checks:
                 protocol it claims (a misspelled optional delegate method compiles silently)
   scheme-tasks  a scheme task is answered only through the scheme task table: the task's answer
                 messages are sent only in answer(), which only the table calls, from the main
-                queue (the table's own rules - once, never after a stop - are unit-tested)
+                queue, and WebKit's stop of a task reaches the table (the table's own rules -
+                once, never after a stop - are unit-tested)
   webkit-copies each given copy of a WebKit header says where it comes from (WebKit's repository,
-                a path, a commit), keeps WebKit's licence, and holds no declaration of ours
-                (our availability marker) and no unreleased version (WK_MAC_TBA)
+                a path, a commit), keeps WebKit's licence, holds no declaration of ours (our
+                availability marker) and no unreleased version (WK_MAC_TBA), and its declaration
+                lines match the checksum recorded for them (include/WebKit/checksums.txt)
 
   macos_syntax.py prepare FOLDER            makes the include folder clang needs (configure time)
+  macos_syntax.py checksums FILE...         prints the checksum lines of WebKit copies
   macos_syntax.py check --mode M ... FILE...
   macos_syntax.py check ... --replace OLD NEW --expect TEXT FILE
       checks a copy of FILE with OLD replaced by NEW once, and succeeds only when the check fails
@@ -25,6 +28,7 @@ GNUstep's. Three checks:
 """
 
 import argparse
+import hashlib
 import os
 import re
 import shutil
@@ -322,6 +326,31 @@ def balanced_end(text, start, opener, closer):
     return len(text)
 
 
+STOP_HANDLER = re.compile(r"-\s*\(void\)\s*webView:\s*\(WKWebView\s*\*\s*\)\s*\w+\s+"
+                          r"stopURLSchemeTask:\s*\(\s*id\s*<\s*WKURLSchemeTask\s*>\s*\)\s*(\w+)\s*\{")
+
+
+def stop_handler_problems(path, source, line_of):
+    """WebKit's stop must reach the table, or the table answers a task WebKit has stopped: the
+    handler must tell the table (`->stop(` or `.stop(`) the identity of the task it was given.
+    The table's own tests see its rules only once it is told."""
+    if "startURLSchemeTask:" not in source:
+        return []
+    handler = STOP_HANDLER.search(source)
+    if not handler:
+        return [f"{path}: error: starts scheme tasks but implements no "
+                f"webView:stopURLSchemeTask:, so a stopped task would still be answered"]
+    body = source[handler.end():balanced_end(source, handler.end() - 1, "{", "}")]
+    task = re.escape(handler.group(1))
+    tells_table = re.search(r"(->|\.)\s*stop\s*\(\s*\(\s*__bridge\s+const\s+void\s*\*\s*\)\s*"
+                            + task + r"\s*\)", body)
+    if tells_table:
+        return []
+    return [f"{path}:{line_of(handler.start())}: error: webView:stopURLSchemeTask: does not tell "
+            f"the scheme task table that the task stopped (no stop((__bridge const void*)"
+            f"{handler.group(1)}))"]
+
+
 def check_scheme_tasks(path):
     with open(path) as f:
         source = f.read()
@@ -348,6 +377,7 @@ def check_scheme_tasks(path):
                             f"table's answers are not posted to the main queue")
     if not tables:
         problems.append(f"{path}: error: scheme tasks are answered without a scheme task table")
+    problems += stop_handler_problems(path, source, line_of)
     for call in re.finditer(r"\banswer\s*\(", source):
         inside = body[0] <= call.start() < body[1] or any(a <= call.start() < b for a, b in tables)
         if not inside:
@@ -359,13 +389,62 @@ def check_scheme_tasks(path):
 # ---- webkit-copies ---------------------------------------------------------------------------
 
 WEBKIT_ORIGIN = re.compile(r"// Origin: WebKit's repository \(WebKit/WebKit\), "
-                           r"Source/WebKit/\S+\.h,\n// commit [0-9a-f]{40}\.")
+                           r"Source/WebKit/\S+\.h,\n// commit ([0-9a-f]{40})\.")
 WEBKIT_LICENCE = [
     "Apple Inc. All rights reserved.",
     "Redistribution and use in source and binary forms, with or without",
     "THIS SOFTWARE IS PROVIDED BY APPLE INC. AND ITS CONTRIBUTORS ``AS IS''",
 ]
 NOT_WEBKITS = ["TALLYHOP_", "WK_MAC_TBA", "WK_IOS_TBA"]
+
+
+# The recorded checksums of the copies' declaration lines (see declaration_lines), one line per
+# copy: file name, the WebKit commit its origin names, SHA-256. `macos_syntax.py checksums FILE...`
+# prints these lines for the given copies.
+WEBKIT_CHECKSUMS = os.path.join(HERE, "include", "WebKit", "checksums.txt")
+
+
+def origin_commit(text):
+    match = WEBKIT_ORIGIN.search(text)
+    return match.group(1) if match else None
+
+
+def declaration_lines(text):
+    """The lines taken from WebKit's header: everything after WebKit's licence comment, blank
+    lines left out and trailing white space cut, so that only a change of the text counts."""
+    end = text.find("*/")
+    body = text[end + 2:] if end >= 0 else text
+    return [line.rstrip() for line in body.splitlines() if line.strip()]
+
+
+def declaration_checksum(text):
+    return hashlib.sha256("\n".join(declaration_lines(text)).encode()).hexdigest()
+
+
+def recorded_checksums():
+    recorded = {}
+    with open(WEBKIT_CHECKSUMS) as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                name, commit, checksum = line.split()
+                recorded[name] = (commit, checksum)
+    return recorded
+
+
+def checksum_problems(name, text):
+    recorded = recorded_checksums().get(name)
+    if recorded is None:
+        return [f"has no recorded checksum in {os.path.relpath(WEBKIT_CHECKSUMS, HERE)}"]
+    commit, checksum = recorded
+    problems = []
+    if origin_commit(text) != commit:
+        problems.append(f"names commit {origin_commit(text)}, but its checksum was recorded "
+                        f"from commit {commit}")
+    if declaration_checksum(text) != checksum:
+        problems.append("its declaration lines differ from those recorded from WebKit's "
+                        "header: an edit to a copy must be a line of WebKit's own, and its "
+                        "checksum recorded again")
+    return problems
 
 
 def check_webkit_copy(path):
@@ -383,6 +462,7 @@ def check_webkit_copy(path):
     code = "\n".join(line for line in text.splitlines() if not line.startswith("//"))
     problems += [f"holds '{word}', which no released WebKit header has" for word in NOT_WEBKITS
                  if word in code]
+    problems += checksum_problems(name, text)
     return (1 if problems else 0), "\n".join(f"{path}: error: {p}" for p in problems)
 
 
@@ -406,6 +486,8 @@ def main():
     p = sub.add_parser("prepare")
     p.add_argument("folder")
     p.add_argument("--clang", default="clang++")
+    k = sub.add_parser("checksums", help="print the checksum lines of WebKit copies")
+    k.add_argument("files", nargs="+")
     c = sub.add_parser("check")
     c.add_argument("--mode", choices=["appkit", "macos-target", "delegates", "scheme-tasks", "webkit-copies"], required=True)
     c.add_argument("--include-folder", required=True)
@@ -419,6 +501,12 @@ def main():
 
     if args.command == "prepare":
         prepare(args.folder, args.clang)
+        return 0
+    if args.command == "checksums":
+        for path in args.files:
+            with open(path) as f:
+                text = f.read()
+            print(f"{os.path.basename(path)} {origin_commit(text)} {declaration_checksum(text)}")
         return 0
 
     if args.replace:
