@@ -116,6 +116,87 @@ def prepare(folder, clang):
         f.write("#pragma once\n#include <objc/blocks_runtime.h>\n")
     with open(os.path.join(folder, "cxx_system_folders.txt"), "w") as f:
         f.write("\n".join(cxx_system_folders(clang)) + "\n")
+    prepare_manifest_overlay(folder)
+
+
+# ---- the AppKit and Foundation manifest -------------------------------------------------------
+
+# The AppKit and Foundation members the backend uses, declared with the nullability and
+# availability of Apple's documentation. GNUstep's headers carry neither, and clang takes a
+# class's own declaration of a method before any category's, so at configure time the check
+# copies each GNUstep header that declares a manifest member, with that declaration taken out
+# (MANIFEST_OVERLAY, searched before GNUstep's own folder): the manifest's is then the one clang
+# checks a call against.
+MANIFEST = os.path.join(HERE, "include", "appkit_manifest.h")
+MANIFEST_OVERLAY = "gnustep_manifest"
+
+
+def manifest_members(text):
+    """{class: selectors} of the manifest's categories."""
+    members = {}
+    for match in re.finditer(r"@interface\s+(\w+)\s*\(\s*\w*\s*\)(.*?)@end", text, re.S):
+        selectors = {selector_of(sig) for sig in method_signatures(match.group(2), "any")}
+        selectors |= Declarations.property_selectors(match.group(2))
+        members.setdefault(match.group(1), set()).update(selectors)
+    return members
+
+
+def declaration_spans(body):
+    """(start, end, selectors) of each method and property declaration in an interface body."""
+    spans = []
+    for match in METHOD.finditer(body):
+        end = body.find(";", match.start())
+        if end < 0:
+            continue
+        spans.append((match.start(), end + 1, {selector_of(body[match.start():end])}))
+    for match in re.finditer(r"@property\s*(\([^)]*\))?[^;]*;", body):
+        spans.append((match.start(), match.end(), Declarations.property_selectors(match.group(0))))
+    return spans
+
+
+def without_manifest_members(text, members):
+    """The header with every declaration of a manifest member taken out of the interfaces (and
+    categories) of the member's class; the text itself when there is none."""
+    pieces = []
+    last = 0
+    for match in re.finditer(r"@interface\s+(\w+)\b(.*?)@end", text, re.S):
+        selectors = members.get(match.group(1))
+        if not selectors:
+            continue
+        body_start = match.start(2)
+        body = match.group(2)
+        for start, end, declared in sorted(declaration_spans(body)):
+            if declared & selectors:
+                pieces.append(text[last:body_start + start])
+                pieces.append("/* declared by the manifest */")
+                last = body_start + end
+    if not pieces:
+        return text
+    pieces.append(text[last:])
+    return "".join(pieces)
+
+
+def prepare_manifest_overlay(folder):
+    with open(MANIFEST) as f:
+        members = manifest_members(f.read())
+    overlay = os.path.join(folder, MANIFEST_OVERLAY)
+    taken = set()
+    for framework in ("Foundation", "AppKit"):
+        source = os.path.join(GNUSTEP_HEADERS, framework)
+        for name in sorted(os.listdir(source)):
+            if not name.endswith(".h"):
+                continue
+            with open(os.path.join(source, name), errors="replace") as f:
+                text = f.read()
+            patched = without_manifest_members(text, members)
+            if patched is text:
+                continue
+            os.makedirs(os.path.join(overlay, framework), exist_ok=True)
+            with open(os.path.join(overlay, framework, name), "w") as f:
+                f.write(patched)
+            taken.add(name)
+    if not taken:
+        sys.exit("no GNUstep header declares a member of the manifest: unexpected GNUstep")
 
 
 def compile_flags(args, mode):
@@ -139,7 +220,7 @@ def compile_flags(args, mode):
     # copy does).
     flags += ["-I", args.source_root, "-I", args.generated,
               "-isystem", os.path.join(HERE, "include"), "-isystem", folder,
-              "-isystem", GNUSTEP_HEADERS,
+              "-isystem", os.path.join(folder, MANIFEST_OVERLAY), "-isystem", GNUSTEP_HEADERS,
               "-include", os.path.join(HERE, "include", "appkit_compat.h")]
     return flags + WARNINGS
 

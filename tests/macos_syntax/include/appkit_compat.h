@@ -138,3 +138,6 @@ typedef NS_ENUM(NSInteger, NSWindowTitleVisibility) {
 @end
 
 NS_ASSUME_NONNULL_END
+
+// The members the backend uses that GNUstep declares, as Apple's documentation declares them.
+#include "appkit_manifest.h"
