@@ -17,6 +17,7 @@ Foundation takes the home folder from the user database, not from $HOME, so the 
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
@@ -118,10 +119,15 @@ class MacLaunchTest(ShellTestCase):
             self.assertIn("failed", answer, name)
 
     def test_web_data_stays_in_the_test_home(self):
-        self.start_shell(page(CALLS))
-        self.site.wait_report("calls", timeout=WAIT)
-        self.assertTrue(os.path.isdir(os.path.join(self.home, "Library")),
-                        "the data store is not under CFFIXED_USER_HOME")
+        self.start_shell(page("<script>localStorage.setItem('kept', 'yes');"
+                              "document.cookie = 'kept=yes; max-age=3600';"
+                              "report('stored', true);</script>"))
+        self.site.wait_report("stored", timeout=WAIT)
+        library = os.path.join(self.home, "Library")
+        deadline = time.monotonic() + WAIT
+        while not os.path.isdir(library) and time.monotonic() < deadline:
+            time.sleep(0.5)
+        self.assertTrue(os.path.isdir(library), "the data store is not under CFFIXED_USER_HOME")
 
     def test_link_to_another_host_goes_to_the_launcher(self):
         self.start_shell(page("<script>window.addEventListener('load', () => {"
