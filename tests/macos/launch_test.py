@@ -2,9 +2,9 @@
 
 The test build of Tallyhop.app loads its shipped address through the test proxy, trusts the
 test site's certificate through the server-trust challenge, and its page reports what it sees:
-each transport of the page bridge by itself (the "ipc" scheme fetched raw, so that a page that
-fell back to the message transport cannot pass for it; the message transport with the scheme
-blocked by the page's CSP), the exact user agent in the page and in the site's request, a link
+each transport of the page bridge by itself (the bridge's calls answered over the "ipc" scheme,
+each a POST answered with the result header, as the test build's trace shows; the scheme fetched
+raw; the message transport with the scheme blocked by the page's CSP, and no call on the scheme), the exact user agent in the page and in the site's request, a link
 to another host handed to the launcher, and a sub-frame that cannot post. Uses the end-to-end
 harness's site, proxy and launcher; there is no X display to wait for, so the test waits for the
 page's requests instead.
@@ -81,7 +81,14 @@ class MacLaunchTest(ShellTestCase):
     def shell_env(self):
         env = super().shell_env()
         env["CFFIXED_USER_HOME"] = self.home
+        # Each answered scheme task as a line on stderr: which calls took the scheme.
+        env["TALLYHOP_TEST_TRACE"] = "1"
         return env
+
+    def scheme_answers(self, shell, method):
+        prefix = "tallyhop-test: ipc scheme answered " + method + " "
+        return [line[len(prefix):] for line in shell.stderr().splitlines()
+                if line.startswith(prefix)]
 
     def start_shell(self, page=None, **extra_env):
         if page is not None:
@@ -91,8 +98,15 @@ class MacLaunchTest(ShellTestCase):
         return shell
 
     def test_page_loads_through_the_proxy_with_the_exact_user_agent(self):
-        self.start_shell(page(CALLS))
+        shell = self.start_shell(page(CALLS))
         calls = self.site.wait_report("calls", timeout=WAIT)
+        # Both calls went over the scheme, each a POST answered with the result header: the
+        # page did not fall back to the message transport.
+        answers = self.scheme_answers(shell, "POST")
+        self.assertEqual(len(answers), 2, shell.stderr())
+        for answer in answers:
+            self.assertTrue(answer.startswith("200;"), answer)
+            self.assertIn("Tallyhop-Response: error", answer)
         self.assertEqual(calls.pop("origin"), "https://tallyhop.app")
         self.assertEqual(calls.pop("userAgent"), USER_AGENT)
         self.assertEqual(calls, ANSWERS)
@@ -101,13 +115,14 @@ class MacLaunchTest(ShellTestCase):
         self.assertEqual(request["headers"].get("User-Agent"), USER_AGENT)
 
     def test_the_scheme_answers_by_itself(self):
-        self.start_shell(page(RAW))
+        shell = self.start_shell(page(RAW))
         self.assertEqual(self.site.wait_report("raw", timeout=WAIT), RAW_ANSWERS)
+        self.assertEqual([a.split(";")[0] for a in self.scheme_answers(shell, "GET")], ["405"])
 
     def test_message_transport_alone_gives_the_same_answers(self):
         blocked = Page(page(CALLS + RAW).body,
                        headers={"Content-Security-Policy": "connect-src 'self'"})
-        self.start_shell(blocked)
+        shell = self.start_shell(blocked)
         calls = self.site.wait_report("calls", timeout=WAIT)
         calls.pop("origin")
         calls.pop("userAgent")
@@ -117,6 +132,7 @@ class MacLaunchTest(ShellTestCase):
         self.assertEqual(sorted(raw), ["get", "options", "post"])
         for name, answer in raw.items():
             self.assertIn("failed", answer, name)
+        self.assertEqual(self.scheme_answers(shell, "POST"), [])
 
     def test_web_data_stays_in_the_test_home(self):
         self.start_shell(page("<script>localStorage.setItem('kept', 'yes');"
