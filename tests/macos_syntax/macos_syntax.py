@@ -14,6 +14,8 @@ GNUstep's. Three checks:
                 messages are sent only in answer(), which only the table calls, from the main
                 queue, and WebKit's stop of a task reaches the table (the table's own rules -
                 once, never after a stop - are unit-tested)
+  manifest      every message a file sends is declared by the check's own declarations (the
+                AppKit and Foundation manifest among them), not by GNUstep's alone
   webkit-copies each given copy of a WebKit header says where it comes from (WebKit's repository,
                 a path, a commit), keeps WebKit's licence, holds no declaration of ours (our
                 availability marker) and no unreleased version (WK_MAC_TBA), and its declaration
@@ -262,6 +264,23 @@ def selector_of(signature):
     return words[0] if words else None
 
 
+# Macros are spelled with an underscore (`NS_SWIFT_UI_ACTOR`); a property named `URL` is not one.
+TRAILING_MACRO_CALL = re.compile(r"\b[A-Z][A-Z0-9]*_[A-Z0-9_]*\s*\((?:[^()]|\([^()]*\))*\)\s*$")
+TRAILING_MACRO = re.compile(r"\b[A-Z][A-Z0-9]*_[A-Z0-9_]*\s*$")
+
+
+def without_trailing_annotations(declarator):
+    """A property's type and name without what follows the name: attributes, availability macros
+    (`WK_API_AVAILABLE(macos(11.0), ios(14.0))`, `NS_SWIFT_NAME(x)`) and bare markers."""
+    text = strip_balanced(declarator, "__attribute__(").strip()
+    while True:
+        stripped = TRAILING_MACRO_CALL.sub("", text).strip()
+        stripped = TRAILING_MACRO.sub("", stripped).strip()
+        if stripped == text:
+            return text
+        text = stripped
+
+
 # appkit_compat.h states delegate methods newer than GNUstep's protocols as `P_SdkAdditions`.
 SDK_ADDITIONS = "_SdkAdditions"
 
@@ -322,7 +341,7 @@ class Declarations:
         selectors = set()
         for match in re.finditer(r"@property\s*(\(([^)]*)\))?([^;]*);", body):
             attributes = match.group(2) or ""
-            name = re.findall(r"(\w+)\s*$", match.group(3).strip())
+            name = re.findall(r"(\w+)\s*$", without_trailing_annotations(match.group(3)))
             if not name:
                 continue
             getter = re.search(r"getter\s*=\s*(\w+)", attributes)
@@ -467,6 +486,54 @@ def check_scheme_tasks(path):
     return (1 if problems else 0), "\n".join(problems)
 
 
+# ---- manifest --------------------------------------------------------------------------------
+
+# What every object answers (NSObject's own), which the manifest need not repeat.
+NSOBJECT_ROOT = {"alloc", "init", "class", "isKindOfClass:"}
+# Members of GNUstep's protocols that the backend reads from an object AppKit hands it
+# (NSDraggingInfo); a protocol cannot be declared again, and these take no argument.
+GNUSTEP_PROTOCOL_MEMBERS = {"draggingLocation", "draggingPasteboard"}
+
+SENT_SELECTOR = re.compile(r"ObjCMessageExpr .*selector=(\S+)")
+
+
+def declared_by_the_check(path, source_root):
+    """The selectors declared by the check's own declarations (include/: the manifest, the
+    compatibility header, WebKit's copies, the SDK stand-ins) and by the backend itself."""
+    files = [os.path.join(folder, name) for folder, _, names in os.walk(os.path.join(HERE, "include"))
+             for name in names if name.endswith(".h")]
+    backend = os.path.join(source_root, "platform", "macos")
+    files += [os.path.join(backend, name) for name in os.listdir(backend) if name.endswith(".h")]
+    files.append(path)
+    known = set()
+    for file in files:
+        with open(file, errors="replace") as f:
+            declarations = Declarations(f.read())
+        for _, _, selectors in declarations.interfaces.values():
+            known |= selectors
+        for _, selectors in declarations.protocols.values():
+            known |= selectors
+    return known
+
+
+def check_manifest(args, path):
+    """Every message the file sends is one the check declares with Apple's nullability and
+    availability: an AppKit or Foundation member missing from the manifest would be checked
+    against GNUstep's bare declaration. By selector, not by class: a selector the manifest
+    declares for one class counts for all."""
+    flags = [f for f in compile_flags(args, "appkit") if f != "-fsyntax-only"]
+    result = run([args.clang, "-fsyntax-only", "-Xclang", "-ast-dump"] + flags + [path])
+    if result.returncode != 0:
+        return result.returncode, result.stderr
+    sent = set(SENT_SELECTOR.findall(result.stdout))
+    missing = sorted(sent - declared_by_the_check(path, args.source_root) - NSOBJECT_ROOT -
+                     GNUSTEP_PROTOCOL_MEMBERS)
+    problems = [f"{path}: error: '{selector}' is sent but declared by no declaration of the "
+                f"check: add it to include/appkit_manifest.h as Apple's documentation declares "
+                f"it (nullability, availability)" for selector in missing]
+    return (1 if problems else 0), "\n".join(problems)
+
+
 # ---- webkit-copies ---------------------------------------------------------------------------
 
 WEBKIT_ORIGIN = re.compile(r"// Origin: WebKit's repository \(WebKit/WebKit\), "
@@ -556,6 +623,8 @@ def check_file(args, path):
         return check_webkit_copy(path)
     if args.mode == "scheme-tasks":
         return check_scheme_tasks(path)
+    if args.mode == "manifest":
+        return check_manifest(args, path)
     result = run([args.clang] + compile_flags(args, args.mode) + [path])
     return result.returncode, result.stdout + result.stderr
 
@@ -570,7 +639,8 @@ def main():
     k = sub.add_parser("checksums", help="print the checksum lines of WebKit copies")
     k.add_argument("files", nargs="+")
     c = sub.add_parser("check")
-    c.add_argument("--mode", choices=["appkit", "macos-target", "delegates", "scheme-tasks", "webkit-copies"], required=True)
+    c.add_argument("--mode", choices=["appkit", "macos-target", "delegates", "scheme-tasks",
+                                      "webkit-copies", "manifest"], required=True)
     c.add_argument("--include-folder", required=True)
     c.add_argument("--source-root", required=True)
     c.add_argument("--generated", required=True)

@@ -311,11 +311,18 @@ NS_ASSUME_NONNULL_BEGIN
 - (instancetype)initWithString:(NSString*)str TALLYHOP_SDK_MACOS(10.0);
 @end
 
+@interface NSArray<ObjectType> (TallyhopManifest)
++ (instancetype)array TALLYHOP_SDK_MACOS(10.0);
+@property(readonly) NSUInteger count TALLYHOP_SDK_MACOS(10.0);
+- (ObjectType)objectAtIndexedSubscript:(NSUInteger)idx TALLYHOP_SDK_MACOS(10.8);
+@end
+
 @interface NSMutableArray<ObjectType> (TallyhopManifest)
 - (void)addObject:(ObjectType)anObject TALLYHOP_SDK_MACOS(10.0);
 @end
 
 @interface NSDictionary<KeyType, ObjectType> (TallyhopManifest)
++ (instancetype)dictionary TALLYHOP_SDK_MACOS(10.0);
 - (void)enumerateKeysAndObjectsUsingBlock:(void (^)(KeyType key, ObjectType obj, BOOL* stop))block
     TALLYHOP_SDK_MACOS(10.6);
 @end
