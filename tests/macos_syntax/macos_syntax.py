@@ -2,9 +2,10 @@
 """Compile-checks the macOS backend's Objective-C++ files on Linux.
 
 There is no Apple SDK here, so clang reads GNUstep's AppKit/Foundation headers, WebKit's own
-public headers cut down to what the backend uses, our declarations-only Network/Security/dispatch
-headers (include/, see its README.md) and a small compatibility header for AppKit names newer than
-GNUstep's. Three checks:
+public headers cut down to what the backend uses, our declarations-only Network/Security/
+CoreServices/dispatch headers (include/, see its README.md), a small compatibility header for
+AppKit names newer than GNUstep's, and the manifest of the AppKit and Foundation members the
+backend uses, declared as Apple's documentation does, in place of GNUstep's. The checks:
 
   appkit        clang -fobjc-runtime=gnustep-2.0 -fobjc-arc -fsyntax-only, warnings as errors
   macos-target  the same told it targets macOS 10.15, so an unguarded macOS 11+ call fails
