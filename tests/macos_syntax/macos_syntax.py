@@ -132,6 +132,7 @@ def prepare(folder, clang):
 # checks a call against.
 MANIFEST = os.path.join(HERE, "include", "appkit_manifest.h")
 MANIFEST_OVERLAY = "gnustep_manifest"
+COMPAT = os.path.join(HERE, "include", "appkit_compat.h")
 
 
 def manifest_members(text):
@@ -180,8 +181,13 @@ def without_manifest_members(text, members):
 
 
 def prepare_manifest_overlay(folder):
-    with open(MANIFEST) as f:
-        members = manifest_members(f.read())
+    # The compatibility header's categories too: where GNUstep has a name after all, its bare
+    # declaration would otherwise win over the annotated one.
+    members = {}
+    for path in (MANIFEST, COMPAT):
+        with open(path) as f:
+            for name, selectors in manifest_members(f.read()).items():
+                members.setdefault(name, set()).update(selectors)
     overlay = os.path.join(folder, MANIFEST_OVERLAY)
     taken = set()
     for framework in ("Foundation", "AppKit"):
