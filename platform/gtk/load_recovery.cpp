@@ -11,9 +11,6 @@
 namespace tallyhop::platform::gtk {
 namespace {
 
-// A second crash within this time is not answered with another reload.
-constexpr gint64 crash_window_us = 30 * G_USEC_PER_SEC;
-
 // Not failures: the user or the navigation policy stopped the load, or it became a download.
 bool is_interruption(const GError* error) {
     return g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
@@ -226,10 +223,8 @@ void LoadRecovery::web_process_terminated_cb(WebKitWebView*,
     }
     const char* current = webkit_web_view_get_uri(recovery->m_view);
     const std::string uri = current != nullptr ? current : recovery->m_failed_uri;
-    const gint64 now = g_get_monotonic_time();
-    const bool recent =
-        recovery->m_last_crash_us != 0 && now - recovery->m_last_crash_us < crash_window_us;
-    recovery->m_last_crash_us = now;
+    const bool recent = recovery->m_crash_recovery.process_ended(CrashRecovery::Clock::now()) ==
+                        CrashRecovery::Next::show_page;
     std::fprintf(stderr, "tallyhop: the page's web process ended (%s); %s\n",
                  termination_reason(reason),
                  recent ? "showing a Reload button" : "reloading the page");

@@ -6,7 +6,7 @@
 // - an address the web view cannot show (a scheme without a handler, like mailto:) leaves the
 //   current page in place;
 // - a web process that ends unexpectedly is replaced by reloading the page once; a second end
-//   within a short time shows the error page with a Reload button instead;
+//   within a short time shows the error page with a Reload button instead (crash_recovery.h);
 // - a failed top-frame load is one line on standard error, the address and the reason,
 //   whatever failed (the name, the connection, the proxy's tunnel, TLS), bounded and at most one
 //   per address a minute (load_failure_lines.h).
@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "platform/crash_recovery.h"
 #include "platform/gtk/resend_guard.h"
 #include "platform/load_failure_lines.h"
 #include "platform/retry_schedule.h"
@@ -74,7 +75,7 @@ private:
     bool m_error_page_pending = false;  // the next commit is the error page itself
     guint m_retry_source = 0;
     RetrySchedule m_retry_schedule;
-    gint64 m_last_crash_us = 0;
+    CrashRecovery m_crash_recovery;
     LoadFailureLines m_failure_lines;
 };
 

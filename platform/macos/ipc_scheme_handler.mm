@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/body_stream.h"
+#include "platform/harness_environment.h"
 #include "platform/macos/cocoa_text.h"
 #include "platform/macos/scheme_exchange.h"
 #include "platform/macos/scheme_task_table.h"
@@ -54,6 +55,7 @@ Result<SchemeRequest> request_of(NSURLRequest* request) {
 // Main thread, once per task, never after WebKit stopped it (SchemeTaskTable sees to that).
 void answer(id<WKURLSchemeTask> task, const SchemeResponse& response) {
     const HttpResponseParts parts = http_response_parts(response);
+    test_trace(scheme_answer_trace(from_ns(task.request.HTTPMethod), parts));
     NSMutableDictionary<NSString*, NSString*>* fields = [NSMutableDictionary dictionary];
     for (const auto& [name, value] : parts.header_fields) {
         fields[to_ns(name)] = to_ns(value);

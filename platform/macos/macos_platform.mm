@@ -143,11 +143,11 @@ public:
     void set_activation_policy_regular() override {
         [NSApp setActivationPolicy:NSApplicationActivationPolicyRegular];
     }
-    void activate_application() override { [NSApp activateIgnoringOtherApps:YES]; }
+    void activate_application() override { macos::activate_application(); }
     void hide_application() override { [NSApp hide:nil]; }
     void show_application() override {
         [NSApp unhide:nil];
-        [NSApp activateIgnoringOtherApps:YES];
+        macos::activate_application();
     }
 
     Result<Window*> create_window(const platform::MainWindowSpec& window_spec,
@@ -247,8 +247,8 @@ public:
         }
     }
 
-    // Quit from the Dock, a logout or shutdown: the core delivers its exit event and calls
-    // exit(0), once.
+    // Quit from the menu or the Dock, a logout or shutdown: the core delivers its exit event and
+    // calls exit(0), once.
     void termination_requested() {
         if (!m_terminating) {
             m_terminating = true;
@@ -309,7 +309,8 @@ std::unique_ptr<Platform> make_macos_platform() {
 }
 
 // AppKit ends the process right after this returns, so the core's exit path runs here: the exit
-// event and the services' end. The shell's own Quit never comes here: it stops the loop instead.
+// event and the services' end. The menu's Quit is NSApp's terminate: too (menu_plan.h), so it
+// comes here like any other.
 - (void)applicationWillTerminate:(NSNotification*)notification {
     _owner->termination_requested();
 }

@@ -69,6 +69,8 @@ public:
     bool uses_isolated_world() const { return m_isolated_world; }
     const std::optional<PinnedCertificate>& certificate() const { return m_certificate; }
     void report_drag(const DragEvent& event) const;
+    // The web content process ended: load the page again, or show the shell's own page.
+    void recover_from_crash(bool reload);
 
 private:
     void install_user_content(WKUserContentController* content);
@@ -76,6 +78,7 @@ private:
 
     std::string m_label;
     std::string m_window_label;
+    std::string m_start_url;  // the first address loaded
     WebViewHooks m_hooks;
     // Points at this view until it is destroyed; the page evaluator holds it weakly, so an answer
     // that arrives after the view has gone is dropped.

@@ -1,17 +1,22 @@
 #include "platform/macos/macos_webview.h"
 
+#import <CoreServices/CoreServices.h>
+
 #include <embedded/platform_macos_scripts.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <unordered_map>
 
+#include "platform/crash_recovery.h"
 #include "platform/download_files.h"
 #include "platform/download_gate.h"
 #include "platform/download_names.h"
 #include "platform/macos/cocoa_text.h"
+#include "platform/macos/crash_page.h"
 #include "platform/macos/ipc_scheme_handler.h"
 #include "platform/macos/javascript_panel.h"
+#include "platform/macos/navigation_decisions.h"
 #include "platform/macos/screen_geometry.h"
 #include "platform/macos/script_message.h"
 #include "platform/macos/user_notice.h"
@@ -135,6 +140,10 @@ void run_javascript_panel(WKWebView* webView, WKFrameInfo* frame, PanelKind kind
       const auto button = static_cast<int>(response - NSAlertFirstButtonReturn);
       done(panel_answer(kind, button, field != nil ? from_ns(field.stringValue) : std::string()));
     };
+    // prompt()'s field takes the keyboard focus, as the page's user expects to type at once.
+    if (field != nil) {
+        [alert.window setInitialFirstResponder:field];
+    }
     if (webView.window != nil) {
         [alert beginSheetModalForWindow:webView.window completionHandler:answer];
     } else {
@@ -147,7 +156,28 @@ struct DownloadTarget {
     std::filesystem::path folder;
     std::string name;
     std::filesystem::path partial;
+    NSURL* source = nil;  // where the data came from
 };
+
+// The quarantine attribute a browser gives what it downloads, so that Gatekeeper checks a
+// downloaded application or script the first time it is opened. A file that cannot take it
+// (a volume without extended attributes) is kept all the same.
+void quarantine(const std::filesystem::path& file, NSURL* source) {
+    NSMutableDictionary* properties = [NSMutableDictionary dictionary];
+    properties[(__bridge NSString*)kLSQuarantineTypeKey] =
+        (__bridge NSString*)kLSQuarantineTypeWebDownload;
+    properties[(__bridge NSString*)kLSQuarantineAgentNameKey] =
+        [NSProcessInfo processInfo].processName;
+    if (source != nil) {
+        properties[(__bridge NSString*)kLSQuarantineDataURLKey] = source;
+    }
+    NSURL* url = [NSURL fileURLWithPath:to_ns(file.string())];
+    NSError* error = nil;
+    if (![url setResourceValue:properties forKey:NSURLQuarantinePropertiesKey error:&error]) {
+        std::fprintf(stderr, "tallyhop: cannot mark %s as downloaded: %s\n", file.c_str(),
+                     from_ns(error.localizedDescription).c_str());
+    }
+}
 
 std::filesystem::path downloads_folder() {
     NSArray<NSString*>* found =
@@ -199,6 +229,11 @@ namespace macos = tallyhop::platform::macos;
     }
 }
 
+// A drag held still is reported when it moves, not a few times a second over again.
+- (BOOL)wantsPeriodicDraggingUpdates {
+    return NO;
+}
+
 - (BOOL)prepareForDragOperation:(id<NSDraggingInfo>)sender {
     return YES;
 }
@@ -222,6 +257,8 @@ namespace macos = tallyhop::platform::macos;
     std::unordered_map<const void*, macos::DownloadTarget> _downloads;
     // Which downloads the page may start: a few shortly after the user's own gesture.
     tallyhop::platform::DownloadGate _gate;
+    // Whether a dead web content process is answered with a reload or with the shell's page.
+    tallyhop::platform::CrashRecovery _crash_recovery;
 }
 
 - (instancetype)initWithOwner:(macos::MacWebView*)owner {
@@ -256,47 +293,83 @@ namespace macos = tallyhop::platform::macos;
     download.delegate = self;
 }
 
-// Every navigation of every frame goes to the core. A request for a new window (no target frame)
-// is asked too, so an external link reaches the launcher, and then never opened here.
+// Every navigation of every frame, but a download, goes to the core; the order and the new-window
+// rule are navigation_decisions.h's.
 - (void)webView:(WKWebView*)webView
     decidePolicyForNavigationAction:(WKNavigationAction*)navigationAction
                     decisionHandler:(void (^)(WKNavigationActionPolicy))decisionHandler {
-    bool allow = true;
-    if (_owner != nullptr && _owner->hooks().decide_navigation) {
-        allow = _owner->hooks().decide_navigation(
-            macos::from_ns(navigationAction.request.URL.absoluteString));
-    }
-    if (navigationAction.targetFrame == nil) {
-        allow = false;
-    }
-    if (!allow) {
-        decisionHandler(WKNavigationActionPolicyCancel);
-        return;
-    }
-    // A link with the download attribute.
+    macos::NavigationActionFacts facts;
+    facts.opens_new_window = navigationAction.targetFrame == nil;
     if (@available(macOS 11.3, *)) {
-        if (navigationAction.shouldPerformDownload) {
-            decisionHandler(WKNavigationActionPolicyDownload);
-            return;
-        }
+        facts.marked_download = navigationAction.shouldPerformDownload;
     }
-    decisionHandler(WKNavigationActionPolicyAllow);
+    const auto policy = macos::navigation_action_policy(facts, [&] {
+        return _owner == nullptr || !_owner->hooks().decide_navigation ||
+               _owner->hooks().decide_navigation(
+                   macos::from_ns(navigationAction.request.URL.absoluteString));
+    });
+    switch (policy) {
+        case macos::ActionPolicy::allow:
+            decisionHandler(WKNavigationActionPolicyAllow);
+            return;
+        case macos::ActionPolicy::download:
+            if (@available(macOS 11.3, *)) {
+                decisionHandler(WKNavigationActionPolicyDownload);
+                return;
+            }
+            break;
+        case macos::ActionPolicy::cancel:
+            break;
+    }
+    decisionHandler(WKNavigationActionPolicyCancel);
 }
 
-// A response the web view cannot show (an attachment, a file type it has no viewer for) becomes
-// a download from macOS 11.3 on. Before that WKWebView has no download API: it is not saved.
+// An attachment and a response the web view cannot show become downloads from macOS 11.3 on
+// (navigation_decisions.h). Before that WKWebView has no download API: they are not saved.
 - (void)webView:(WKWebView*)webView
     decidePolicyForNavigationResponse:(WKNavigationResponse*)navigationResponse
                       decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler {
-    if (navigationResponse.canShowMIMEType) {
-        decisionHandler(WKNavigationResponsePolicyAllow);
-        return;
+    NSString* disposition = nil;
+    if ([navigationResponse.response isKindOfClass:[NSHTTPURLResponse class]]) {
+        disposition = [(NSHTTPURLResponse*)navigationResponse.response
+            valueForHTTPHeaderField:@"Content-Disposition"];
     }
+    macos::NavigationResponseFacts facts;
+    facts.can_show_mime_type = navigationResponse.canShowMIMEType;
+    const std::string disposition_text = disposition != nil ? macos::from_ns(disposition) : "";
+    facts.content_disposition = disposition_text;
     if (@available(macOS 11.3, *)) {
-        decisionHandler(WKNavigationResponsePolicyDownload);
-        return;
+        facts.downloads_available = true;
+    }
+    switch (macos::navigation_response_policy(facts)) {
+        case macos::ResponsePolicy::show:
+            decisionHandler(WKNavigationResponsePolicyAllow);
+            return;
+        case macos::ResponsePolicy::download:
+            if (@available(macOS 11.3, *)) {
+                decisionHandler(WKNavigationResponsePolicyDownload);
+                return;
+            }
+            break;
+        case macos::ResponsePolicy::cancel:
+            break;
     }
     decisionHandler(WKNavigationResponsePolicyCancel);
+}
+
+// The page's web content process ended (it crashed, or the system ended it for its memory): the
+// window would stay blank. As on Linux (platform/crash_recovery.h) the page is loaded again once,
+// and a second end soon after shows the shell's own page with a Reload button instead.
+- (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView {
+    if (_owner == nullptr) {
+        return;
+    }
+    const auto next =
+        _crash_recovery.process_ended(tallyhop::platform::CrashRecovery::Clock::now());
+    const bool reload = next == tallyhop::platform::CrashRecovery::Next::reload;
+    std::fprintf(stderr, "tallyhop: the page's web process ended; %s\n",
+                 reload ? "reloading the page" : "showing a Reload button");
+    _owner->recover_from_crash(reload);
 }
 
 - (void)webView:(WKWebView*)webView
@@ -328,6 +401,7 @@ namespace macos = tallyhop::platform::macos;
         return;
     }
     target.partial = *partial;
+    target.source = response.URL;
     NSURL* destination = [NSURL fileURLWithPath:macos::to_ns(target.partial.string())];
     _downloads[(__bridge const void*)download] = std::move(target);
     completionHandler(destination);
@@ -340,6 +414,7 @@ namespace macos = tallyhop::platform::macos;
     }
     const macos::DownloadTarget target = std::move(found->second);
     _downloads.erase(found);
+    macos::quarantine(target.partial, target.source);
     auto saved = tallyhop::platform::publish_download(target.partial, target.folder, target.name);
     if (!saved) {
         std::fprintf(stderr, "tallyhop: %s; the download stays as %s\n",
@@ -588,10 +663,26 @@ void MacWebView::install_user_content(WKUserContentController* content) {
 }
 
 void MacWebView::load(const std::string& url) {
+    if (m_start_url.empty()) {
+        m_start_url = url;
+    }
     NSURL* address = [NSURL URLWithString:to_ns(url)];
     if (address != nil) {
         [m_view loadRequest:[NSURLRequest requestWithURL:address]];
     }
+}
+
+// The address the dead process showed, or the window's first one when it had none yet.
+void MacWebView::recover_from_crash(bool reload) {
+    NSURL* shown = m_view.URL;
+    const std::string address = shown != nil ? from_ns(shown.absoluteString) : m_start_url;
+    if (reload) {
+        load(address);
+        return;
+    }
+    NSURL* parsed = [NSURL URLWithString:to_ns(address)];
+    const std::string host = parsed != nil && parsed.host != nil ? from_ns(parsed.host) : "";
+    [m_view loadHTMLString:to_ns(crash_page_html(host, address)) baseURL:nil];
 }
 
 std::string MacWebView::url() const {

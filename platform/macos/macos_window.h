@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 
+#include "platform/macos/close_question.h"
 #include "platform/macos/macos_webview.h"
-#include "platform/platform.h"
+#include "platform/macos/window_style.h"
 #include "platform/main_window_settings.h"
+#include "platform/platform.h"
 
 namespace tallyhop::platform::macos {
 class MacWindow;
@@ -50,6 +52,10 @@ public:
     std::optional<Monitor> current_monitor() const override;
 
     // From the delegate.
+    // windowShouldClose:: asks the core; true when it let the close go ahead.
+    bool should_close();
+    // Places the web view in the content view (window_style.h's layout).
+    void lay_out();
     void closed();
     void emit(WindowEventKind kind);
     void appearance_changed();
@@ -60,6 +66,8 @@ private:
     std::string m_label;
     WindowHooks m_hooks;
     std::unique_ptr<MacWebView> m_webview;
+    WindowStyle m_style;
+    CloseQuestion m_close_question;
     TallyhopWindowDelegate* m_delegate = nil;
     NSWindow* m_window = nil;
     bool m_destroyed = false;
@@ -69,6 +77,8 @@ private:
 // The monitor record of a screen; `primary_height` is the height of the screen at the origin.
 Monitor monitor_of(NSScreen* screen, double primary_height);
 double primary_screen_height();
+// Brings the application to the front, with the call the running system offers.
+void activate_application();
 platform::Theme theme_of(NSAppearance* appearance);
 
 }  // namespace tallyhop::platform::macos

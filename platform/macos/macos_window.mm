@@ -25,12 +25,10 @@ using tallyhop::platform::WindowEventKind;
     _owner = nullptr;
 }
 
-// The close button asks the core, which calls destroy() when the close goes ahead.
+// The close button (or Close Window) asks the core, which destroys the window while it is asked
+// when the close goes ahead: then the answer is yes and AppKit closes it (close_question.h).
 - (BOOL)windowShouldClose:(NSWindow*)sender {
-    if (_owner != nullptr) {
-        _owner->request_close();
-    }
-    return NO;
+    return _owner != nullptr && _owner->should_close() ? YES : NO;
 }
 
 - (void)windowWillClose:(NSNotification*)notification {
@@ -41,7 +39,21 @@ using tallyhop::platform::WindowEventKind;
 
 - (void)windowDidResize:(NSNotification*)notification {
     if (_owner != nullptr) {
+        _owner->lay_out();
         _owner->emit(WindowEventKind::resized);
+    }
+}
+
+// The title bar leaves the content layout rect in full screen and comes back after it.
+- (void)windowDidEnterFullScreen:(NSNotification*)notification {
+    if (_owner != nullptr) {
+        _owner->lay_out();
+    }
+}
+
+- (void)windowDidExitFullScreen:(NSNotification*)notification {
+    if (_owner != nullptr) {
+        _owner->lay_out();
     }
 }
 
@@ -90,6 +102,15 @@ NSString* const appearance_notification = @"AppleInterfaceThemeChangedNotificati
 
 }  // namespace
 
+// activateIgnoringOtherApps: is deprecated from macOS 14, where activate is its successor.
+void activate_application() {
+    if (@available(macOS 14.0, *)) {
+        [NSApp activate];
+    } else {
+        [NSApp activateIgnoringOtherApps:YES];
+    }
+}
+
 double primary_screen_height() {
     NSArray<NSScreen*>* screens = [NSScreen screens];
     return screens.count > 0 ? screens[0].frame.size.height : 0;
@@ -117,19 +138,28 @@ platform::Theme theme_of(NSAppearance* appearance) {
 
 MacWindow::MacWindow(const platform::MainWindowSpec& window_spec,
                      std::unique_ptr<MacWebView> webview, WindowHooks hooks)
-    : m_label(window_spec.label), m_hooks(std::move(hooks)), m_webview(std::move(webview)) {
+    : m_label(window_spec.label),
+      m_hooks(std::move(hooks)),
+      m_webview(std::move(webview)),
+      m_style(window_style(window_spec)) {
     m_delegate = [[TallyhopWindowDelegate alloc] initWithOwner:this];
-    const WindowStyle style = window_style(window_spec);
     m_window = [[NSWindow alloc]
         initWithContentRect:NSMakeRect(0, 0, window_spec.width, window_spec.height)
-                  styleMask:static_cast<NSWindowStyleMask>(style.style_mask)
+                  styleMask:static_cast<NSWindowStyleMask>(m_style.style_mask)
                     backing:NSBackingStoreBuffered
                       defer:NO];
-    m_window.titlebarAppearsTransparent = style.titlebar_appears_transparent;
-    m_window.titleVisibility = style.title_hidden ? NSWindowTitleHidden : NSWindowTitleVisible;
+    m_window.titlebarAppearsTransparent = m_style.titlebar_appears_transparent;
+    m_window.titleVisibility = m_style.title_hidden ? NSWindowTitleHidden : NSWindowTitleVisible;
     m_window.releasedWhenClosed = NO;
     m_window.title = to_ns(window_spec.title);
-    m_window.contentView = m_webview->view();
+    // The web view sits in a plain content view that it fills but for the title bar's part
+    // (window_style.h), so that an opaque bar over the full-size content view hides no page.
+    NSView* content =
+        [[NSView alloc] initWithFrame:NSMakeRect(0, 0, window_spec.width, window_spec.height)];
+    content.autoresizesSubviews = YES;
+    [content addSubview:m_webview->view()];
+    m_window.contentView = content;
+    lay_out();
     m_window.delegate = m_delegate;
     // Minimum and maximum apply to the content (the web view), not to the frame.
     m_window.contentMinSize =
@@ -220,10 +250,26 @@ void MacWindow::request_close() {
     }
 }
 
+bool MacWindow::should_close() {
+    m_close_question.begin();
+    request_close();
+    return m_close_question.end();
+}
+
 void MacWindow::destroy() {
-    if (!m_destroyed) {
+    if (!m_destroyed && m_close_question.destroy()) {
         [m_window close];  // windowWillClose: reports it
     }
+}
+
+void MacWindow::lay_out() {
+    NSView* content = m_window.contentView;
+    const NSRect bounds = content.bounds;
+    const NSRect free = [content convertRect:m_window.contentLayoutRect fromView:nil];
+    const ViewRect frame = web_view_frame(
+        m_style, {bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height},
+        {free.origin.x, free.origin.y, free.size.width, free.size.height});
+    m_webview->view().frame = NSMakeRect(frame.x, frame.y, frame.width, frame.height);
 }
 
 void MacWindow::closed() {
@@ -278,7 +324,7 @@ void MacWindow::start_dragging() {
 }
 
 void MacWindow::present() {
-    [NSApp activateIgnoringOtherApps:YES];
+    activate_application();
     [m_window makeKeyAndOrderFront:nil];
 }
 

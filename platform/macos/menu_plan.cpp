@@ -168,9 +168,9 @@ RoleAction role_action(platform::MenuRole role) {
     switch (role) {
         case MenuRole::About:
             return {"", ActionTarget::core};
+        // Quit is NSApp's own terminate:, so the user's Quit ends the application as a Dock
+        // Quit or a logout does: applicationWillTerminate: delivers the core's exit event.
         case MenuRole::Quit:
-            // Quit goes through the core's terminate path rather than straight to terminate:.
-            return {selector, ActionTarget::core};
         case MenuRole::Hide:
         case MenuRole::HideOthers:
         case MenuRole::ShowAll:

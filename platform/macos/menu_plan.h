@@ -22,8 +22,8 @@ inline constexpr std::uint64_t ns_modifier_command = 1ull << 20;
 // Who carries out an item's action.
 enum class ActionTarget {
     first_responder,  // the key window's responder chain (editing, window roles)
-    application,      // NSApp (hiding, showing, arranging windows)
-    core,             // the core through LifecycleHooks::menu_item_activated (About, Quit)
+    application,      // NSApp (quitting, hiding, showing, arranging windows)
+    core,             // the core through LifecycleHooks::menu_item_activated (About)
 };
 
 struct KeyEquivalent {

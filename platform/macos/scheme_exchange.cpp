@@ -88,4 +88,13 @@ HttpResponseParts http_response_parts(const SchemeResponse& response) {
     return parts;
 }
 
+std::string scheme_answer_trace(std::string_view method, const HttpResponseParts& response) {
+    std::string line =
+        "ipc scheme answered " + std::string(method) + " " + std::to_string(response.status);
+    for (const auto& [name, value] : response.header_fields) {
+        line += "; " + name + ": " + value;
+    }
+    return line;
+}
+
 }  // namespace tallyhop::platform::macos

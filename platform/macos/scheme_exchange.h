@@ -29,4 +29,9 @@ struct HttpResponseParts {
 // block (CR, LF, NUL, or an empty or non-token name) is left out.
 HttpResponseParts http_response_parts(const SchemeResponse& response);
 
+// The test build's trace line for an answered task (platform/harness_environment.h), so that the
+// launch test on a Mac sees which calls took the scheme and what they were answered: "ipc scheme
+// answered POST 200; Name: value; ..." with the header fields in order.
+std::string scheme_answer_trace(std::string_view method, const HttpResponseParts& response);
+
 }  // namespace tallyhop::platform::macos

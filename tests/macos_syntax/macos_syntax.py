@@ -2,9 +2,10 @@
 """Compile-checks the macOS backend's Objective-C++ files on Linux.
 
 There is no Apple SDK here, so clang reads GNUstep's AppKit/Foundation headers, WebKit's own
-public headers cut down to what the backend uses, our declarations-only Network/Security/dispatch
-headers (include/, see its README.md) and a small compatibility header for AppKit names newer than
-GNUstep's. Three checks:
+public headers cut down to what the backend uses, our declarations-only Network/Security/
+CoreServices/dispatch headers (include/, see its README.md), a small compatibility header for
+AppKit names newer than GNUstep's, and the manifest of the AppKit and Foundation members the
+backend uses, declared as Apple's documentation does, in place of GNUstep's. The checks:
 
   appkit        clang -fobjc-runtime=gnustep-2.0 -fobjc-arc -fsyntax-only, warnings as errors
   macos-target  the same told it targets macOS 10.15, so an unguarded macOS 11+ call fails
@@ -12,12 +13,17 @@ GNUstep's. Three checks:
                 protocol it claims (a misspelled optional delegate method compiles silently)
   scheme-tasks  a scheme task is answered only through the scheme task table: the task's answer
                 messages are sent only in answer(), which only the table calls, from the main
-                queue (the table's own rules - once, never after a stop - are unit-tested)
+                queue, and WebKit's stop of a task reaches the table (the table's own rules -
+                once, never after a stop - are unit-tested)
+  manifest      every message a file sends is declared by the check's own declarations (the
+                AppKit and Foundation manifest among them), not by GNUstep's alone
   webkit-copies each given copy of a WebKit header says where it comes from (WebKit's repository,
-                a path, a commit), keeps WebKit's licence, and holds no declaration of ours
-                (our availability marker) and no unreleased version (WK_MAC_TBA)
+                a path, a commit), keeps WebKit's licence, holds no declaration of ours (our
+                availability marker) and no unreleased version (WK_MAC_TBA), and its declaration
+                lines match the checksum recorded for them (include/WebKit/checksums.txt)
 
   macos_syntax.py prepare FOLDER            makes the include folder clang needs (configure time)
+  macos_syntax.py checksums FILE...         prints the checksum lines of WebKit copies
   macos_syntax.py check --mode M ... FILE...
   macos_syntax.py check ... --replace OLD NEW --expect TEXT FILE
       checks a copy of FILE with OLD replaced by NEW once, and succeeds only when the check fails
@@ -25,6 +31,7 @@ GNUstep's. Three checks:
 """
 
 import argparse
+import hashlib
 import os
 import re
 import shutil
@@ -112,6 +119,93 @@ def prepare(folder, clang):
         f.write("#pragma once\n#include <objc/blocks_runtime.h>\n")
     with open(os.path.join(folder, "cxx_system_folders.txt"), "w") as f:
         f.write("\n".join(cxx_system_folders(clang)) + "\n")
+    prepare_manifest_overlay(folder)
+
+
+# ---- the AppKit and Foundation manifest -------------------------------------------------------
+
+# The AppKit and Foundation members the backend uses, declared with the nullability and
+# availability of Apple's documentation. GNUstep's headers carry neither, and clang takes a
+# class's own declaration of a method before any category's, so at configure time the check
+# copies each GNUstep header that declares a manifest member, with that declaration taken out
+# (MANIFEST_OVERLAY, searched before GNUstep's own folder): the manifest's is then the one clang
+# checks a call against.
+MANIFEST = os.path.join(HERE, "include", "appkit_manifest.h")
+MANIFEST_OVERLAY = "gnustep_manifest"
+COMPAT = os.path.join(HERE, "include", "appkit_compat.h")
+
+
+def manifest_members(text):
+    """{class: selectors} of the manifest's categories."""
+    members = {}
+    for match in re.finditer(r"@interface\s+(\w+)\s*\(\s*\w*\s*\)(.*?)@end", text, re.S):
+        selectors = {selector_of(sig) for sig in method_signatures(match.group(2), "any")}
+        selectors |= Declarations.property_selectors(match.group(2))
+        members.setdefault(match.group(1), set()).update(selectors)
+    return members
+
+
+def declaration_spans(body):
+    """(start, end, selectors) of each method and property declaration in an interface body."""
+    spans = []
+    for match in METHOD.finditer(body):
+        end = body.find(";", match.start())
+        if end < 0:
+            continue
+        spans.append((match.start(), end + 1, {selector_of(body[match.start():end])}))
+    for match in re.finditer(r"@property\s*(\([^)]*\))?[^;]*;", body):
+        spans.append((match.start(), match.end(), Declarations.property_selectors(match.group(0))))
+    return spans
+
+
+def without_manifest_members(text, members):
+    """The header with every declaration of a manifest member taken out of the interfaces (and
+    categories) of the member's class; the text itself when there is none."""
+    pieces = []
+    last = 0
+    for match in re.finditer(r"@interface\s+(\w+)\b(.*?)@end", text, re.S):
+        selectors = members.get(match.group(1))
+        if not selectors:
+            continue
+        body_start = match.start(2)
+        body = match.group(2)
+        for start, end, declared in sorted(declaration_spans(body)):
+            if declared & selectors:
+                pieces.append(text[last:body_start + start])
+                pieces.append("/* declared by the manifest */")
+                last = body_start + end
+    if not pieces:
+        return text
+    pieces.append(text[last:])
+    return "".join(pieces)
+
+
+def prepare_manifest_overlay(folder):
+    # The compatibility header's categories too: where GNUstep has a name after all, its bare
+    # declaration would otherwise win over the annotated one.
+    members = {}
+    for path in (MANIFEST, COMPAT):
+        with open(path) as f:
+            for name, selectors in manifest_members(f.read()).items():
+                members.setdefault(name, set()).update(selectors)
+    overlay = os.path.join(folder, MANIFEST_OVERLAY)
+    taken = set()
+    for framework in ("Foundation", "AppKit"):
+        source = os.path.join(GNUSTEP_HEADERS, framework)
+        for name in sorted(os.listdir(source)):
+            if not name.endswith(".h"):
+                continue
+            with open(os.path.join(source, name), errors="replace") as f:
+                text = f.read()
+            patched = without_manifest_members(text, members)
+            if patched is text:
+                continue
+            os.makedirs(os.path.join(overlay, framework), exist_ok=True)
+            with open(os.path.join(overlay, framework, name), "w") as f:
+                f.write(patched)
+            taken.add(name)
+    if not taken:
+        sys.exit("no GNUstep header declares a member of the manifest: unexpected GNUstep")
 
 
 def compile_flags(args, mode):
@@ -135,7 +229,7 @@ def compile_flags(args, mode):
     # copy does).
     flags += ["-I", args.source_root, "-I", args.generated,
               "-isystem", os.path.join(HERE, "include"), "-isystem", folder,
-              "-isystem", GNUSTEP_HEADERS,
+              "-isystem", os.path.join(folder, MANIFEST_OVERLAY), "-isystem", GNUSTEP_HEADERS,
               "-include", os.path.join(HERE, "include", "appkit_compat.h")]
     return flags + WARNINGS
 
@@ -175,6 +269,23 @@ def selector_of(signature):
         return "".join(p + ":" for p in parts)
     words = re.findall(r"[A-Za-z_]\w*", text)
     return words[0] if words else None
+
+
+# Macros are spelled with an underscore (`NS_SWIFT_UI_ACTOR`); a property named `URL` is not one.
+TRAILING_MACRO_CALL = re.compile(r"\b[A-Z][A-Z0-9]*_[A-Z0-9_]*\s*\((?:[^()]|\([^()]*\))*\)\s*$")
+TRAILING_MACRO = re.compile(r"\b[A-Z][A-Z0-9]*_[A-Z0-9_]*\s*$")
+
+
+def without_trailing_annotations(declarator):
+    """A property's type and name without what follows the name: attributes, availability macros
+    (`WK_API_AVAILABLE(macos(11.0), ios(14.0))`, `NS_SWIFT_NAME(x)`) and bare markers."""
+    text = strip_balanced(declarator, "__attribute__(").strip()
+    while True:
+        stripped = TRAILING_MACRO_CALL.sub("", text).strip()
+        stripped = TRAILING_MACRO.sub("", stripped).strip()
+        if stripped == text:
+            return text
+        text = stripped
 
 
 # appkit_compat.h states delegate methods newer than GNUstep's protocols as `P_SdkAdditions`.
@@ -237,7 +348,7 @@ class Declarations:
         selectors = set()
         for match in re.finditer(r"@property\s*(\(([^)]*)\))?([^;]*);", body):
             attributes = match.group(2) or ""
-            name = re.findall(r"(\w+)\s*$", match.group(3).strip())
+            name = re.findall(r"(\w+)\s*$", without_trailing_annotations(match.group(3)))
             if not name:
                 continue
             getter = re.search(r"getter\s*=\s*(\w+)", attributes)
@@ -322,6 +433,31 @@ def balanced_end(text, start, opener, closer):
     return len(text)
 
 
+STOP_HANDLER = re.compile(r"-\s*\(void\)\s*webView:\s*\(WKWebView\s*\*\s*\)\s*\w+\s+"
+                          r"stopURLSchemeTask:\s*\(\s*id\s*<\s*WKURLSchemeTask\s*>\s*\)\s*(\w+)\s*\{")
+
+
+def stop_handler_problems(path, source, line_of):
+    """WebKit's stop must reach the table, or the table answers a task WebKit has stopped: the
+    handler must tell the table (`->stop(` or `.stop(`) the identity of the task it was given.
+    The table's own tests see its rules only once it is told."""
+    if "startURLSchemeTask:" not in source:
+        return []
+    handler = STOP_HANDLER.search(source)
+    if not handler:
+        return [f"{path}: error: starts scheme tasks but implements no "
+                f"webView:stopURLSchemeTask:, so a stopped task would still be answered"]
+    body = source[handler.end():balanced_end(source, handler.end() - 1, "{", "}")]
+    task = re.escape(handler.group(1))
+    tells_table = re.search(r"(->|\.)\s*stop\s*\(\s*\(\s*__bridge\s+const\s+void\s*\*\s*\)\s*"
+                            + task + r"\s*\)", body)
+    if tells_table:
+        return []
+    return [f"{path}:{line_of(handler.start())}: error: webView:stopURLSchemeTask: does not tell "
+            f"the scheme task table that the task stopped (no stop((__bridge const void*)"
+            f"{handler.group(1)}))"]
+
+
 def check_scheme_tasks(path):
     with open(path) as f:
         source = f.read()
@@ -348,6 +484,7 @@ def check_scheme_tasks(path):
                             f"table's answers are not posted to the main queue")
     if not tables:
         problems.append(f"{path}: error: scheme tasks are answered without a scheme task table")
+    problems += stop_handler_problems(path, source, line_of)
     for call in re.finditer(r"\banswer\s*\(", source):
         inside = body[0] <= call.start() < body[1] or any(a <= call.start() < b for a, b in tables)
         if not inside:
@@ -356,16 +493,113 @@ def check_scheme_tasks(path):
     return (1 if problems else 0), "\n".join(problems)
 
 
+# ---- manifest --------------------------------------------------------------------------------
+
+# What every object answers (NSObject's own), which the manifest need not repeat.
+NSOBJECT_ROOT = {"alloc", "init", "class", "isKindOfClass:"}
+# Members of GNUstep's protocols that the backend reads from an object AppKit hands it
+# (NSDraggingInfo); a protocol cannot be declared again, and these take no argument.
+GNUSTEP_PROTOCOL_MEMBERS = {"draggingLocation", "draggingPasteboard"}
+
+SENT_SELECTOR = re.compile(r"ObjCMessageExpr .*selector=(\S+)")
+
+
+def declared_by_the_check(path, source_root):
+    """The selectors declared by the check's own declarations (include/: the manifest, the
+    compatibility header, WebKit's copies, the SDK stand-ins) and by the backend itself."""
+    files = [os.path.join(folder, name) for folder, _, names in os.walk(os.path.join(HERE, "include"))
+             for name in names if name.endswith(".h")]
+    backend = os.path.join(source_root, "platform", "macos")
+    files += [os.path.join(backend, name) for name in os.listdir(backend) if name.endswith(".h")]
+    files.append(path)
+    known = set()
+    for file in files:
+        with open(file, errors="replace") as f:
+            declarations = Declarations(f.read())
+        for _, _, selectors in declarations.interfaces.values():
+            known |= selectors
+        for _, selectors in declarations.protocols.values():
+            known |= selectors
+    return known
+
+
+def check_manifest(args, path):
+    """Every message the file sends is one the check declares with Apple's nullability and
+    availability: an AppKit or Foundation member missing from the manifest would be checked
+    against GNUstep's bare declaration. By selector, not by class: a selector the manifest
+    declares for one class counts for all."""
+    flags = [f for f in compile_flags(args, "appkit") if f != "-fsyntax-only"]
+    result = run([args.clang, "-fsyntax-only", "-Xclang", "-ast-dump"] + flags + [path])
+    if result.returncode != 0:
+        return result.returncode, result.stderr
+    sent = set(SENT_SELECTOR.findall(result.stdout))
+    missing = sorted(sent - declared_by_the_check(path, args.source_root) - NSOBJECT_ROOT -
+                     GNUSTEP_PROTOCOL_MEMBERS)
+    problems = [f"{path}: error: '{selector}' is sent but declared by no declaration of the "
+                f"check: add it to include/appkit_manifest.h as Apple's documentation declares "
+                f"it (nullability, availability)" for selector in missing]
+    return (1 if problems else 0), "\n".join(problems)
+
+
 # ---- webkit-copies ---------------------------------------------------------------------------
 
 WEBKIT_ORIGIN = re.compile(r"// Origin: WebKit's repository \(WebKit/WebKit\), "
-                           r"Source/WebKit/\S+\.h,\n// commit [0-9a-f]{40}\.")
+                           r"Source/WebKit/\S+\.h,\n// commit ([0-9a-f]{40})\.")
 WEBKIT_LICENCE = [
     "Apple Inc. All rights reserved.",
     "Redistribution and use in source and binary forms, with or without",
     "THIS SOFTWARE IS PROVIDED BY APPLE INC. AND ITS CONTRIBUTORS ``AS IS''",
 ]
 NOT_WEBKITS = ["TALLYHOP_", "WK_MAC_TBA", "WK_IOS_TBA"]
+
+
+# The recorded checksums of the copies' declaration lines (see declaration_lines), one line per
+# copy: file name, the WebKit commit its origin names, SHA-256. `macos_syntax.py checksums FILE...`
+# prints these lines for the given copies.
+WEBKIT_CHECKSUMS = os.path.join(HERE, "include", "WebKit", "checksums.txt")
+
+
+def origin_commit(text):
+    match = WEBKIT_ORIGIN.search(text)
+    return match.group(1) if match else None
+
+
+def declaration_lines(text):
+    """The lines taken from WebKit's header: everything after WebKit's licence comment, blank
+    lines left out and trailing white space cut, so that only a change of the text counts."""
+    end = text.find("*/")
+    body = text[end + 2:] if end >= 0 else text
+    return [line.rstrip() for line in body.splitlines() if line.strip()]
+
+
+def declaration_checksum(text):
+    return hashlib.sha256("\n".join(declaration_lines(text)).encode()).hexdigest()
+
+
+def recorded_checksums():
+    recorded = {}
+    with open(WEBKIT_CHECKSUMS) as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                name, commit, checksum = line.split()
+                recorded[name] = (commit, checksum)
+    return recorded
+
+
+def checksum_problems(name, text):
+    recorded = recorded_checksums().get(name)
+    if recorded is None:
+        return [f"has no recorded checksum in {os.path.relpath(WEBKIT_CHECKSUMS, HERE)}"]
+    commit, checksum = recorded
+    problems = []
+    if origin_commit(text) != commit:
+        problems.append(f"names commit {origin_commit(text)}, but its checksum was recorded "
+                        f"from commit {commit}")
+    if declaration_checksum(text) != checksum:
+        problems.append("its declaration lines differ from those recorded from WebKit's "
+                        "header: an edit to a copy must be a line of WebKit's own, and its "
+                        "checksum recorded again")
+    return problems
 
 
 def check_webkit_copy(path):
@@ -383,6 +617,7 @@ def check_webkit_copy(path):
     code = "\n".join(line for line in text.splitlines() if not line.startswith("//"))
     problems += [f"holds '{word}', which no released WebKit header has" for word in NOT_WEBKITS
                  if word in code]
+    problems += checksum_problems(name, text)
     return (1 if problems else 0), "\n".join(f"{path}: error: {p}" for p in problems)
 
 
@@ -395,6 +630,8 @@ def check_file(args, path):
         return check_webkit_copy(path)
     if args.mode == "scheme-tasks":
         return check_scheme_tasks(path)
+    if args.mode == "manifest":
+        return check_manifest(args, path)
     result = run([args.clang] + compile_flags(args, args.mode) + [path])
     return result.returncode, result.stdout + result.stderr
 
@@ -406,8 +643,11 @@ def main():
     p = sub.add_parser("prepare")
     p.add_argument("folder")
     p.add_argument("--clang", default="clang++")
+    k = sub.add_parser("checksums", help="print the checksum lines of WebKit copies")
+    k.add_argument("files", nargs="+")
     c = sub.add_parser("check")
-    c.add_argument("--mode", choices=["appkit", "macos-target", "delegates", "scheme-tasks", "webkit-copies"], required=True)
+    c.add_argument("--mode", choices=["appkit", "macos-target", "delegates", "scheme-tasks",
+                                      "webkit-copies", "manifest"], required=True)
     c.add_argument("--include-folder", required=True)
     c.add_argument("--source-root", required=True)
     c.add_argument("--generated", required=True)
@@ -419,6 +659,12 @@ def main():
 
     if args.command == "prepare":
         prepare(args.folder, args.clang)
+        return 0
+    if args.command == "checksums":
+        for path in args.files:
+            with open(path) as f:
+                text = f.read()
+            print(f"{os.path.basename(path)} {origin_commit(text)} {declaration_checksum(text)}")
         return 0
 
     if args.replace:

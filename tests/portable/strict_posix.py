@@ -9,6 +9,11 @@ strict POSIX.1-2008 feature macros, so that a GNU call fails to compile, and loo
 only Linux has. It takes clang 16 and its libc++, the first Debian libc++ with the C++20 ranges
 algorithms. The flags of each source come from the build's compile_commands.json.
 
+Apple's libc++ refuses at a macOS 10.15 target what it marks newer (std::to_chars for floating
+point: macOS 13.3; atomic waits, latches, barriers, semaphores: macOS 11.0; std::pmr: macOS 14),
+which upstream libc++ on Linux accepts: apple_libcxx/__availability turns libc++'s markers of
+those into "unavailable", and APPLE_NEWER_NAMES names what has no marker.
+
 Files whose non-Apple branch is Linux's own (each call beside its macOS counterpart) are named
 with --linux-branches: they compile with _GNU_SOURCE and may name /proc.
 
@@ -36,6 +41,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PRELUDE = os.path.join(HERE, "libcxx_on_glibc.h")
 
 STRICT = ["-stdlib=libc++", "-U_GNU_SOURCE", "-D_POSIX_C_SOURCE=200809L", "-D_XOPEN_SOURCE=700"]
+
+# Apple's libc++ markup, which upstream libc++ leaves off: the markers of facilities newer than
+# macOS 10.15 made unavailable (the list is in the header).
+APPLE_LIBCXX = os.path.join(HERE, "apple_libcxx")
+
+# Facilities newer than macOS 10.15 that libc++ 16 gives no availability marker, by name.
+APPLE_NEWER_NAMES = [
+    (re.compile(r"\bstd::pmr::|#\s*include\s*<memory_resource>"), "std::pmr", "14.0"),
+]
 
 # Paths that exist on Linux alone; a portable source that names one works only there.
 LINUX_ONLY_PATH = re.compile(r'"(/proc/|/sys/|/run/user|/etc/xdg|/usr/share/applications)')
@@ -79,6 +93,7 @@ def check_source(clang, source, flags, directory, path, linux_branch):
     """Compiles `path` (the source itself or a broken copy of it) with `source`'s flags."""
     problems = []
     command = [clang, "-fsyntax-only", "-Wno-unused-command-line-argument"] + STRICT
+    command += ["-isystem", APPLE_LIBCXX]
     if linux_branch:
         command.append("-D_GNU_SOURCE")
     else:
@@ -88,6 +103,12 @@ def check_source(clang, source, flags, directory, path, linux_branch):
     result = subprocess.run(command, capture_output=True, text=True, cwd=directory)
     if result.returncode != 0:
         problems.append(result.stdout + result.stderr)
+    with open(path) as f:
+        for number, line in enumerate(f, 1):
+            for pattern, name, version in APPLE_NEWER_NAMES:
+                if pattern.search(line):
+                    problems.append(f"{source}:{number}: error: {name} is introduced in macOS "
+                                    f"{version}; the shell supports macOS 10.15")
     if not linux_branch:
         with open(path) as f:
             for number, line in enumerate(f, 1):

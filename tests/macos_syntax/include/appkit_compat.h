@@ -59,6 +59,7 @@ typedef NS_ENUM(NSInteger, NSURLSessionAuthChallengeDisposition) {
 
 @interface NSApplication (TallyhopSdk)
 - (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;  // macOS 10.6
+- (void)activate TALLYHOP_SDK_MACOS(14.0);
 @end
 
 @interface NSApplication (TallyhopSdkMenus)
@@ -96,6 +97,17 @@ typedef NS_ENUM(NSInteger, NSWindowTitleVisibility) {
 @property NSWindowTitleVisibility titleVisibility TALLYHOP_SDK_MACOS(10.10);
 - (void)performWindowDragWithEvent:(NSEvent*)event TALLYHOP_SDK_MACOS(10.11);
 @property(readonly, strong) NSAppearance* effectiveAppearance TALLYHOP_SDK_MACOS(10.14);
+@property(readonly) NSRect contentLayoutRect TALLYHOP_SDK_MACOS(10.10);
+@end
+
+@interface NSHTTPURLResponse (TallyhopSdk)
+- (nullable NSString*)valueForHTTPHeaderField:(NSString*)field TALLYHOP_SDK_MACOS(10.15);
+@end
+
+@interface NSURL (TallyhopSdk)
+- (BOOL)setResourceValue:(nullable id)value
+                  forKey:(NSString*)key
+                   error:(NSError* _Nullable* _Nullable)error;  // macOS 10.6
 @end
 
 @interface NSScreen (TallyhopSdk)
@@ -121,6 +133,11 @@ typedef NS_ENUM(NSInteger, NSWindowTitleVisibility) {
 @protocol NSWindowDelegate_SdkAdditions
 @optional
 - (void)windowDidChangeBackingProperties:(NSNotification*)notification;  // macOS 10.7
+- (void)windowDidEnterFullScreen:(NSNotification*)notification;          // macOS 10.7
+- (void)windowDidExitFullScreen:(NSNotification*)notification;           // macOS 10.7
 @end
 
 NS_ASSUME_NONNULL_END
+
+// The members the backend uses that GNUstep declares, as Apple's documentation declares them.
+#include "appkit_manifest.h"

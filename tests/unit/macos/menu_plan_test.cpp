@@ -28,7 +28,7 @@ TEST(MacMenuRoles, EachRoleSendsItsActionToTheRightTarget) {
         {MenuRole::HideOthers, "hideOtherApplications:", ActionTarget::application},
         {MenuRole::ShowAll, "unhideAllApplications:", ActionTarget::application},
         {MenuRole::BringAllToFront, "arrangeInFront:", ActionTarget::application},
-        {MenuRole::Quit, "terminate:", ActionTarget::core},
+        {MenuRole::Quit, "terminate:", ActionTarget::application},
         {MenuRole::About, "", ActionTarget::core},
     };
     for (const auto& c : cases) {

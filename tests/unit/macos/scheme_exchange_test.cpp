@@ -80,5 +80,15 @@ TEST(MacSchemeExchange, ContentTypeGivesMimeTypeAndCharset) {
     }
 }
 
+TEST(MacSchemeExchange, TheTraceLineNamesMethodStatusAndHeaders) {
+    SchemeResponse response{
+        200, {{"Content-Type", "application/json"}, {"Tallyhop-Response", "ok"}}, "{}"};
+    EXPECT_EQ(
+        scheme_answer_trace("POST", http_response_parts(response)),
+        "ipc scheme answered POST 200; Content-Type: application/json; Tallyhop-Response: ok");
+    EXPECT_EQ(scheme_answer_trace("GET", http_response_parts(SchemeResponse{405, {}, ""})),
+              "ipc scheme answered GET 405");
+}
+
 }  // namespace
 }  // namespace tallyhop::platform::macos

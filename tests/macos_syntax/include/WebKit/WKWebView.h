@@ -58,6 +58,8 @@ WK_CLASS_AVAILABLE(macos(10.10), ios(8.0))
 
 - (nullable WKNavigation *)loadRequest:(NSURLRequest *)request;
 
+- (nullable WKNavigation *)loadHTMLString:(NSString *)string baseURL:(nullable NSURL *)baseURL;
+
 @property (nullable, nonatomic, readonly, copy) NSURL *URL;
 
 - (void)evaluateJavaScript:(NSString *)javaScriptString completionHandler:(WK_SWIFT_UI_ACTOR void (^ _Nullable)(id WK_NULLABLE_RESULT, NSError * _Nullable error))completionHandler;
