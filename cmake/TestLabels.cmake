@@ -1,0 +1,36 @@
+# Every test carries one of the suite's four labels, taken from the first part of its name, so
+# that `ctest -L unit`, `-L e2e`, `-L macos` and `-L house` each select a whole kind:
+#   unit   the unit tests of every layer (GoogleTest) and of the page scripts (js.*)
+#   e2e    the real shell under Xvfb or Weston (e2e.*)
+#   macos  the macOS backend's checks here: compile checks, the portable core as a Mac compiles
+#          it, the test certificate's rules (macos.*, portable.*)
+#   house  checks of the tree itself: layers, the packages scripts/setup names, lint (house.*)
+# Call at the end of each folder's CMakeLists.txt that adds tests: CMake sets a test's properties
+# only from the folder that made it. The GoogleTest executables label their own tests.
+function(tallyhop_label_tests)
+    get_property(_tests DIRECTORY PROPERTY TESTS)
+    foreach(_test IN LISTS _tests)
+        string(REGEX MATCH "^[^.]+" _kind "${_test}")
+        if(_kind STREQUAL "js")
+            set(_label unit)
+        elseif(_kind STREQUAL "portable")
+            set(_label macos)
+        elseif(_kind MATCHES "^(e2e|macos|house)$")
+            set(_label ${_kind})
+        else()
+            message(FATAL_ERROR "test ${_test}: its name does not say which kind of test it is "
+                                "(unit, e2e, macos, house)")
+        endif()
+        if(_test STREQUAL "js.lint_page_scripts")
+            set(_label house)
+        endif()
+        get_test_property(${_test} LABELS _labels)
+        if(NOT _labels)
+            set(_labels "")
+        endif()
+        if(NOT _label IN_LIST _labels)
+            list(APPEND _labels ${_label})
+            set_tests_properties(${_test} PROPERTIES LABELS "${_labels}")
+        endif()
+    endforeach()
+endfunction()
