@@ -1,0 +1,81 @@
+// The permission table: which kinds the site's own pages get, and from which frames.
+#include "platform/permission_decision.h"
+
+#include <algorithm>
+
+namespace tallyhop::platform {
+namespace {
+
+enum class Grant {
+    never,
+    site_page,       // a page of the site, from any of its frames
+    site_top_frame,  // the site's top frame alone
+};
+
+Grant grant_of(PermissionKind kind) {
+    switch (kind) {
+        // The site is its own application: its notifications are the application's. A frame
+        // inside it (an embed, an advert, a frame of its other host) is not the site speaking.
+        case PermissionKind::notifications:
+            return Grant::site_top_frame;
+        // WebKit lets a sub-frame ask for media only when the site's page delegated it (the
+        // frame's allow attribute), so the page decides which of its frames may.
+        case PermissionKind::camera:
+        case PermissionKind::microphone:
+        case PermissionKind::device_info:
+        case PermissionKind::display_capture:
+            return Grant::site_page;
+        // Where the user is, the pointer held by a frame, the clipboard's contents, DRM modules,
+        // cross-site storage and codec installs are none of what installing the site consents to.
+        case PermissionKind::geolocation:
+        case PermissionKind::pointer_lock:
+        case PermissionKind::clipboard_read:
+        case PermissionKind::media_key_system:
+        case PermissionKind::website_data_access:
+        case PermissionKind::media_plugins:
+        case PermissionKind::other:
+            return Grant::never;
+    }
+    return Grant::never;
+}
+
+}  // namespace
+
+PermissionAnswer decide_permission(const PermissionRequest& request,
+                                   std::span<const std::string> site_origins) {
+    const bool site_page =
+        std::ranges::find(site_origins, request.page_origin) != site_origins.end();
+    switch (grant_of(request.kind)) {
+        case Grant::site_page:
+            return site_page ? PermissionAnswer::grant : PermissionAnswer::deny;
+        case Grant::site_top_frame:
+            return site_page && request.frame == RequestingFrame::top ? PermissionAnswer::grant
+                                                                      : PermissionAnswer::deny;
+        case Grant::never:
+            return PermissionAnswer::deny;
+    }
+    return PermissionAnswer::deny;
+}
+
+PermissionAnswer decide_permissions(std::span<const PermissionKind> kinds,
+                                    std::string_view page_origin, RequestingFrame frame,
+                                    std::span<const std::string> site_origins) {
+    if (kinds.empty()) {
+        return PermissionAnswer::deny;
+    }
+    const bool all = std::ranges::all_of(kinds, [&](PermissionKind kind) {
+        return decide_permission({kind, page_origin, frame}, site_origins) ==
+               PermissionAnswer::grant;
+    });
+    return all ? PermissionAnswer::grant : PermissionAnswer::deny;
+}
+
+std::string origin_text(std::string_view scheme, std::string_view host, int port) {
+    std::string origin = std::string(scheme) + "://" + std::string(host);
+    if (port != 0) {
+        origin += ":" + std::to_string(port);
+    }
+    return origin;
+}
+
+}  // namespace tallyhop::platform
