@@ -1,6 +1,8 @@
 // Notification text cleaning: control characters, line breaks, markup.
 #include "platform/notification_text.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "platform/notification_throttle.h"
 
@@ -62,6 +64,12 @@ std::string escape_markup(std::string_view text) {
 }
 
 }  // namespace
+
+BodyMarkup body_markup_of(std::span<const std::string> server_capabilities) {
+    return std::ranges::find(server_capabilities, "body-markup") != server_capabilities.end()
+               ? BodyMarkup::read_as_markup
+               : BodyMarkup::plain;
+}
 
 std::string notification_title(std::string_view page_title) {
     return clip_notification_text(without_controls(page_title, " "), max_notification_title_bytes);

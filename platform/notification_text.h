@@ -5,12 +5,16 @@
 // both; the body keeps its line breaks, which every server shows, and the title is one line.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace tallyhop::platform {
 
 enum class BodyMarkup { plain, read_as_markup };
+
+// How a server with these capabilities (its GetCapabilities answer) reads a body.
+BodyMarkup body_markup_of(std::span<const std::string> server_capabilities);
 
 // Tabs and line breaks become spaces, other control characters are dropped, and the result is
 // cut to the title's limit (the summary is never markup).

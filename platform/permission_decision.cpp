@@ -45,29 +45,20 @@ PermissionAnswer decide_permission(const PermissionRequest& request,
                                    std::span<const std::string> site_origins) {
     const bool site_page =
         std::ranges::find(site_origins, request.page_origin) != site_origins.end();
-    switch (grant_of(request.kind)) {
-        case Grant::site_page:
-            return site_page ? PermissionAnswer::grant : PermissionAnswer::deny;
-        case Grant::site_top_frame:
-            return site_page && request.frame == RequestingFrame::top ? PermissionAnswer::grant
-                                                                      : PermissionAnswer::deny;
-        case Grant::never:
-            return PermissionAnswer::deny;
-    }
-    return PermissionAnswer::deny;
-}
-
-PermissionAnswer decide_permissions(std::span<const PermissionKind> kinds,
-                                    std::string_view page_origin, RequestingFrame frame,
-                                    std::span<const std::string> site_origins) {
-    if (kinds.empty()) {
-        return PermissionAnswer::deny;
-    }
-    const bool all = std::ranges::all_of(kinds, [&](PermissionKind kind) {
-        return decide_permission({kind, page_origin, frame}, site_origins) ==
-               PermissionAnswer::grant;
-    });
-    return all ? PermissionAnswer::grant : PermissionAnswer::deny;
+    const auto granted = [&](PermissionKind kind) {
+        switch (grant_of(kind)) {
+            case Grant::site_page:
+                return site_page;
+            case Grant::site_top_frame:
+                return site_page && request.frame == RequestingFrame::top;
+            case Grant::never:
+                return false;
+        }
+        return false;
+    };
+    return !request.kinds.empty() && std::ranges::all_of(request.kinds, granted)
+               ? PermissionAnswer::grant
+               : PermissionAnswer::deny;
 }
 
 std::string origin_text(std::string_view scheme, std::string_view host, int port) {

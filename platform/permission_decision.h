@@ -29,8 +29,9 @@ enum class PermissionKind {
 
 enum class RequestingFrame { top, sub_frame };
 
+// One request may ask for several kinds at once (camera and microphone together).
 struct PermissionRequest {
-    PermissionKind kind = PermissionKind::other;
+    std::span<const PermissionKind> kinds;
     // The top frame's origin ("https://host", with ":port" when not the scheme's default).
     std::string_view page_origin;
     RequestingFrame frame = RequestingFrame::top;
@@ -38,15 +39,10 @@ struct PermissionRequest {
 
 enum class PermissionAnswer { grant, deny };
 
-// `site_origins` are the site's own origins, as `page_origin` is written.
+// Granted only when each kind asked for is; a request for nothing is refused. `site_origins` are
+// the site's own origins, as `page_origin` is written.
 PermissionAnswer decide_permission(const PermissionRequest& request,
                                    std::span<const std::string> site_origins);
-
-// One request for several kinds at once (camera and microphone together): granted only when
-// each kind is; a request for nothing is refused.
-PermissionAnswer decide_permissions(std::span<const PermissionKind> kinds,
-                                    std::string_view page_origin, RequestingFrame frame,
-                                    std::span<const std::string> site_origins);
 
 // The origin as `page_origin` is written: "scheme://host", ":port" added unless `port` is 0
 // (the scheme's default).

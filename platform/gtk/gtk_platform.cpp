@@ -11,6 +11,7 @@
 
 #include "platform/gtk/application_icon.h"
 #include "platform/gtk/instance_probe.h"
+#include "platform/gtk/permission_request.h"
 #include "platform/launch_plan.h"
 #include "platform/window_state_file.h"
 
@@ -289,7 +290,7 @@ Result<Window*> GtkPlatform::create_window(const platform::MainWindowSpec& windo
     if (!context) {
         return context.error();
     }
-    (*context)->allow_notifications_from(webview_hooks.notification_origins);
+    (*context)->allow_notifications_from(pre_granted_notification_origins(webview_hooks));
     GMenuModel* menubar = m_menu_bar ? m_menu_bar->model() : nullptr;
     // The size the user left the window at, when there is one to trust.
     const std::string state_folder = window_state_folder();

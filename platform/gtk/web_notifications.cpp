@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string_view>
 
 namespace tallyhop::platform::gtk {
 namespace {
@@ -12,8 +13,8 @@ constexpr const char* clicked_action = "web-notification-clicked";
 // the page (their onclick is lost, nothing else).
 constexpr std::size_t max_remembered = 32;
 
-std::string text_of(const char* text, std::size_t max_bytes) {
-    return platform::clip_notification_text(text != nullptr ? text : "", max_bytes);
+std::string_view text_of(const char* text) {
+    return text != nullptr ? text : "";
 }
 
 }  // namespace
@@ -48,10 +49,10 @@ void WebNotifications::show(WebKitNotification* notification) {
     if (plan.verdict != platform::NotificationVerdict::show) {
         return;
     }
-    const std::string title = text_of(webkit_notification_get_title(notification),
-                                      platform::max_notification_title_bytes);
-    const std::string body =
-        text_of(webkit_notification_get_body(notification), platform::max_notification_body_bytes);
+    const std::string title =
+        platform::notification_title(text_of(webkit_notification_get_title(notification)));
+    const std::string body = platform::notification_body(
+        text_of(webkit_notification_get_body(notification)), m_server.body_markup());
     g_autoptr(GNotification) desktop = g_notification_new(title.c_str());
     if (!body.empty()) {
         g_notification_set_body(desktop, body.c_str());

@@ -1,7 +1,8 @@
 // The page's notifications as desktop notifications of the application (GNotification): title,
-// body and the application's icon. A click on one brings the window to the front and tells the
-// page (its onclick); the page closing one withdraws it. Notifications with the same tag replace
-// each other, and a page sending too many has the rest dropped (NotificationThrottle).
+// body (plain text, escaped where the server reads markup) and the application's icon. A click on
+// one brings the window to the front and tells the page (its onclick); the page closing one
+// withdraws it. Notifications with the same tag replace each other, and a page sending too many has
+// the rest dropped (NotificationThrottle).
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/notification_server.h"
 #include "platform/notification_throttle.h"
 
 namespace tallyhop::platform::gtk {
@@ -48,6 +50,7 @@ private:
     std::string m_icon_name;
     std::function<void()> m_raise;
     NotificationThrottle m_throttle;
+    NotificationServer m_server;
     std::vector<Shown> m_shown;  // oldest first
     // Closed by the page, withdrawn from the desktop once the page's turn ends: a notification
     // with the same tag closes the earlier one just before it is shown, and then replaces it on

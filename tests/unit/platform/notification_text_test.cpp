@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/notification_throttle.h"
 
@@ -59,6 +60,14 @@ TEST(NotificationText, BodyKeepsLineBreaksAndEscapesMarkupOnlyWhereItIsRead) {
         EXPECT_EQ(notification_body(c.page, BodyMarkup::plain), c.plain) << c.page;
         EXPECT_EQ(notification_body(c.page, BodyMarkup::read_as_markup), c.markup) << c.page;
     }
+}
+
+TEST(NotificationText, MarkupIsReadWhereTheServerAnnouncesIt) {
+    const std::vector<std::string> dunst = {"actions", "body", "body-hyperlinks", "body-markup"};
+    const std::vector<std::string> plain = {"actions", "body", "body-hyperlinks"};
+    EXPECT_EQ(body_markup_of(dunst), BodyMarkup::read_as_markup);
+    EXPECT_EQ(body_markup_of(plain), BodyMarkup::plain);
+    EXPECT_EQ(body_markup_of({}), BodyMarkup::plain);
 }
 
 TEST(NotificationText, LongTextIsCutBeforeItIsEscaped) {

@@ -18,6 +18,12 @@ constexpr auto deny = PermissionAnswer::deny;
 constexpr auto top = RequestingFrame::top;
 constexpr auto sub = RequestingFrame::sub_frame;
 
+PermissionAnswer ask(PermissionKind kind, std::string_view origin, RequestingFrame frame,
+                     std::span<const std::string> origins = site) {
+    const PermissionKind kinds[] = {kind};
+    return decide_permission({kinds, origin, frame}, origins);
+}
+
 TEST(PermissionDecision, EachKindFromEachPlace) {
     struct Case {
         PermissionKind kind;
@@ -36,15 +42,11 @@ TEST(PermissionDecision, EachKindFromEachPlace) {
     };
     for (const Case& c : cases) {
         const int kind = static_cast<int>(c.kind);
-        EXPECT_EQ(decide_permission({c.kind, "https://tallyhop.app", top}, site), c.site_top)
-            << kind;
-        EXPECT_EQ(decide_permission({c.kind, "https://www.tallyhop.app", top}, site), c.site_top)
-            << kind;
-        EXPECT_EQ(decide_permission({c.kind, "https://tallyhop.app", sub}, site), c.site_sub_frame)
-            << kind;
-        EXPECT_EQ(decide_permission({c.kind, "https://other.example", top}, site), c.other_top)
-            << kind;
-        EXPECT_EQ(decide_permission({c.kind, "https://other.example", sub}, site), deny) << kind;
+        EXPECT_EQ(ask(c.kind, "https://tallyhop.app", top), c.site_top) << kind;
+        EXPECT_EQ(ask(c.kind, "https://www.tallyhop.app", top), c.site_top) << kind;
+        EXPECT_EQ(ask(c.kind, "https://tallyhop.app", sub), c.site_sub_frame) << kind;
+        EXPECT_EQ(ask(c.kind, "https://other.example", top), c.other_top) << kind;
+        EXPECT_EQ(ask(c.kind, "https://other.example", sub), deny) << kind;
     }
 }
 
@@ -60,21 +62,20 @@ TEST(PermissionDecision, OnlyTheExactOriginIsTheSite) {
         "",
     };
     for (const char* origin : not_site) {
-        EXPECT_EQ(decide_permission({PermissionKind::notifications, origin, top}, site), deny)
-            << origin;
-        EXPECT_EQ(decide_permission({PermissionKind::camera, origin, top}, site), deny) << origin;
+        EXPECT_EQ(ask(PermissionKind::notifications, origin, top), deny) << origin;
+        EXPECT_EQ(ask(PermissionKind::camera, origin, top), deny) << origin;
     }
-    EXPECT_EQ(decide_permission({PermissionKind::camera, "https://tallyhop.app", top}, {}), deny);
+    EXPECT_EQ(ask(PermissionKind::camera, "https://tallyhop.app", top, {}), deny);
 }
 
 TEST(PermissionDecision, SeveralKindsAtOnceNeedEachOfThem) {
     using K = PermissionKind;
     const std::array camera_and_microphone = {K::camera, K::microphone};
     const std::array camera_and_location = {K::camera, K::geolocation};
-    EXPECT_EQ(decide_permissions(camera_and_microphone, "https://tallyhop.app", top, site), grant);
-    EXPECT_EQ(decide_permissions(camera_and_location, "https://tallyhop.app", top, site), deny);
-    EXPECT_EQ(decide_permissions(camera_and_microphone, "https://other.example", top, site), deny);
-    EXPECT_EQ(decide_permissions({}, "https://tallyhop.app", top, site), deny);
+    EXPECT_EQ(decide_permission({camera_and_microphone, "https://tallyhop.app", top}, site), grant);
+    EXPECT_EQ(decide_permission({camera_and_location, "https://tallyhop.app", top}, site), deny);
+    EXPECT_EQ(decide_permission({camera_and_microphone, "https://other.example", top}, site), deny);
+    EXPECT_EQ(decide_permission({{}, "https://tallyhop.app", top}, site), deny);
 }
 
 TEST(PermissionDecision, OriginTextDropsTheDefaultPort) {
