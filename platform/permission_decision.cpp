@@ -2,6 +2,8 @@
 #include "platform/permission_decision.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace tallyhop::platform {
 namespace {
@@ -59,6 +61,20 @@ PermissionAnswer decide_permission(const PermissionRequest& request,
     return !request.kinds.empty() && std::ranges::all_of(request.kinds, granted)
                ? PermissionAnswer::grant
                : PermissionAnswer::deny;
+}
+
+std::optional<PermissionKind> permission_kind_named(std::string_view name) {
+    static constexpr std::pair<std::string_view, PermissionKind> names[] = {
+        {"notifications", PermissionKind::notifications},
+        {"camera", PermissionKind::camera},
+        {"microphone", PermissionKind::microphone},
+        {"display-capture", PermissionKind::display_capture},
+        {"geolocation", PermissionKind::geolocation},
+        {"clipboard-read", PermissionKind::clipboard_read},
+    };
+    const auto* found =
+        std::ranges::find(names, name, &std::pair<std::string_view, PermissionKind>::first);
+    return found != std::end(names) ? std::optional(found->second) : std::nullopt;
 }
 
 std::string origin_text(std::string_view scheme, std::string_view host, int port) {

@@ -6,6 +6,7 @@
 // asking.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ enum class PermissionAnswer { grant, deny };
 // the site's own origins, as `page_origin` is written.
 PermissionAnswer decide_permission(const PermissionRequest& request,
                                    std::span<const std::string> site_origins);
+
+// The kind a page's permission query names (the Permissions standard's "notifications",
+// "camera", ...); none for a name this shell does not decide, which the engine answers itself.
+std::optional<PermissionKind> permission_kind_named(std::string_view name);
 
 // The origin as `page_origin` is written: "scheme://host", ":port" added unless `port` is 0
 // (the scheme's default).

@@ -286,6 +286,7 @@ void GtkShellWebView::connect_signals() {
     g_signal_connect(view, "load-changed", G_CALLBACK(load_changed_cb), this);
     g_signal_connect(view, "context-menu", G_CALLBACK(context_menu_cb), this);
     g_signal_connect(view, "permission-request", G_CALLBACK(permission_request_cb), this);
+    g_signal_connect(view, "query-permission-state", G_CALLBACK(query_permission_state_cb), this);
     // Before WebKit's own handlers: Control with the wheel zooms, the side buttons go back and
     // forward.
     g_signal_connect(view, "scroll-event", G_CALLBACK(scroll_cb), this);
@@ -514,6 +515,12 @@ gboolean GtkShellWebView::permission_request_cb(WebKitWebView* webview,
                                                 WebKitPermissionRequest* request, gpointer self) {
     answer_permission_request(webview, request, static_cast<GtkShellWebView*>(self)->m_hooks);
     return TRUE;
+}
+
+gboolean GtkShellWebView::query_permission_state_cb(WebKitWebView* webview,
+                                                    WebKitPermissionStateQuery* query,
+                                                    gpointer self) {
+    return answer_permission_query(webview, query, static_cast<GtkShellWebView*>(self)->m_hooks);
 }
 
 void GtkShellWebView::report_drag(DragStep step, double x, double y) {

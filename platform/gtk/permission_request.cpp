@@ -1,6 +1,7 @@
 // WebKit permission requests translated for the core's decision.
 #include "platform/gtk/permission_request.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,15 +54,20 @@ RequestingFrame frame_of(WebKitPermissionRequest* request) {
                                                                      : RequestingFrame::top;
 }
 
+std::string origin_text(WebKitSecurityOrigin* origin) {
+    g_autofree char* text = webkit_security_origin_to_string(origin);
+    return text != nullptr ? text : "";
+}
+
 std::string page_origin(WebKitWebView* view) {
     const char* uri = webkit_web_view_get_uri(view);
     if (uri == nullptr) {
         return {};
     }
     WebKitSecurityOrigin* origin = webkit_security_origin_new_for_uri(uri);
-    g_autofree char* text = webkit_security_origin_to_string(origin);
+    std::string text = origin_text(origin);
     webkit_security_origin_unref(origin);
-    return text != nullptr ? text : "";
+    return text;
 }
 
 }  // namespace
@@ -76,6 +82,26 @@ void answer_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
     } else {
         webkit_permission_request_deny(request);
     }
+}
+
+bool answer_permission_query(WebKitWebView* view, WebKitPermissionStateQuery* query,
+                             const WebViewHooks& hooks) {
+    const std::optional<PermissionKind> kind =
+        permission_kind_named(webkit_permission_state_query_get_name(query));
+    if (!kind || !hooks.decide_permission) {
+        return false;
+    }
+    const std::string page = page_origin(view);
+    const RequestingFrame frame =
+        origin_text(webkit_permission_state_query_get_security_origin(query)) == page
+            ? RequestingFrame::top
+            : RequestingFrame::sub_frame;
+    const PermissionKind kinds[] = {*kind};
+    webkit_permission_state_query_finish(
+        query, hooks.decide_permission({kinds, page, frame}) == PermissionAnswer::grant
+                   ? WEBKIT_PERMISSION_STATE_GRANTED
+                   : WEBKIT_PERMISSION_STATE_DENIED);
+    return true;
 }
 
 std::vector<std::string> pre_granted_notification_origins(const WebViewHooks& hooks) {

@@ -17,6 +17,14 @@ namespace tallyhop::platform::gtk {
 void answer_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
                                const WebViewHooks& hooks);
 
+// A page's navigator.permissions.query() answered as the decision would answer a request:
+// "granted" or "denied" (there is never a prompt). The query names its frame's origin, not the
+// frame: one of the page's own origin counts as the top frame (a sub-frame of the same origin is
+// told "denied" for notifications by page_notifications.js). False for a name the decision does
+// not know, which WebKit answers itself.
+bool answer_permission_query(WebKitWebView* view, WebKitPermissionStateQuery* query,
+                             const WebViewHooks& hooks);
+
 // The origins WebKit is told before any page loads may show notifications: those of the hooks'
 // site origins that the decision grants notifications in the top frame.
 std::vector<std::string> pre_granted_notification_origins(const WebViewHooks& hooks);

@@ -125,8 +125,10 @@ class NotificationsTest(ShellTestCase):
 # host and its other one), each reporting what it was answered.
 ASKING_SCRIPT = """<script>
 const where = window === top ? 'top' : location.host;
-Notification.requestPermission().then((answer) => {
-  report('asked', {where, answer, permission: Notification.permission});
+Promise.all([
+  Notification.requestPermission(), navigator.permissions.query({name: 'notifications'}),
+]).then(([answer, status]) => {
+  report('asked', {where, answer, permission: Notification.permission, query: status.state});
   const note = new Notification(where === 'top' ? %s : 'From a frame', {body: %s});
   note.onshow = () => report('shown', where);
   note.onerror = () => report('refused', where);
@@ -213,12 +215,12 @@ class RealServerTest(ShellTestCase):
         self.start_shell(ASKING_PAGE, DBUS_SESSION_BUS_ADDRESS=bus)
 
         asked = {r["data"]["where"]: r["data"] for r in self.site.wait_reports("asked", count=3)}
-        self.assertEqual(asked["top"]["answer"], "granted")
+        self.assertEqual((asked["top"]["answer"], asked["top"]["query"]), ("granted", "granted"))
         self.assertEqual(self.site.wait_report("shown"), "top")
         # The frames inside the site, its own host too, are denied and show nothing.
         for host in ("tallyhop.app", "www.tallyhop.app"):
-            self.assertEqual((asked[host]["answer"], asked[host]["permission"]),
-                             ("denied", "denied"), host)
+            self.assertEqual((asked[host]["answer"], asked[host]["permission"],
+                              asked[host]["query"]), ("denied", "denied", "denied"), host)
         self.assertEqual(sorted(r["data"] for r in self.site.wait_reports("refused", count=2)),
                          ["tallyhop.app", "www.tallyhop.app"])
 

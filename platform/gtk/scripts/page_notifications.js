@@ -9,8 +9,8 @@
 // Sub-frames: WebKitGTK tells the shell neither which frame asks for the permission nor which one
 // shows a notification, and a frame inside the site reads the permission its origin was granted.
 // So a sub-frame's Notification becomes one that is always denied: the permission reads "denied",
-// requestPermission() answers "denied" without asking, and a new notification fires "error" and
-// never reaches the desktop.
+// requestPermission() and navigator.permissions.query() answer "denied", and a new notification
+// fires "error" and never reaches the desktop.
 (function () {
   'use strict';
   if (typeof window.Notification !== 'function') {
@@ -99,6 +99,31 @@
     configurable: true,
     enumerable: false,
   });
+  // navigator.permissions.query() names the frame's origin, not the frame: a frame of the site's
+  // own origin is told "denied" here.
+  if (typeof Permissions === 'function') {
+    const apply = Reflect.apply;
+    const then = PromiseType.prototype.then;
+    const defineProperty = Object.defineProperty;
+    const webkitQuery = Permissions.prototype.query;
+    Object.defineProperty(Permissions.prototype, 'query', {
+      value: function query(descriptor) {
+        const name = descriptor !== null && typeof descriptor === 'object' ?
+          descriptor.name : undefined;
+        const asked = apply(webkitQuery, this, arguments);
+        if (name !== 'notifications') {
+          return asked;
+        }
+        return apply(then, asked, [(status) => {
+          defineProperty(status, 'state', {value: denied, enumerable: true});
+          return status;
+        }]);
+      },
+      writable: true,
+      configurable: true,
+      enumerable: true,
+    });
+  }
   // A service worker's notification, asked for from the frame, is refused the same way.
   if (typeof ServiceWorkerRegistration === 'function') {
     Object.defineProperty(ServiceWorkerRegistration.prototype, 'showNotification', {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tallyhop::platform {
@@ -76,6 +78,24 @@ TEST(PermissionDecision, SeveralKindsAtOnceNeedEachOfThem) {
     EXPECT_EQ(decide_permission({camera_and_location, "https://tallyhop.app", top}, site), deny);
     EXPECT_EQ(decide_permission({camera_and_microphone, "https://other.example", top}, site), deny);
     EXPECT_EQ(decide_permission({{}, "https://tallyhop.app", top}, site), deny);
+}
+
+TEST(PermissionDecision, QueriedNamesAreTheKindsTheyName) {
+    using K = PermissionKind;
+    const std::pair<const char*, std::optional<K>> cases[] = {
+        {"notifications", K::notifications},
+        {"camera", K::camera},
+        {"microphone", K::microphone},
+        {"display-capture", K::display_capture},
+        {"geolocation", K::geolocation},
+        {"clipboard-read", K::clipboard_read},
+        {"Notifications", std::nullopt},     // names are exact
+        {"screen-wake-lock", std::nullopt},  // left to the engine
+        {"", std::nullopt},
+    };
+    for (const auto& [name, kind] : cases) {
+        EXPECT_EQ(permission_kind_named(name), kind) << name;
+    }
 }
 
 TEST(PermissionDecision, OriginTextDropsTheDefaultPort) {
