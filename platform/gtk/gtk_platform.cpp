@@ -482,12 +482,10 @@ void GtkPlatform::show_about_panel(const platform::AboutInfo* info) {
 
 void GtkPlatform::notify(const std::string& title, const std::string& body) {
     GApplication* application = G_APPLICATION(m_application.get());
-    if (g_application_get_dbus_connection(application) == nullptr) {
+    if (g_application_get_dbus_connection(application) == nullptr || !m_notifications) {
         return;
     }
-    g_autoptr(GNotification) notification = g_notification_new(title.c_str());
-    g_notification_set_body(notification, body.c_str());
-    g_application_send_notification(application, nullptr, notification);
+    m_notifications->show_notice(title, body);
 }
 
 std::string GtkPlatform::application_display_name() const {

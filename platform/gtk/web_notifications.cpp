@@ -77,6 +77,14 @@ void WebNotifications::show(WebKitNotification* notification) {
     g_application_send_notification(m_application, plan.desktop_id.c_str(), desktop);
 }
 
+void WebNotifications::show_notice(std::string_view title, std::string_view body) {
+    g_autoptr(GNotification) notice =
+        g_notification_new(platform::notification_title(title).c_str());
+    g_notification_set_body(notice,
+                            platform::notification_body(body, m_server.body_markup()).c_str());
+    g_application_send_notification(m_application, nullptr, notice);
+}
+
 void WebNotifications::forget(std::vector<Shown>::iterator shown) {
     g_signal_handlers_disconnect_by_data(shown->notification.get(), this);
     m_shown.erase(shown);

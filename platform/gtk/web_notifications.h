@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
@@ -29,6 +30,10 @@ public:
 
     // A web view's "show-notification": always handled (shown or dropped).
     void show(WebKitNotification* notification);
+
+    // One of the shell's own notices (downloads). Its text holds names a page chose, so it is
+    // made plain text as a page's is.
+    void show_notice(std::string_view title, std::string_view body);
 
 private:
     struct Shown {

@@ -2,7 +2,8 @@
 Notification.requestPermission() answers "granted" without a prompt, as a real site asks before
 its first notification; their notifications reach the desktop's notification server with title,
 body and the application's icon, as plain text. A frame inside the site, of its own host or its
-other one, and a frame of another origin are refused and show nothing.
+other one, and a frame of another origin are refused and show nothing. The shell's own notices,
+which hold names a page chose, are plain text too.
 
 The flow a site uses, markup and control characters meet Debian's dunst, a real notification
 server, on the test's private session bus and screen (what it received from `dunstctl history`).
@@ -14,7 +15,7 @@ import os
 import subprocess
 import time
 
-from harness import ShellTestCase, main, page, wait_until
+from harness import Page, ShellTestCase, main, page, wait_until
 
 NOTIFY_PAGE = page("""<h1>Notifications</h1>
 <iframe sandbox="allow-scripts" srcdoc="<script>
@@ -42,6 +43,13 @@ addEventListener('keydown', (event) => {
     report('flooded');
   }
 });
+report('ready');
+</script>""")
+
+
+DOWNLOAD_PAGE = page("""<a id="file" href="/report.txt" download>report</a>
+<script>
+addEventListener('keydown', (event) => { if (event.key === 'F2') file.click(); });
 report('ready');
 </script>""")
 
@@ -111,6 +119,19 @@ class NotificationsTest(ShellTestCase):
     def test_markup_is_escaped_for_a_server_that_reads_it(self):
         self.assertEqual(shown_by_asking_page(self, self.server, self.bus),
                          (MARKUP_TITLE_SENT, MARKUP_BODY_ESCAPED))
+
+    def test_the_shells_own_notice_shows_a_name_the_page_chose_as_text(self):
+        os.makedirs(os.path.join(self.home, "Downloads"))
+        self.site.pages["/report.txt"] = Page("data", "text/plain", headers={
+            "Content-Disposition": 'attachment; filename="Tom & Jerry\'s.txt"'})
+        shell = self.start_shell(DOWNLOAD_PAGE, DBUS_SESSION_BUS_ADDRESS=self.bus)
+        self.site.wait_report("ready")
+        shell.key("F2")
+        notice = self.server.wait_event(lambda e: e["event"] == "Notify"
+                                        and e["summary"] == "Download finished", what="the notice")
+        # The name reaches the notice as text: a bare "&" is not markup, and servers that read
+        # markup drop or garble the body it is in.
+        self.assertTrue(notice["body"].startswith("Tom &amp; Jerry&#39;s.txt is in "), notice)
 
     def test_another_origin_is_refused(self):
         self.start_shell(NOTIFY_PAGE, DBUS_SESSION_BUS_ADDRESS=self.bus)
