@@ -48,6 +48,10 @@ platform::WebViewHooks webview_hooks(Application& app, const platform::MainWindo
     // keep the window from closing on behalf of a page that no longer exists.
     hooks.page_committed = [&app, label] { app.events().listeners().remove_webview(label); };
     hooks.notification_origins = site_origins(site, hosts);
+    hooks.decide_permission =
+        [origins = hooks.notification_origins](const platform::PermissionRequest& request) {
+            return platform::decide_permission(request, origins);
+        };
     hooks.is_site_address = [hosts](std::string_view url_text) {
         return is_site_address(hosts, url_text);
     };

@@ -17,6 +17,7 @@
 #include "base/once_function.h"
 #include "base/result.h"
 #include "platform/main_window_settings.h"
+#include "platform/permission_decision.h"
 #include "platform/response_headers.h"
 
 namespace tallyhop::platform {
@@ -107,9 +108,13 @@ struct WebViewHooks {
     // The top frame committed a new document (navigation or reload): the old page, and every
     // page-side registration it made, is gone.
     std::function<void()> page_committed;
-    // Origins ("https://host") whose pages may show desktop notifications without asking the
-    // user; every other origin is refused. Used where the desktop shows web notifications.
+    // The site's own origins ("https://host"). Where the desktop shows web notifications, those
+    // that `decide_permission` grants notifications in the top frame are granted them before any
+    // page loads, so the page reads Notification.permission "granted" from the start.
     std::vector<std::string> notification_origins;
+    // Every permission a page asks for (notifications, camera, ...): the core's one decision.
+    // Unset, everything is refused.
+    std::function<PermissionAnswer(const PermissionRequest&)> decide_permission;
     // Whether an address is on the site itself: going back or forward stays on such addresses.
     std::function<bool(std::string_view url_text)> is_site_address;
 };

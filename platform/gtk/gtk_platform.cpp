@@ -11,6 +11,7 @@
 
 #include "platform/gtk/application_icon.h"
 #include "platform/gtk/instance_probe.h"
+#include "platform/gtk/permission_request.h"
 #include "platform/launch_plan.h"
 #include "platform/window_state_file.h"
 
@@ -289,7 +290,7 @@ Result<Window*> GtkPlatform::create_window(const platform::MainWindowSpec& windo
     if (!context) {
         return context.error();
     }
-    (*context)->allow_notifications_from(webview_hooks.notification_origins);
+    (*context)->allow_notifications_from(pre_granted_notification_origins(webview_hooks));
     GMenuModel* menubar = m_menu_bar ? m_menu_bar->model() : nullptr;
     // The size the user left the window at, when there is one to trust.
     const std::string state_folder = window_state_folder();
@@ -481,12 +482,10 @@ void GtkPlatform::show_about_panel(const platform::AboutInfo* info) {
 
 void GtkPlatform::notify(const std::string& title, const std::string& body) {
     GApplication* application = G_APPLICATION(m_application.get());
-    if (g_application_get_dbus_connection(application) == nullptr) {
+    if (g_application_get_dbus_connection(application) == nullptr || !m_notifications) {
         return;
     }
-    g_autoptr(GNotification) notification = g_notification_new(title.c_str());
-    g_notification_set_body(notification, body.c_str());
-    g_application_send_notification(application, nullptr, notification);
+    m_notifications->show_notice(title, body);
 }
 
 std::string GtkPlatform::application_display_name() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/body_stream.h"
+#include "platform/gtk/permission_request.h"
 #include "platform/gtk/soup_header_source.h"
 #include "platform/harness_environment.h"
 #include "platform/page_script_queue.h"
@@ -252,16 +253,18 @@ GtkShellWebView* GtkShellWebView::from(WebKitWebView* view) {
 // it to window.ipc; the isolated script adds its own document's address, which page scripts
 // cannot forge. A sub-frame has no way to post.
 void GtkShellWebView::install_user_content(WebKitUserContentManager* content) {
-    auto add = [content](std::string_view source, const char* world) {
+    auto add = [content](
+                   std::string_view source, const char* world,
+                   WebKitUserContentInjectedFrames frames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME) {
         std::string text(source);
         WebKitUserScript* script =
             world == nullptr
-                ? webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                ? webkit_user_script_new(text.c_str(), frames,
                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
                                          nullptr)
-                : webkit_user_script_new_for_world(
-                      text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, nullptr, nullptr);
+                : webkit_user_script_new_for_world(text.c_str(), frames,
+                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                                   world, nullptr, nullptr);
         webkit_user_content_manager_add_script(content, script);
         webkit_user_script_unref(script);
     };
@@ -270,6 +273,7 @@ void GtkShellWebView::install_user_content(WebKitUserContentManager* content) {
         content, ipc_message_handler, ipc_world);
     add(embedded::ipc_port_isolated_js, ipc_world);
     add(embedded::ipc_port_page_js, nullptr);
+    add(embedded::page_notifications_js, nullptr, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
     for (const std::string& script : m_hooks.document_start_scripts) {
         add(script, nullptr);
     }
@@ -282,6 +286,7 @@ void GtkShellWebView::connect_signals() {
     g_signal_connect(view, "load-changed", G_CALLBACK(load_changed_cb), this);
     g_signal_connect(view, "context-menu", G_CALLBACK(context_menu_cb), this);
     g_signal_connect(view, "permission-request", G_CALLBACK(permission_request_cb), this);
+    g_signal_connect(view, "query-permission-state", G_CALLBACK(query_permission_state_cb), this);
     // Before WebKit's own handlers: Control with the wheel zooms, the side buttons go back and
     // forward.
     g_signal_connect(view, "scroll-event", G_CALLBACK(scroll_cb), this);
@@ -506,20 +511,16 @@ gboolean GtkShellWebView::button_press_cb(GtkWidget*, GdkEventButton* event, gpo
     return FALSE;
 }
 
-gboolean GtkShellWebView::permission_request_cb(WebKitWebView*, WebKitPermissionRequest* request,
-                                                gpointer) {
-    if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request) ||
-        WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request)) {
-        webkit_permission_request_allow(request);
-        return TRUE;
-    }
-    // The site's own origins were granted notifications before the page loaded and never ask;
-    // a request that arrives comes from another origin.
-    if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) {
-        webkit_permission_request_deny(request);
-        return TRUE;
-    }
-    return FALSE;
+gboolean GtkShellWebView::permission_request_cb(WebKitWebView* webview,
+                                                WebKitPermissionRequest* request, gpointer self) {
+    answer_permission_request(webview, request, static_cast<GtkShellWebView*>(self)->m_hooks);
+    return TRUE;
+}
+
+gboolean GtkShellWebView::query_permission_state_cb(WebKitWebView* webview,
+                                                    WebKitPermissionStateQuery* query,
+                                                    gpointer self) {
+    return answer_permission_query(webview, query, static_cast<GtkShellWebView*>(self)->m_hooks);
 }
 
 void GtkShellWebView::report_drag(DragStep step, double x, double y) {

@@ -76,8 +76,10 @@ private:
                                     WebKitHitTestResult*, gpointer);
     static gboolean scroll_cb(GtkWidget*, GdkEventScroll* event, gpointer self);
     static gboolean button_press_cb(GtkWidget*, GdkEventButton* event, gpointer self);
-    static gboolean permission_request_cb(WebKitWebView*, WebKitPermissionRequest* request,
-                                          gpointer);
+    static gboolean permission_request_cb(WebKitWebView* webview, WebKitPermissionRequest* request,
+                                          gpointer self);
+    static gboolean query_permission_state_cb(WebKitWebView* webview,
+                                              WebKitPermissionStateQuery* query, gpointer self);
     static gboolean drag_motion_cb(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
                                    gpointer self);
     static gboolean drag_drop_cb(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,

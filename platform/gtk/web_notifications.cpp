@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string_view>
 
 namespace tallyhop::platform::gtk {
 namespace {
@@ -12,8 +13,8 @@ constexpr const char* clicked_action = "web-notification-clicked";
 // the page (their onclick is lost, nothing else).
 constexpr std::size_t max_remembered = 32;
 
-std::string text_of(const char* text, std::size_t max_bytes) {
-    return platform::clip_notification_text(text != nullptr ? text : "", max_bytes);
+std::string_view text_of(const char* text) {
+    return text != nullptr ? text : "";
 }
 
 }  // namespace
@@ -48,10 +49,10 @@ void WebNotifications::show(WebKitNotification* notification) {
     if (plan.verdict != platform::NotificationVerdict::show) {
         return;
     }
-    const std::string title = text_of(webkit_notification_get_title(notification),
-                                      platform::max_notification_title_bytes);
-    const std::string body =
-        text_of(webkit_notification_get_body(notification), platform::max_notification_body_bytes);
+    const std::string title =
+        platform::notification_title(text_of(webkit_notification_get_title(notification)));
+    const std::string body = platform::notification_body(
+        text_of(webkit_notification_get_body(notification)), m_server.body_markup());
     g_autoptr(GNotification) desktop = g_notification_new(title.c_str());
     if (!body.empty()) {
         g_notification_set_body(desktop, body.c_str());
@@ -74,6 +75,14 @@ void WebNotifications::show(WebKitNotification* notification) {
     g_signal_connect(notification, "closed", G_CALLBACK(closed_cb), this);
     m_shown.push_back({plan.desktop_id, GObjectPtr<WebKitNotification>::retain(notification)});
     g_application_send_notification(m_application, plan.desktop_id.c_str(), desktop);
+}
+
+void WebNotifications::show_notice(std::string_view title, std::string_view body) {
+    g_autoptr(GNotification) notice =
+        g_notification_new(platform::notification_title(title).c_str());
+    g_notification_set_body(notice,
+                            platform::notification_body(body, m_server.body_markup()).c_str());
+    g_application_send_notification(m_application, nullptr, notice);
 }
 
 void WebNotifications::forget(std::vector<Shown>::iterator shown) {

@@ -1,7 +1,8 @@
 // The page's notifications as desktop notifications of the application (GNotification): title,
-// body and the application's icon. A click on one brings the window to the front and tells the
-// page (its onclick); the page closing one withdraws it. Notifications with the same tag replace
-// each other, and a page sending too many has the rest dropped (NotificationThrottle).
+// body (plain text, escaped where the server reads markup) and the application's icon. A click on
+// one brings the window to the front and tells the page (its onclick); the page closing one
+// withdraws it. Notifications with the same tag replace each other, and a page sending too many has
+// the rest dropped (NotificationThrottle).
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -9,9 +10,11 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/notification_server.h"
 #include "platform/notification_throttle.h"
 
 namespace tallyhop::platform::gtk {
@@ -27,6 +30,10 @@ public:
 
     // A web view's "show-notification": always handled (shown or dropped).
     void show(WebKitNotification* notification);
+
+    // One of the shell's own notices (downloads). Its text holds names a page chose, so it is
+    // made plain text as a page's is.
+    void show_notice(std::string_view title, std::string_view body);
 
 private:
     struct Shown {
@@ -48,6 +55,7 @@ private:
     std::string m_icon_name;
     std::function<void()> m_raise;
     NotificationThrottle m_throttle;
+    NotificationServer m_server;
     std::vector<Shown> m_shown;  // oldest first
     // Closed by the page, withdrawn from the desktop once the page's turn ends: a notification
     // with the same tag closes the earlier one just before it is shown, and then replaces it on

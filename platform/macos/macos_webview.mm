@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <span>
+#include <string>
 #include <unordered_map>
 
 #include "platform/crash_recovery.h"
@@ -194,6 +196,7 @@ std::filesystem::path downloads_folder() {
 using tallyhop::platform::DragEvent;
 using tallyhop::platform::DragStep;
 namespace macos = tallyhop::platform::macos;
+namespace platform = tallyhop::platform;
 
 @interface TallyhopWebView ()
 - (DragEvent)dragEvent:(DragStep)step info:(id<NSDraggingInfo>)info;
@@ -532,7 +535,33 @@ namespace macos = tallyhop::platform::macos;
                                       type:(WKMediaCaptureType)type
                            decisionHandler:(void (^)(WKPermissionDecision))decisionHandler
     API_AVAILABLE(macos(12.0)) {
-    decisionHandler(WKPermissionDecisionGrant);
+    using platform::PermissionKind;
+    const PermissionKind camera[] = {PermissionKind::camera};
+    const PermissionKind microphone[] = {PermissionKind::microphone};
+    const PermissionKind both[] = {PermissionKind::camera, PermissionKind::microphone};
+    std::span<const PermissionKind> kinds;
+    switch (type) {
+        case WKMediaCaptureTypeCamera:
+            kinds = camera;
+            break;
+        case WKMediaCaptureTypeMicrophone:
+            kinds = microphone;
+            break;
+        case WKMediaCaptureTypeCameraAndMicrophone:
+            kinds = both;
+            break;
+    }
+    NSURL* page = webView.URL;
+    const std::string page_origin =
+        page != nil ? platform::origin_text(macos::from_ns(page.scheme), macos::from_ns(page.host),
+                                            page.port != nil ? page.port.intValue : 0)
+                    : std::string();
+    const auto frame_kind =
+        frame.isMainFrame ? platform::RequestingFrame::top : platform::RequestingFrame::sub_frame;
+    const bool granted = _owner != nullptr && _owner->hooks().decide_permission &&
+                         _owner->hooks().decide_permission({kinds, page_origin, frame_kind}) ==
+                             platform::PermissionAnswer::grant;
+    decisionHandler(granted ? WKPermissionDecisionGrant : WKPermissionDecisionDeny);
 }
 
 - (void)userContentController:(WKUserContentController*)userContentController

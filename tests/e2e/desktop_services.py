@@ -3,7 +3,9 @@ shell's desktop integration. Runs under the system's python3 with GObject intros
 
     desktop_services.py portal COLOR_SCHEME    the settings portal (org.freedesktop.portal.Desktop)
                                                with org.freedesktop.appearance color-scheme
-    desktop_services.py notifications          a notification server (org.freedesktop.Notifications)
+    desktop_services.py notifications [plain]  a notification server (org.freedesktop.Notifications)
+                                               that announces body-markup as GNOME Shell, KDE and
+                                               dunst do; "plain": one that does not
 
 DBUS_SESSION_BUS_ADDRESS names the bus. Once the name is owned it prints {"event": "ready"}; every
 call it serves is one JSON line on standard output. Commands, one per line on standard input:
@@ -87,9 +89,10 @@ class Notifications:
     interface = "org.freedesktop.Notifications"
     xml = NOTIFICATIONS_XML
 
-    def __init__(self):
+    def __init__(self, reads_markup=True):
         self.next_id = 0
         self.connection = None
+        self.capabilities = ["actions", "body"] + (["body-markup"] if reads_markup else [])
 
     def call(self, method, parameters, invocation):
         if method == "Notify":
@@ -110,7 +113,7 @@ class Notifications:
             self.connection.emit_signal(None, self.path, self.interface, "NotificationClosed",
                                         GLib.Variant("(uu)", (notification_id, 3)))
         elif method == "GetCapabilities":
-            invocation.return_value(GLib.Variant("(as)", (["actions", "body"],)))
+            invocation.return_value(GLib.Variant("(as)", (self.capabilities,)))
         elif method == "GetServerInformation":
             invocation.return_value(GLib.Variant("(ssss)", ("stand-in", "test", "1", "1.2")))
 
@@ -125,7 +128,10 @@ class Notifications:
 
 
 def main():
-    service = Portal(int(sys.argv[2])) if sys.argv[1] == "portal" else Notifications()
+    if sys.argv[1] == "portal":
+        service = Portal(int(sys.argv[2]))
+    else:
+        service = Notifications(reads_markup=sys.argv[2:] != ["plain"])
     loop = GLib.MainLoop()
     connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     service.connection = connection

@@ -8,7 +8,9 @@ const path = require('node:path');
 const { CLIEngine } = require('eslint');
 
 const root = path.resolve(__dirname, '..', '..');
-const folders = ['bridge/scripts', 'platform/scripts', 'platform/macos/scripts', 'services'];
+const folders = [
+  'bridge/scripts', 'platform/scripts', 'platform/gtk/scripts', 'platform/macos/scripts', 'services',
+];
 
 function scriptsUnder(folder) {
   const found = [];

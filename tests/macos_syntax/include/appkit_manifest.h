@@ -229,9 +229,15 @@ NS_ASSUME_NONNULL_BEGIN
 + (nullable instancetype)URLWithString:(NSString*)URLString TALLYHOP_SDK_MACOS(10.0);
 + (NSURL*)fileURLWithPath:(NSString*)path TALLYHOP_SDK_MACOS(10.0);
 @property(nullable, readonly, copy) NSString* absoluteString TALLYHOP_SDK_MACOS(10.0);
+@property(nullable, readonly, copy) NSString* scheme TALLYHOP_SDK_MACOS(10.0);
 @property(nullable, readonly, copy) NSString* host TALLYHOP_SDK_MACOS(10.0);
+@property(nullable, readonly, copy) NSNumber* port TALLYHOP_SDK_MACOS(10.0);
 @property(nullable, readonly, copy) NSString* path TALLYHOP_SDK_MACOS(10.0);
 @property(readonly, getter=isFileURL) BOOL fileURL TALLYHOP_SDK_MACOS(10.0);
+@end
+
+@interface NSNumber (TallyhopManifest)
+@property(readonly) int intValue TALLYHOP_SDK_MACOS(10.0);
 @end
 
 @interface NSURLRequest (TallyhopManifest)

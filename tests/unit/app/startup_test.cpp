@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/application.h"
 #include "app/application_parts.h"
@@ -154,6 +157,35 @@ TEST_F(StartupTest, CreatesTheMainWindowWithItsSettings) {
     EXPECT_EQ(m_app->windows().find("main"), window);
     EXPECT_EQ(m_exit_code, 0);
     EXPECT_EQ(count(LifecycleKind::exit), 1);
+}
+
+// The window's permission hook is the one decision over the site's own origins.
+TEST_F(StartupTest, TheWebViewAsksTheSitesPermissionDecision) {
+    run([](Application& app) { app.platform().exit(0); });
+    const platform::WebViewHooks& hooks = m_platform->window("main")->webview_hooks;
+    EXPECT_EQ(hooks.notification_origins,
+              (std::vector<std::string>{"https://tallyhop.app", "https://www.tallyhop.app"}));
+    ASSERT_TRUE(hooks.decide_permission);
+    using platform::PermissionAnswer;
+    using platform::PermissionKind;
+    using platform::RequestingFrame;
+    const PermissionKind notifications[] = {PermissionKind::notifications};
+    const PermissionKind location[] = {PermissionKind::geolocation};
+    const struct {
+        std::span<const PermissionKind> kinds;
+        const char* origin;
+        RequestingFrame frame;
+        PermissionAnswer answer;
+    } cases[] = {
+        {notifications, "https://tallyhop.app", RequestingFrame::top, PermissionAnswer::grant},
+        {notifications, "https://www.tallyhop.app", RequestingFrame::top, PermissionAnswer::grant},
+        {notifications, "https://tallyhop.app", RequestingFrame::sub_frame, PermissionAnswer::deny},
+        {notifications, "https://example.com", RequestingFrame::top, PermissionAnswer::deny},
+        {location, "https://tallyhop.app", RequestingFrame::top, PermissionAnswer::deny},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hooks.decide_permission({c.kinds, c.origin, c.frame}), c.answer) << c.origin;
+    }
 }
 
 TEST_F(StartupTest, InstallsTheDefaultMenuBeforeTheWindow) {
