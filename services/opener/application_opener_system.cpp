@@ -11,8 +11,9 @@ Result<void> ApplicationOpenerSystem::open(const std::string& target) {
     return m_opener.open(target);
 }
 
-Result<int> ApplicationOpenerSystem::run_launcher(const std::vector<std::string>& arguments) {
-    return m_opener.run_and_wait(arguments);
+Result<void> ApplicationOpenerSystem::open_with(const std::string& target,
+                                                const std::string& application) {
+    return m_opener.open_with(target, application);
 }
 
 // On the worker thread: the file viewer may take its time to answer. Without one that selects

@@ -51,15 +51,6 @@ Result<ipc::ScopeLists<OpenerScopeEntry>> joined_scope(const ipc::CallScopes& sc
     return joined;
 }
 
-std::string render_command_line(const std::string& launcher,
-                                const std::vector<std::string>& arguments) {
-    std::string line = nlohmann::json(launcher).dump();
-    for (const auto& argument : arguments) {
-        line += " " + nlohmann::json(argument).dump();
-    }
-    return line;
-}
-
 OpenerService::OpenerService() {
     add_command("open_url", [this](const ipc::Invocation& inv) { return open_url(inv); });
     add_command("open_path", [this](const ipc::Invocation& inv) { return open_path(inv); });
@@ -178,16 +169,7 @@ Result<void> OpenerService::launch(const std::string& target, std::optional<std:
     if (!with) {
         return m_system->open(target);
     }
-    const std::vector<std::string> arguments{"-a", *with, "--", target};
-    auto status = m_system->run_launcher(arguments);
-    if (!status) {
-        return status.error();
-    }
-    if (*status != 0) {
-        return make_error("Launcher " + render_command_line(m_system->launcher_path(), arguments) +
-                          " failed with exit status: " + std::to_string(*status));
-    }
-    return {};
+    return m_system->open_with(target, *with);
 }
 
 Result<nlohmann::json> OpenerService::open_url(const ipc::Invocation& invocation) {

@@ -58,8 +58,4 @@ private:
 // The call's allowed and denied entries: the command scope followed by the plugin-wide scope.
 Result<ipc::ScopeLists<OpenerScopeEntry>> joined_scope(const ipc::CallScopes& scopes);
 
-// `"launcher" "-a" "app" "--" "target"`, as the launcher error shows it.
-std::string render_command_line(const std::string& launcher,
-                                const std::vector<std::string>& arguments);
-
 }  // namespace tallyhop::services::opener

@@ -1,4 +1,4 @@
-// What the opener asks of the system: the default handler, the launcher with a named application,
+// What the opener asks of the system: the default handler, a named application,
 // and the file viewer. Injected so that tests record instead of launching.
 #pragma once
 
@@ -15,9 +15,8 @@ public:
 
     // Starts the system opener with the target, detached; success once it runs.
     virtual Result<void> open(const std::string& target) = 0;
-    // Runs the launcher with these arguments and waits; the value is its exit status.
-    virtual Result<int> run_launcher(const std::vector<std::string>& arguments) = 0;
-    virtual std::string launcher_path() const = 0;
+    // Opens the target with the named application and waits for the launcher's answer.
+    virtual Result<void> open_with(const std::string& target, const std::string& application) = 0;
     // Shows the file viewer with these canonical paths selected.
     virtual Result<void> reveal(const std::vector<std::string>& paths) = 0;
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,14 @@ public:
         opened.push_back(target);
         return {};
     }
-    Result<int> run_launcher(const std::vector<std::string>& arguments) override {
+    Result<void> open_with(const std::string& target, const std::string& application) override {
         std::lock_guard lock(mutex);
-        launched.push_back(arguments);
-        return launcher_status;
+        launched.push_back({application, target});
+        if (launch_error) {
+            return make_error(*launch_error);
+        }
+        return {};
     }
-    std::string launcher_path() const override { return "/usr/bin/open"; }
     Result<void> reveal(const std::vector<std::string>& paths) override {
         std::lock_guard lock(mutex);
         revealed.push_back(paths);
@@ -43,7 +46,7 @@ public:
     std::vector<std::string> opened;
     std::vector<std::vector<std::string>> launched;
     std::vector<std::vector<std::string>> revealed;
-    int launcher_status = 0;
+    std::optional<std::string> launch_error;
 };
 
 const nlohmann::json default_urls = nlohmann::json::array(
@@ -114,8 +117,7 @@ TEST_F(OpenerTest, AppRules) {
     EXPECT_EQ(call("open_url", {{"url", "https://x.test"}, {"with", "Safari"}}, any_app).json,
               "null");
     ASSERT_EQ(system->launched.size(), 1u);
-    EXPECT_EQ(system->launched[0],
-              (std::vector<std::string>{"-a", "Safari", "--", "https://x.test"}));
+    EXPECT_EQ(system->launched[0], (std::vector<std::string>{"Safari", "https://x.test"}));
 
     const nlohmann::json safari = {{{"url", "https://*"}, {"app", "Safari"}}};
     EXPECT_TRUE(call("open_url", {{"url", "https://x.test"}, {"with", "safari"}}, safari).error);
@@ -123,10 +125,10 @@ TEST_F(OpenerTest, AppRules) {
     const nlohmann::json none = {{{"url", "https://*"}, {"app", false}}};
     EXPECT_TRUE(call("open_url", {{"url", "https://x.test"}}, none).error);
 
-    system->launcher_status = 3;
+    // The system's answer for a launch that failed goes back to the page as it is.
+    system->launch_error = "Launcher \"/usr/bin/open\" failed with exit status: 3";
     EXPECT_EQ(call("open_url", {{"url", "https://x.test"}, {"with", "Safari"}}, safari).value(),
-              "Launcher \"/usr/bin/open\" \"-a\" \"Safari\" \"--\" \"https://x.test\" failed with "
-              "exit status: 3");
+              *system->launch_error);
 }
 
 TEST_F(OpenerTest, DenyBeatsAllowAndPluginScopeJoins) {
