@@ -444,6 +444,11 @@ def fds(pid):
             return None
     return {str(fd): target(fd) for fd in (0, 1, 2)}
 def process(pid):
+    try:
+        return read_process(pid)
+    except OSError:
+        return None
+def read_process(pid):
     with open("/proc/%d/stat" % pid) as handle:
         fields = handle.read().rsplit(")", 1)[1].split()
     with open("/proc/%d/cmdline" % pid, "rb") as handle:
@@ -508,6 +513,10 @@ class Launcher:
                               env=self.profile_env(), capture_output=True,
                               text=True).stdout.strip()
 
+    def shell_env(self):
+        """What the shell's environment needs for this launcher: nothing, it is the system's."""
+        return {}
+
     def records(self):
         try:
             with open(self.record_path) as handle:
@@ -522,6 +531,38 @@ class Launcher:
     def wait_records(self, count=1, timeout=DEFAULT_TIMEOUT):
         return wait_until(lambda: self.records() if len(self.records()) >= count else None,
                           timeout, what="%d browser start(s)" % count)
+
+
+RECORDING_LAUNCHER_SCRIPT = """#!/usr/bin/env python3
+import json, os, sys
+record = {"argv": sys.argv[1:], "pid": os.getpid(), "ppid": os.getppid(), "sid": os.getsid(0),
+          "pgid": os.getpgid(0)}
+with open(__RECORD__, "a") as out:
+    out.write(json.dumps(record) + "\\n")
+"""
+
+
+class RecordingLauncher(Launcher):
+    """On macOS, a program in place of the system launcher itself (TALLYHOP_TEST_LAUNCHER):
+    the real /usr/bin/open would open the link in the machine's browser, and a stand-in
+    browser would have to be registered with Launch Services. Each start appends one JSON line
+    (`argv` after the program, `pid`, `ppid`, `sid`, `pgid`)."""
+
+    def __init__(self, home):
+        self.home = home
+        self.record_path = os.path.join(home, "launcher.jsonl")
+        self.path = os.path.join(home, "launcher")
+        with open(self.path, "w") as handle:
+            handle.write(RECORDING_LAUNCHER_SCRIPT.replace("__RECORD__", repr(self.record_path)))
+        os.chmod(self.path, 0o755)
+
+    def shell_env(self):
+        return {"TALLYHOP_TEST_LAUNCHER": self.path}
+
+
+def system_launcher(home):
+    """The launcher the tests meet: the real xdg-open and a stand-in browser on Linux."""
+    return RecordingLauncher(home) if sys.platform == "darwin" else Launcher(home)
 
 
 # What makes xdg-open pick a desktop's own opener (gio, kde-open, exo-open, ...) instead of its
@@ -702,7 +743,7 @@ class ShellTestCase(unittest.TestCase):
         self.cert, self.key = make_certificate(self.home)
         self.site = TestSite(self.cert, self.key)
         self.proxy = Proxy(self.site)
-        self.launcher = Launcher(self.home)
+        self.launcher = system_launcher(self.home)
         self._shells = []
 
     def tearDown(self):
@@ -787,6 +828,7 @@ class ShellTestCase(unittest.TestCase):
             "XDG_STATE_HOME": os.path.join(self.home, "state"),
             "TALLYHOP_TEST_PROXY": self.proxy.url,
             "TALLYHOP_TEST_CERT": self.cert,
+            **self.launcher.shell_env(),
             # No session bus: nothing outside the test is reached, and no bus is started for it.
             "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.home, "no-bus"),
             "NO_AT_BRIDGE": "1",

@@ -83,6 +83,37 @@ class LauncherTest(ShellTestCase):
             "No such file or directory" % name for name in ("a", "b")])
         self.assertEqual(len(self.site.reports_of("loaded")), 1, "the page was left")
 
+    def test_with_opens_the_named_application_through_gtk_launch(self):
+        binary = os.environ.get("TALLYHOP_ANSWERS_SHELL")
+        self.assertTrue(binary, "TALLYHOP_ANSWERS_SHELL is not set: the answers test shell")
+        urls = ["https://other.example/with?x=$(id)`id`", "https://other.example/desktop id"]
+        self.site.pages["/"] = page("""<script>
+window.addEventListener('load', async () => {
+  const open = (url, name) => window.__TALLYHOP__.invoke('plugin:opener|open_url',
+                                                          {url: url, with: name})
+      .then((value) => ['ok', value], (error) => ['error', String(error)]);
+  const urls = %s;
+  report('with', [await open(urls[0], 'tallyhop-test-browser'),
+                  await open(urls[1], 'tallyhop-test-browser.desktop'),
+                  await open(urls[0], 'no-such-app'),
+                  await open(urls[0], '--help'),
+                  await open(urls[0], '../../bin/sh')]);
+});
+</script>""" % json.dumps(urls))
+        shell = self.shell()
+        shell.binary = binary
+        shell.start()
+        answers = self.site.wait_report("with", timeout=30)
+        self.assertEqual(answers, [
+            ["ok", None], ["ok", None],
+            ["error", 'no application "no-such-app.desktop" is installed (no '
+                      'no-such-app.desktop in the applications folders)'],
+            ["error", 'not an application\'s desktop file id: "--help" begins with "-"'],
+            ["error", 'not an application\'s desktop file id: "../../bin/sh" holds "/"']])
+        # The page's own text, exactly: "with" hands the URL over as the page sent it.
+        self.assertEqual(sorted(r["argv"] for r in self.launcher.wait_records(2)),
+                         sorted([url] for url in urls))
+
 
 if __name__ == "__main__":
     main()
