@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "services/opener/close_descriptors.h"
+
 namespace tallyhop::services::opener {
 namespace {
 
@@ -201,9 +203,7 @@ bool settle_watcher_descriptors(const WatchPlan& plan) {
         ::fcntl(watcher_report_fd, F_SETFD, FD_CLOEXEC) != 0) {
         return false;
     }
-    for (int fd = watcher_report_fd + 1; fd < plan.descriptor_limit; ++fd) {
-        ::close(fd);
-    }
+    close_descriptors_from(watcher_report_fd + 1, plan.descriptor_limit);
     return true;
 }
 
