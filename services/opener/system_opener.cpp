@@ -62,17 +62,21 @@ void write_code(int fd, int code) {
     ::_exit(127);
 }
 
-// In a child, before the program runs: the signal state a program started from the desktop has.
-// The shell may block the signals it handles on a thread of its own, and a blocked or ignored
-// signal would stay so in the browser.
+// In a child: the signal state a program started from the desktop has. The shell may block the
+// signals it handles, or ignore some, which would stay so in the browser; and in the watcher,
+// which runs no program, the shell's own handlers would run on the shell's closed descriptors,
+// and an ignored SIGCHLD would lose the launcher's exit status.
 void reset_signals() {
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     struct sigaction by_default {};
     by_default.sa_handler = SIG_DFL;
     sigemptyset(&by_default.sa_mask);
-    ::sigaction(SIGPIPE, &by_default, nullptr);
+    for (int signal :
+         {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGCHLD, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2}) {
+        ::sigaction(signal, &by_default, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 // In a child: the null device on 0, 1 and 2, then the program.
@@ -224,6 +228,7 @@ bool settle_watcher_descriptors(const WatchPlan& plan) {
 }
 
 [[noreturn]] void watch(const WatchPlan& plan) {
+    reset_signals();
     if (::setsid() < 0) {
         fail_in_child(plan.report_fd, errno);
     }
@@ -250,11 +255,13 @@ bool settle_watcher_descriptors(const WatchPlan& plan) {
         got = ::read(exec_report[0], &code, sizeof code);
     } while (got < 0 && errno == EINTR);
     int status = 0;
-    while (::waitpid(program, &status, 0) < 0 && errno == EINTR) {
-    }
+    pid_t waited;
+    do {
+        waited = ::waitpid(program, &status, 0);
+    } while (waited < 0 && errno == EINTR);
     // A program that did not start was told to the shell, which says so itself.
     const bool started = got != static_cast<ssize_t>(sizeof code);
-    if (started && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+    if (started && waited == program && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
         LineBuffer line;
         line.append(plan.line_head);
         if (WIFSIGNALED(status)) {

@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -72,25 +74,27 @@ protected:
         std::ofstream script(m_launcher);
         // The descriptors are compared with the null device (same file: -ef) before any
         // redirection of the script's own; /dev/fd is on macOS and Linux alike.
-        script << "#!/bin/sh\n"
-               << "fds=''\n"
-               << "for fd in 0 1 2; do\n"
-               << "  what=other; [ /dev/fd/$fd -ef /dev/null ] && what=/dev/null\n"
-               << "  fds=\"${fds}fd$fd $what\\n\"\n"
-               << "done\n"
-               << "parent=$(ps -o ppid= -p $$ | tr -d ' ')\n"
-               << "out='" << m_record.string() << "'\n"
-               << "{\n"
-               << "  echo \"ppid $parent\"\n"
-               << "  echo \"sid $(ps -o sid= -p $$ | tr -d ' ')\"\n"
-               << "  echo \"pid $$\"\n"
-               << "  printf '%b' \"$fds\"\n"
-               << "  [ -d /proc/$parent/fd ] && echo \"parent fds $(ls /proc/$parent/fd | tr "
-                  "'\\n' ' ')\"\n"
-               << "  for a in \"$@\"; do echo \"arg $a\"; done\n"
-               << "} > \"$out.tmp\"\n"
-               << "mv \"$out.tmp\" \"$out\"\n"
-               << "exit ${EXIT_WITH:-0}\n";
+        script
+            << "#!/bin/sh\n"
+            << "fds=''\n"
+            << "for fd in 0 1 2; do\n"
+            << "  what=other; [ /dev/fd/$fd -ef /dev/null ] && what=/dev/null\n"
+            << "  fds=\"${fds}fd$fd $what\\n\"\n"
+            << "done\n"
+            << "parent=$(ps -o ppid= -p $$ | tr -d ' ')\n"
+            << "out='" << m_record.string() << "'\n"
+            << "{\n"
+            << "  echo \"ppid $parent\"\n"
+            << "  echo \"sid $(ps -o sid= -p $$ | tr -d ' ')\"\n"
+            << "  echo \"pid $$\"\n"
+            << "  printf '%b' \"$fds\"\n"
+            << "  [ -d /proc/$parent/fd ] && echo \"parent fds $(ls /proc/$parent/fd | tr "
+               "'\\n' ' ')\"\n"
+            << "  [ -r /proc/$$/status ] && awk '/^Sig(Blk|Ign)/ {print $1, $2}' /proc/$$/status\n"
+            << "  for a in \"$@\"; do echo \"arg $a\"; done\n"
+            << "} > \"$out.tmp\"\n"
+            << "mv \"$out.tmp\" \"$out\"\n"
+            << "exit ${EXIT_WITH:-0}\n";
         script.close();
         fs::permissions(m_launcher, fs::perms::owner_all);
     }
@@ -176,6 +180,36 @@ TEST_F(SystemOpenerTest, OnLinuxAFailedLaunchWritesOneLineAndSuccessNone) {
     EXPECT_EQ(captured.text(),
               "tallyhop: could not open https://example.com/a\\nb: launcher.sh ended with exit "
               "status 3\n");
+}
+
+TEST_F(SystemOpenerTest, TheLauncherAndTheWatcherHaveTheSignalsOfADesktopStart) {
+    if (!fs::exists("/proc/self/status")) {
+        GTEST_SKIP() << "no /proc to read the launcher's signal state";
+    }
+    // The caller blocks SIGTERM and ignores SIGPIPE and SIGCHLD, as a program that handles its
+    // signals on a thread of its own may.
+    sigset_t term, saved_mask;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &term, &saved_mask);
+    auto saved_pipe = ::signal(SIGPIPE, SIG_IGN);
+    auto saved_child = ::signal(SIGCHLD, SIG_IGN);
+    CapturedStderr captured(m_dir / "stderr.txt");
+    ::setenv("EXIT_WITH", "4", 1);
+    auto started = opener(TargetOs::gnu_linux).open("https://example.com/");
+    ::unsetenv("EXIT_WITH");
+    ::signal(SIGCHLD, saved_child);
+    ::signal(SIGPIPE, saved_pipe);
+    ::pthread_sigmask(SIG_SETMASK, &saved_mask, nullptr);
+    ASSERT_TRUE(started.has_value()) << started.error().message;
+
+    std::string record = wait_for_record();
+    EXPECT_EQ(value_of(record, "SigBlk:"), "0000000000000000") << record;
+    EXPECT_EQ(value_of(record, "SigIgn:"), "0000000000000000") << record;
+    // The watcher still learnt the status.
+    EXPECT_EQ(
+        captured.wait_line(),
+        "tallyhop: could not open https://example.com/: launcher.sh ended with exit status 4\n");
 }
 
 TEST_F(SystemOpenerTest, ReportsTheSystemErrorWhenTheLauncherCannotStart) {
