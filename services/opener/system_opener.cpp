@@ -296,6 +296,11 @@ void write_line(const std::string& line) {
     (void)written;
 }
 
+std::optional<std::string> process_environment(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
 Result<void> failed_to(std::string_view what, const std::vector<std::string>& command, int status) {
     return make_error(std::string(what) + " " + render_command_line(command) +
                       " failed with exit status: " + std::to_string(status));
@@ -329,10 +334,7 @@ Result<void> SystemOpener::open_with(std::string_view target, std::string_view a
     }
     if (m_os != build::TargetOs::macos) {
         const std::string& id = (*command)[1];
-        if (!find_desktop_file(id, [](std::string_view name) -> std::optional<std::string> {
-                const char* value = std::getenv(std::string(name).c_str());
-                return value ? std::optional<std::string>(value) : std::nullopt;
-            })) {
+        if (!find_desktop_file(id, process_environment)) {
             return make_error("no application \"" + id + "\" is installed (no " + id +
                               " in the applications folders)");
         }

@@ -24,8 +24,8 @@ public:
 
     // Starts the launcher with `target` detached, with the null device on all three standard
     // streams. Success as soon as the program runs; the system's error when it could not be
-    // started. On Linux a failed launch is also told in one line on standard error: a start
-    // that failed by the caller, a non-zero exit status by the process that waits for it.
+    // started. On Linux a failed launch is also told in one line on standard error: a start that
+    // failed by this call, a non-zero exit status later by the process that waits for it.
     Result<void> open(std::string_view target) const;
 
     // Opens `target` with the application named `application` and waits for the launcher: an
