@@ -26,10 +26,12 @@ std::string configured_launcher() {
     return build::launcher;
 }
 
-// xdg-open and gtk-launch read a leading "-" as an option; "./" keeps it the relative path it
-// names. A URL never begins with "-", so only paths change.
-std::string as_operand(std::string_view target) {
-    if (target.starts_with('-')) {
+// xdg-open and gtk-launch read a leading "-" as an option and a leading scheme as an address;
+// "./" keeps a relative path the path it names. A URL never begins with "-".
+std::string as_operand(std::string_view target, TargetKind kind) {
+    const bool relative_path =
+        kind == TargetKind::path && !target.empty() && !target.starts_with('/');
+    if (relative_path || target.starts_with('-')) {
         return "./" + std::string(target);
     }
     return std::string(target);
@@ -95,16 +97,17 @@ LaunchPrograms build_launch_programs() {
 }
 
 std::vector<std::string> default_handler_command(const LaunchPrograms& programs,
-                                                 std::string_view target, build::TargetOs os) {
+                                                 std::string_view target, TargetKind kind,
+                                                 build::TargetOs os) {
     if (os == build::TargetOs::macos) {
         return {programs.default_handler, "--", std::string(target)};
     }
-    return {programs.default_handler, as_operand(target)};
+    return {programs.default_handler, as_operand(target, kind)};
 }
 
 Result<std::vector<std::string>> named_application_command(const LaunchPrograms& programs,
                                                            std::string_view application,
-                                                           std::string_view target,
+                                                           std::string_view target, TargetKind kind,
                                                            build::TargetOs os) {
     if (os == build::TargetOs::macos) {
         return std::vector<std::string>{programs.named_application, "-a", std::string(application),
@@ -114,7 +117,7 @@ Result<std::vector<std::string>> named_application_command(const LaunchPrograms&
     if (!id) {
         return id.error();
     }
-    return std::vector<std::string>{programs.named_application, *id, as_operand(target)};
+    return std::vector<std::string>{programs.named_application, *id, as_operand(target, kind)};
 }
 
 std::string render_command_line(const std::vector<std::string>& command) {

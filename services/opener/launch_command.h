@@ -1,7 +1,8 @@
 // How this system's launchers are called: the one decision for every target the shell hands over.
-// macOS's `open` takes "--" before the target; xdg-open takes the target alone (it rejects "--"),
-// so there a target that looks like an option becomes a relative path. A named application is
-// `open -a NAME -- TARGET` on macOS and `gtk-launch DESKTOP_FILE_ID TARGET` on Linux.
+// macOS's `open` takes "--" before the target; xdg-open takes the target alone (it rejects "--")
+// and reads it as an address when it begins with a scheme, so there a target that looks like an
+// option, and a relative path, go as "./PATH". A named application is `open -a NAME -- TARGET`
+// on macOS and `gtk-launch DESKTOP_FILE_ID TARGET` on Linux.
 #pragma once
 
 #include <functional>
@@ -21,12 +22,17 @@ struct LaunchPrograms {
     std::string named_application;
 };
 
+// What a target is: an address (a URL as text) or a file path. A relative path "mailto:x" names
+// a file of that name, which xdg-open would take for an address.
+enum class TargetKind { address, path };
+
 // The build's programs (`open` for both on macOS; xdg-open and gtk-launch on Linux).
 LaunchPrograms build_launch_programs();
 
 // The command line (program first) that opens `target` with its default handler.
 std::vector<std::string> default_handler_command(const LaunchPrograms& programs,
                                                  std::string_view target,
+                                                 TargetKind kind = TargetKind::address,
                                                  build::TargetOs os = build::target_os);
 
 // The command line that opens `target` with the application named `application`: on macOS the
@@ -35,6 +41,7 @@ std::vector<std::string> default_handler_command(const LaunchPrograms& programs,
 Result<std::vector<std::string>> named_application_command(const LaunchPrograms& programs,
                                                            std::string_view application,
                                                            std::string_view target,
+                                                           TargetKind kind = TargetKind::address,
                                                            build::TargetOs os = build::target_os);
 
 // `"program" "arg" ...`, each JSON-quoted, as the launcher's errors show a command line.

@@ -159,7 +159,8 @@ Result<void> OpenerService::check_path(const ipc::ScopeLists<OpenerScopeEntry>& 
     return {};
 }
 
-Result<void> OpenerService::launch(const std::string& target, std::optional<std::string> with) {
+Result<void> OpenerService::launch(const std::string& target, std::optional<std::string> with,
+                                   TargetKind kind) {
     if (!m_system) {
         return make_error("the opener has not been set up");
     }
@@ -167,9 +168,9 @@ Result<void> OpenerService::launch(const std::string& target, std::optional<std:
         with.reset();
     }
     if (!with) {
-        return m_system->open(target);
+        return m_system->open(target, kind);
     }
-    return m_system->open_with(target, *with);
+    return m_system->open_with(target, *with, kind);
 }
 
 Result<nlohmann::json> OpenerService::open_url(const ipc::Invocation& invocation) {
@@ -199,7 +200,9 @@ Result<nlohmann::json> OpenerService::open_checked(const ipc::Invocation& invoca
     if (auto allowed = (this->*check)(*scope, *target, *with); !allowed) {
         return allowed.error();
     }
-    if (auto launched = launch(*target, *with); !launched) {
+    const TargetKind kind =
+        std::string_view(key) == "path" ? TargetKind::path : TargetKind::address;
+    if (auto launched = launch(*target, *with, kind); !launched) {
         return launched.error();
     }
     return nlohmann::json(nullptr);

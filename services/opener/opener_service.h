@@ -48,7 +48,8 @@ private:
     Result<nlohmann::json> open_checked(const ipc::Invocation& invocation, const char* key,
                                         ScopeCheck check);
     Result<nlohmann::json> reveal_item_in_dir(const ipc::Invocation& invocation);
-    Result<void> launch(const std::string& target, std::optional<std::string> with);
+    Result<void> launch(const std::string& target, std::optional<std::string> with,
+                        TargetKind kind);
 
     OpenerSettings m_settings;
     std::shared_ptr<OpenerSystem> m_system;

@@ -217,12 +217,12 @@ bool settle_watcher_descriptors(const WatchPlan& plan) {
     fail_in_child(exec_report_fd, code);
 }
 
-// In the program, the watcher's child: the null device on 2 as well, a session of its own.
+// In the program, the watcher's child: the null device on 2 as well, a session of its own, the
+// watcher's signal state (reset already).
 [[noreturn]] void exec_watched(char* const* argv, int exec_report_fd) {
     if (::dup2(0, 2) < 0 || ::setsid() < 0) {
         fail_in_program(exec_report_fd, errno);
     }
-    reset_signals();
     ::execv(argv[0], argv);
     fail_in_program(exec_report_fd, errno);
 }
@@ -313,8 +313,8 @@ SystemOpener::SystemOpener() : SystemOpener(build_launch_programs()) {}
 SystemOpener::SystemOpener(LaunchPrograms programs, build::TargetOs os)
     : m_programs(std::move(programs)), m_os(os) {}
 
-Result<void> SystemOpener::open(std::string_view target) const {
-    const auto command = default_handler_command(m_programs, target, m_os);
+Result<void> SystemOpener::open(std::string_view target, TargetKind kind) const {
+    const auto command = default_handler_command(m_programs, target, kind, m_os);
     if (!reports_failed_launches(m_os)) {
         return start_detached(command);
     }
@@ -327,8 +327,9 @@ Result<void> SystemOpener::open(std::string_view target) const {
     return started;
 }
 
-Result<void> SystemOpener::open_with(std::string_view target, std::string_view application) const {
-    auto command = named_application_command(m_programs, application, target, m_os);
+Result<void> SystemOpener::open_with(std::string_view target, std::string_view application,
+                                     TargetKind kind) const {
+    auto command = named_application_command(m_programs, application, target, kind, m_os);
     if (!command) {
         return command.error();
     }

@@ -26,12 +26,13 @@ public:
     // streams. Success as soon as the program runs; the system's error when it could not be
     // started. On Linux a failed launch is also told in one line on standard error: a start that
     // failed by this call, a non-zero exit status later by the process that waits for it.
-    Result<void> open(std::string_view target) const;
+    Result<void> open(std::string_view target, TargetKind kind = TargetKind::address) const;
 
     // Opens `target` with the application named `application` and waits for the launcher: an
     // error for a name this system cannot take, an application that is not installed, a launcher
     // that cannot start or that ends with a non-zero status.
-    Result<void> open_with(std::string_view target, std::string_view application) const;
+    Result<void> open_with(std::string_view target, std::string_view application,
+                           TargetKind kind = TargetKind::address) const;
 
 private:
     LaunchPrograms m_programs;

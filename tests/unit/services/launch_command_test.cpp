@@ -19,30 +19,43 @@ using Command = std::vector<std::string>;
 const LaunchPrograms mac_programs{"/usr/bin/open", "/usr/bin/open"};
 const LaunchPrograms linux_programs{"/usr/bin/xdg-open", "/usr/bin/gtk-launch"};
 
+constexpr TargetKind address = TargetKind::address;
+constexpr TargetKind path = TargetKind::path;
+
 TEST(LaunchCommand, DefaultHandlerFormByTargetOs) {
     struct Case {
         TargetOs os;
+        TargetKind kind;
         std::string target;
         Command command;
     };
     const std::vector<Case> cases = {
-        {TargetOs::macos, "https://example.org/", {"/usr/bin/open", "--", "https://example.org/"}},
-        {TargetOs::macos, "-a", {"/usr/bin/open", "--", "-a"}},
-        // xdg-open takes no "--": the target alone, and an option-like path made relative.
+        {TargetOs::macos,
+         address,
+         "https://example.org/",
+         {"/usr/bin/open", "--", "https://example.org/"}},
+        {TargetOs::macos, path, "-a", {"/usr/bin/open", "--", "-a"}},
+        {TargetOs::macos, path, "mailto:x", {"/usr/bin/open", "--", "mailto:x"}},
+        // xdg-open takes no "--": the target alone.
         {TargetOs::gnu_linux,
+         address,
          "https://example.org/a b",
          {"/usr/bin/xdg-open", "https://example.org/a b"}},
         {TargetOs::gnu_linux,
+         address,
          "mailto:a@example.org",
          {"/usr/bin/xdg-open", "mailto:a@example.org"}},
-        {TargetOs::gnu_linux, "/home/u/-x.pdf", {"/usr/bin/xdg-open", "/home/u/-x.pdf"}},
-        {TargetOs::gnu_linux, "--help", {"/usr/bin/xdg-open", "./--help"}},
-        {TargetOs::gnu_linux, "-", {"/usr/bin/xdg-open", "./-"}},
-        {TargetOs::gnu_linux, "", {"/usr/bin/xdg-open", ""}},
+        // What would be an option, and a relative path that would be an address, go as paths.
+        {TargetOs::gnu_linux, address, "--help", {"/usr/bin/xdg-open", "./--help"}},
+        {TargetOs::gnu_linux, path, "-", {"/usr/bin/xdg-open", "./-"}},
+        {TargetOs::gnu_linux, path, "mailto:x", {"/usr/bin/xdg-open", "./mailto:x"}},
+        {TargetOs::gnu_linux, path, "docs/a.pdf", {"/usr/bin/xdg-open", "./docs/a.pdf"}},
+        {TargetOs::gnu_linux, path, "/home/u/-x.pdf", {"/usr/bin/xdg-open", "/home/u/-x.pdf"}},
+        {TargetOs::gnu_linux, path, "", {"/usr/bin/xdg-open", ""}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(default_handler_command(c.os == TargetOs::macos ? mac_programs : linux_programs,
-                                          c.target, c.os),
+                                          c.target, c.kind, c.os),
                   c.command)
             << c.target;
     }
@@ -51,27 +64,37 @@ TEST(LaunchCommand, DefaultHandlerFormByTargetOs) {
 TEST(LaunchCommand, NamedApplicationFormByTargetOs) {
     struct Case {
         TargetOs os;
+        TargetKind kind;
         std::string application;
         std::string target;
         Command command;
     };
     const std::vector<Case> cases = {
         {TargetOs::macos,
+         address,
          "Safari",
          "https://x.test/",
          {"/usr/bin/open", "-a", "Safari", "--", "https://x.test/"}},
         {TargetOs::gnu_linux,
+         address,
          "firefox-esr",
          "https://x.test/",
          {"/usr/bin/gtk-launch", "firefox-esr.desktop", "https://x.test/"}},
         {TargetOs::gnu_linux,
+         path,
          "org.gnome.Evince.desktop",
          "-doc.pdf",
          {"/usr/bin/gtk-launch", "org.gnome.Evince.desktop", "./-doc.pdf"}},
+        {TargetOs::gnu_linux,
+         path,
+         "org.gnome.Evince",
+         "/tmp/doc.pdf",
+         {"/usr/bin/gtk-launch", "org.gnome.Evince.desktop", "/tmp/doc.pdf"}},
     };
     for (const auto& c : cases) {
-        auto command = named_application_command(
-            c.os == TargetOs::macos ? mac_programs : linux_programs, c.application, c.target, c.os);
+        auto command =
+            named_application_command(c.os == TargetOs::macos ? mac_programs : linux_programs,
+                                      c.application, c.target, c.kind, c.os);
         ASSERT_TRUE(command) << command.error().message;
         EXPECT_EQ(*command, c.command);
     }
@@ -91,14 +114,14 @@ TEST(LaunchCommand, DesktopFileIdsThatCouldMeanSomethingElseAreRefused) {
         auto id = desktop_file_id(name);
         ASSERT_FALSE(id) << name;
         EXPECT_NE(id.error().message.find(why), std::string::npos) << id.error().message;
-        EXPECT_FALSE(named_application_command(linux_programs, name, "https://x.test/",
+        EXPECT_FALSE(named_application_command(linux_programs, name, "https://x.test/", address,
                                                TargetOs::gnu_linux));
     }
     EXPECT_EQ(desktop_file_id("a\nb").error().message,
               "not an application's desktop file id: \"a\\nb\" holds a control character");
     // macOS names applications as `open -a` does; the name follows "-a", never read as a path.
     EXPECT_TRUE(
-        named_application_command(mac_programs, "Visual Studio Code", "x", TargetOs::macos));
+        named_application_command(mac_programs, "Visual Studio Code", "x", path, TargetOs::macos));
 }
 
 TEST(LaunchCommand, FailedLaunchesAreToldOnLinuxOnly) {

@@ -23,13 +23,16 @@ using test::TestCall;
 // Records what the service asked of the system instead of launching anything.
 class RecordingSystem : public OpenerSystem {
 public:
-    Result<void> open(const std::string& target) override {
+    Result<void> open(const std::string& target, TargetKind kind) override {
         std::lock_guard lock(mutex);
         opened.push_back(target);
+        kinds.push_back(kind);
         return {};
     }
-    Result<void> open_with(const std::string& target, const std::string& application) override {
+    Result<void> open_with(const std::string& target, const std::string& application,
+                           TargetKind kind) override {
         std::lock_guard lock(mutex);
+        kinds.push_back(kind);
         launched.push_back({application, target});
         if (launch_error) {
             return make_error(*launch_error);
@@ -44,6 +47,7 @@ public:
 
     std::mutex mutex;
     std::vector<std::string> opened;
+    std::vector<TargetKind> kinds;  // of every open and open_with, in order
     std::vector<std::vector<std::string>> launched;
     std::vector<std::vector<std::string>> revealed;
     std::optional<std::string> launch_error;
@@ -105,6 +109,7 @@ TEST_F(OpenerTest, OpenUrlUnderTheDefaultEntries) {
                   .value(),
               "Not allowed to open url https://x.test with inAppBrowser");
     EXPECT_EQ(system->opened, std::vector<std::string>{"https://example.com/a b"});
+    EXPECT_EQ(system->kinds, std::vector<TargetKind>{TargetKind::address});
     EXPECT_TRUE(system->launched.empty());
 }
 
@@ -306,6 +311,8 @@ TEST_F(OpenerTest, OpenPath) {
               "null");
     EXPECT_EQ(system->opened.size(), 4u);
     EXPECT_EQ(system->launched.size(), 1u);
+    // Handed over as paths: a relative one is not read as an option or an address.
+    EXPECT_EQ(system->kinds, std::vector<TargetKind>(5, TargetKind::path));
 }
 
 TEST_F(OpenerTest, OpenPathFollowsSymlinks) {

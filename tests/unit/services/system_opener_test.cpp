@@ -72,29 +72,36 @@ protected:
         m_launcher = m_dir / "launcher.sh";
         m_record = m_dir / "record.txt";
         std::ofstream script(m_launcher);
-        // The descriptors are compared with the null device (same file: -ef) before any
-        // redirection of the script's own; /dev/fd is on macOS and Linux alike.
-        script
-            << "#!/bin/sh\n"
-            << "fds=''\n"
-            << "for fd in 0 1 2; do\n"
-            << "  what=other; [ /dev/fd/$fd -ef /dev/null ] && what=/dev/null\n"
-            << "  fds=\"${fds}fd$fd $what\\n\"\n"
-            << "done\n"
-            << "parent=$(ps -o ppid= -p $$ | tr -d ' ')\n"
-            << "out='" << m_record.string() << "'\n"
-            << "{\n"
-            << "  echo \"ppid $parent\"\n"
-            << "  echo \"sid $(ps -o sid= -p $$ | tr -d ' ')\"\n"
-            << "  echo \"pid $$\"\n"
-            << "  printf '%b' \"$fds\"\n"
-            << "  [ -d /proc/$parent/fd ] && echo \"parent fds $(ls /proc/$parent/fd | tr "
-               "'\\n' ' ')\"\n"
-            << "  [ -r /proc/$$/status ] && awk '/^Sig(Blk|Ign)/ {print $1, $2}' /proc/$$/status\n"
-            << "  for a in \"$@\"; do echo \"arg $a\"; done\n"
-            << "} > \"$out.tmp\"\n"
-            << "mv \"$out.tmp\" \"$out\"\n"
-            << "exit ${EXIT_WITH:-0}\n";
+        // The signal state is read first, with built-ins alone: the shell blocks signals of its
+        // own while it waits for a child. The descriptors are compared with the null device (same
+        // file: -ef) before any redirection of the script's own; /dev/fd is on macOS and Linux
+        // alike.
+        script << "#!/bin/sh\n"
+               << "signals=''\n"
+               << "if [ -r /proc/$$/status ]; then\n"
+               << "  while read -r key value; do\n"
+               << "    case $key in SigBlk:|SigIgn:) signals=\"${signals}$key $value\\n\";; esac\n"
+               << "  done < /proc/$$/status\n"
+               << "fi\n"
+               << "fds=''\n"
+               << "for fd in 0 1 2; do\n"
+               << "  what=other; [ /dev/fd/$fd -ef /dev/null ] && what=/dev/null\n"
+               << "  fds=\"${fds}fd$fd $what\\n\"\n"
+               << "done\n"
+               << "parent=$(ps -o ppid= -p $$ | tr -d ' ')\n"
+               << "out='" << m_record.string() << "'\n"
+               << "{\n"
+               << "  echo \"ppid $parent\"\n"
+               << "  echo \"sid $(ps -o sid= -p $$ | tr -d ' ')\"\n"
+               << "  echo \"pid $$\"\n"
+               << "  printf '%b' \"$fds\"\n"
+               << "  [ -d /proc/$parent/fd ] && echo \"parent fds $(ls /proc/$parent/fd | tr "
+                  "'\\n' ' ')\"\n"
+               << "  printf '%b' \"$signals\"\n"
+               << "  for a in \"$@\"; do echo \"arg $a\"; done\n"
+               << "} > \"$out.tmp\"\n"
+               << "mv \"$out.tmp\" \"$out\"\n"
+               << "exit ${EXIT_WITH:-0}\n";
         script.close();
         fs::permissions(m_launcher, fs::perms::owner_all);
     }
