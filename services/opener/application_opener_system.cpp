@@ -7,12 +7,13 @@
 
 namespace tallyhop::services::opener {
 
-Result<void> ApplicationOpenerSystem::open(const std::string& target) {
-    return m_opener.open(target);
+Result<void> ApplicationOpenerSystem::open(const std::string& target, TargetKind kind) {
+    return m_opener.open(target, kind);
 }
 
-Result<int> ApplicationOpenerSystem::run_launcher(const std::vector<std::string>& arguments) {
-    return m_opener.run_and_wait(arguments);
+Result<void> ApplicationOpenerSystem::open_with(const std::string& target,
+                                                const std::string& application, TargetKind kind) {
+    return m_opener.open_with(target, application, kind);
 }
 
 // On the worker thread: the file viewer may take its time to answer. Without one that selects
@@ -26,7 +27,7 @@ Result<void> ApplicationOpenerSystem::reveal(const std::vector<std::string>& pat
         folders.insert(std::filesystem::path(path).parent_path().string());
     }
     for (const std::string& folder : folders) {
-        if (auto opened = m_opener.open(folder); !opened) {
+        if (auto opened = m_opener.open(folder, TargetKind::path); !opened) {
             return opened.error();
         }
     }

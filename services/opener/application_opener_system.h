@@ -13,9 +13,9 @@ class ApplicationOpenerSystem : public OpenerSystem {
 public:
     explicit ApplicationOpenerSystem(ServiceContext& app) : m_app(app) {}
 
-    Result<void> open(const std::string& target) override;
-    Result<int> run_launcher(const std::vector<std::string>& arguments) override;
-    std::string launcher_path() const override { return m_opener.launcher(); }
+    Result<void> open(const std::string& target, TargetKind kind) override;
+    Result<void> open_with(const std::string& target, const std::string& application,
+                           TargetKind kind) override;
     Result<void> reveal(const std::vector<std::string>& paths) override;
 
 private:

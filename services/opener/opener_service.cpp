@@ -51,15 +51,6 @@ Result<ipc::ScopeLists<OpenerScopeEntry>> joined_scope(const ipc::CallScopes& sc
     return joined;
 }
 
-std::string render_command_line(const std::string& launcher,
-                                const std::vector<std::string>& arguments) {
-    std::string line = nlohmann::json(launcher).dump();
-    for (const auto& argument : arguments) {
-        line += " " + nlohmann::json(argument).dump();
-    }
-    return line;
-}
-
 OpenerService::OpenerService() {
     add_command("open_url", [this](const ipc::Invocation& inv) { return open_url(inv); });
     add_command("open_path", [this](const ipc::Invocation& inv) { return open_path(inv); });
@@ -168,7 +159,8 @@ Result<void> OpenerService::check_path(const ipc::ScopeLists<OpenerScopeEntry>& 
     return {};
 }
 
-Result<void> OpenerService::launch(const std::string& target, std::optional<std::string> with) {
+Result<void> OpenerService::launch(const std::string& target, std::optional<std::string> with,
+                                   TargetKind kind) {
     if (!m_system) {
         return make_error("the opener has not been set up");
     }
@@ -176,18 +168,9 @@ Result<void> OpenerService::launch(const std::string& target, std::optional<std:
         with.reset();
     }
     if (!with) {
-        return m_system->open(target);
+        return m_system->open(target, kind);
     }
-    const std::vector<std::string> arguments{"-a", *with, "--", target};
-    auto status = m_system->run_launcher(arguments);
-    if (!status) {
-        return status.error();
-    }
-    if (*status != 0) {
-        return make_error("Launcher " + render_command_line(m_system->launcher_path(), arguments) +
-                          " failed with exit status: " + std::to_string(*status));
-    }
-    return {};
+    return m_system->open_with(target, *with, kind);
 }
 
 Result<nlohmann::json> OpenerService::open_url(const ipc::Invocation& invocation) {
@@ -217,7 +200,9 @@ Result<nlohmann::json> OpenerService::open_checked(const ipc::Invocation& invoca
     if (auto allowed = (this->*check)(*scope, *target, *with); !allowed) {
         return allowed.error();
     }
-    if (auto launched = launch(*target, *with); !launched) {
+    const TargetKind kind =
+        std::string_view(key) == "path" ? TargetKind::path : TargetKind::address;
+    if (auto launched = launch(*target, *with, kind); !launched) {
         return launched.error();
     }
     return nlohmann::json(nullptr);

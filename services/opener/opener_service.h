@@ -48,7 +48,8 @@ private:
     Result<nlohmann::json> open_checked(const ipc::Invocation& invocation, const char* key,
                                         ScopeCheck check);
     Result<nlohmann::json> reveal_item_in_dir(const ipc::Invocation& invocation);
-    Result<void> launch(const std::string& target, std::optional<std::string> with);
+    Result<void> launch(const std::string& target, std::optional<std::string> with,
+                        TargetKind kind);
 
     OpenerSettings m_settings;
     std::shared_ptr<OpenerSystem> m_system;
@@ -57,9 +58,5 @@ private:
 
 // The call's allowed and denied entries: the command scope followed by the plugin-wide scope.
 Result<ipc::ScopeLists<OpenerScopeEntry>> joined_scope(const ipc::CallScopes& scopes);
-
-// `"launcher" "-a" "app" "--" "target"`, as the launcher error shows it.
-std::string render_command_line(const std::string& launcher,
-                                const std::vector<std::string>& arguments);
 
 }  // namespace tallyhop::services::opener

@@ -1,4 +1,4 @@
-// What the opener asks of the system: the default handler, the launcher with a named application,
+// What the opener asks of the system: the default handler, a named application,
 // and the file viewer. Injected so that tests record instead of launching.
 #pragma once
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "services/opener/launch_command.h"
 
 namespace tallyhop::services::opener {
 
@@ -14,10 +15,10 @@ public:
     virtual ~OpenerSystem() = default;
 
     // Starts the system opener with the target, detached; success once it runs.
-    virtual Result<void> open(const std::string& target) = 0;
-    // Runs the launcher with these arguments and waits; the value is its exit status.
-    virtual Result<int> run_launcher(const std::vector<std::string>& arguments) = 0;
-    virtual std::string launcher_path() const = 0;
+    virtual Result<void> open(const std::string& target, TargetKind kind) = 0;
+    // Opens the target with the named application and waits for the launcher's answer.
+    virtual Result<void> open_with(const std::string& target, const std::string& application,
+                                   TargetKind kind) = 0;
     // Shows the file viewer with these canonical paths selected.
     virtual Result<void> reveal(const std::vector<std::string>& paths) = 0;
 };

@@ -429,33 +429,93 @@ def _splice(a, b):
         b.close()
 
 
-# ---- Recording launcher ------------------------------------------------------------------------
+# ---- The system launcher and a stand-in browser ------------------------------------------------
 
-LAUNCHER_SCRIPT = """#!/usr/bin/env python3
+# Runs where a browser would: started by the real xdg-open through the desktop file that the test
+# profile registers as the default handler. Every start appends one JSON line about itself and
+# about its parent, the launcher that started it.
+BROWSER_SCRIPT = """#!/usr/bin/python3
 import json, os, sys
-def target(fd):
+def fds(pid):
+    def target(fd):
+        try:
+            return os.readlink("/proc/%d/fd/%d" % (pid, fd))
+        except OSError:
+            return None
+    return {str(fd): target(fd) for fd in (0, 1, 2)}
+def process(pid):
     try:
-        return os.readlink("/proc/self/fd/%d" % fd)
+        return read_process(pid)
     except OSError:
         return None
+def read_process(pid):
+    with open("/proc/%d/stat" % pid) as handle:
+        fields = handle.read().rsplit(")", 1)[1].split()
+    with open("/proc/%d/cmdline" % pid, "rb") as handle:
+        argv = [a.decode("utf-8", "surrogateescape") for a in handle.read().split(b"\\0")[:-1]]
+    return {"argv": argv, "pid": pid, "ppid": int(fields[1]), "pgid": int(fields[2]),
+            "sid": int(fields[3]), "fds": fds(pid)}
 record = {"argv": sys.argv[1:], "pid": os.getpid(), "ppid": os.getppid(), "sid": os.getsid(0),
-          "pgid": os.getpgid(0), "fds": {str(fd): target(fd) for fd in (0, 1, 2)}}
+          "pgid": os.getpgid(0), "fds": fds(os.getpid()), "launcher": process(os.getppid())}
 with open(__RECORD__, "a") as out:
     out.write(json.dumps(record) + "\\n")
 """
 
+BROWSER_SCHEMES = ("http", "https", "mailto", "tel")
+
 
 class Launcher:
-    """A program standing in for the system launcher. Every start appends one JSON line:
-    {"argv": [arguments after the program], "pid", "ppid", "sid", "pgid",
-     "fds": {"0": target, "1": target, "2": target}}."""
+    """The real system launcher (/usr/bin/xdg-open) with a stand-in browser registered in the
+    test profile as the default handler for http, https, mailto and tel (a desktop file in
+    $XDG_DATA_HOME/applications, made the default by `xdg-mime default`). Every start of the
+    browser appends one JSON line: {"argv": [arguments after the program], "pid", "ppid", "sid",
+    "pgid", "fds": {"0": target, "1": target, "2": target}, "launcher": the same of the process
+    that started it, with its whole "argv"}."""
 
-    def __init__(self, directory):
-        self.record_path = os.path.join(directory, "launcher.jsonl")
-        self.path = os.path.join(directory, "launcher")
-        with open(self.path, "w") as handle:
-            handle.write(LAUNCHER_SCRIPT.replace("__RECORD__", repr(self.record_path)))
-        os.chmod(self.path, 0o755)
+    DESKTOP_ID = "tallyhop-test-browser.desktop"
+
+    def __init__(self, home):
+        self.home = home
+        self.record_path = os.path.join(home, "browser.jsonl")
+        self.browser_path = os.path.join(home, "browser")
+        self.applications = os.path.join(home, "data", "applications")
+        os.makedirs(self.applications, exist_ok=True)
+        os.makedirs(os.path.join(home, "config"), exist_ok=True)
+        with open(self.browser_path, "w") as handle:
+            handle.write(BROWSER_SCRIPT.replace("__RECORD__", repr(self.record_path)))
+        os.chmod(self.browser_path, 0o755)
+        with open(os.path.join(self.applications, self.DESKTOP_ID), "w") as handle:
+            handle.write("[Desktop Entry]\nType=Application\nName=Test browser\n"
+                         "Exec=%s %%u\nMimeType=%s\n" % (self.browser_path, "".join(
+                             "x-scheme-handler/%s;" % scheme for scheme in BROWSER_SCHEMES)))
+        self.register()
+
+    def profile_env(self):
+        """The environment xdg-utils sees from the shell: the test profile, no desktop."""
+        return desktop_neutral(dict(os.environ, HOME=self.home,
+                                    XDG_DATA_HOME=os.path.join(self.home, "data"),
+                                    XDG_CONFIG_HOME=os.path.join(self.home, "config")))
+
+    def register(self):
+        subprocess.run(["xdg-mime", "default", self.DESKTOP_ID] +
+                       ["x-scheme-handler/" + scheme for scheme in BROWSER_SCHEMES],
+                       env=self.profile_env(), check=True)
+
+    def unregister(self):
+        """Removes the stand-in as a handler: no application handles the schemes any more.
+        Returns the handler the system still has for https ("" when none)."""
+        for folder in ("config", os.path.join("data", "applications")):
+            path = os.path.join(self.home, folder, "mimeapps.list")
+            if os.path.exists(path):
+                os.remove(path)
+        os.remove(os.path.join(self.applications, self.DESKTOP_ID))
+        return subprocess.run(["xdg-mime", "query", "default", "x-scheme-handler/https"],
+                              env=self.profile_env(), capture_output=True,
+                              text=True).stdout.strip()
+
+    def shell_env(self):
+        """What the shell's environment needs for this launcher: nothing, it is the system's."""
+        return {}
 
     def records(self):
         try:
@@ -470,7 +530,56 @@ class Launcher:
 
     def wait_records(self, count=1, timeout=DEFAULT_TIMEOUT):
         return wait_until(lambda: self.records() if len(self.records()) >= count else None,
-                          timeout, what="%d launcher start(s)" % count)
+                          timeout, what="%d browser start(s)" % count)
+
+
+RECORDING_LAUNCHER_SCRIPT = """#!/usr/bin/env python3
+import json, os, sys
+record = {"argv": sys.argv[1:], "pid": os.getpid(), "ppid": os.getppid(), "sid": os.getsid(0),
+          "pgid": os.getpgid(0)}
+with open(__RECORD__, "a") as out:
+    out.write(json.dumps(record) + "\\n")
+"""
+
+
+class RecordingLauncher(Launcher):
+    """On macOS, a program in place of the system launcher itself (TALLYHOP_TEST_LAUNCHER):
+    the real /usr/bin/open would open the link in the machine's browser, and a stand-in
+    browser would have to be registered with Launch Services. Each start appends one JSON line
+    (`argv` after the program, `pid`, `ppid`, `sid`, `pgid`)."""
+
+    def __init__(self, home):
+        self.home = home
+        self.record_path = os.path.join(home, "launcher.jsonl")
+        self.path = os.path.join(home, "launcher")
+        with open(self.path, "w") as handle:
+            handle.write(RECORDING_LAUNCHER_SCRIPT.replace("__RECORD__", repr(self.record_path)))
+        os.chmod(self.path, 0o755)
+
+    def shell_env(self):
+        return {"TALLYHOP_TEST_LAUNCHER": self.path}
+
+
+def system_launcher(home):
+    """The launcher the tests meet: the real xdg-open and a stand-in browser on Linux."""
+    return RecordingLauncher(home) if sys.platform == "darwin" else Launcher(home)
+
+
+# What makes xdg-open pick a desktop's own opener (gio, kde-open, exo-open, ...) instead of its
+# generic path, and the browsers it tries after the registered handler: none of them comes from
+# the developer's session.
+DESKTOP_VARIABLES = ("XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "DESKTOP",
+                     "KDE_FULL_SESSION", "KDE_SESSION_VERSION", "GNOME_DESKTOP_SESSION_ID",
+                     "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG", "XDG_CONFIG_DIRS")
+
+
+def desktop_neutral(env):
+    for name in DESKTOP_VARIABLES:
+        env.pop(name, None)
+    # A program that does not exist: after the registered handler xdg-open tries $BROWSER, which
+    # must not find a browser of the machine's.
+    env["BROWSER"] = "tallyhop-test-no-browser"
+    return env
 
 
 # ---- The shell ---------------------------------------------------------------------------------
@@ -634,7 +743,7 @@ class ShellTestCase(unittest.TestCase):
         self.cert, self.key = make_certificate(self.home)
         self.site = TestSite(self.cert, self.key)
         self.proxy = Proxy(self.site)
-        self.launcher = Launcher(self.home)
+        self.launcher = system_launcher(self.home)
         self._shells = []
 
     def tearDown(self):
@@ -707,7 +816,8 @@ class ShellTestCase(unittest.TestCase):
         return tap
 
     def shell_env(self):
-        env = {k: v for k, v in os.environ.items() if not k.startswith("TALLYHOP_TEST_")}
+        env = desktop_neutral(
+            {k: v for k, v in os.environ.items() if not k.startswith("TALLYHOP_TEST_")})
         for name in ("data", "cache", "config", "state"):
             os.makedirs(os.path.join(self.home, name), exist_ok=True)
         env.update({
@@ -718,7 +828,7 @@ class ShellTestCase(unittest.TestCase):
             "XDG_STATE_HOME": os.path.join(self.home, "state"),
             "TALLYHOP_TEST_PROXY": self.proxy.url,
             "TALLYHOP_TEST_CERT": self.cert,
-            "TALLYHOP_TEST_LAUNCHER": self.launcher.path,
+            **self.launcher.shell_env(),
             # No session bus: nothing outside the test is reached, and no bus is started for it.
             "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.home, "no-bus"),
             "NO_AT_BRIDGE": "1",

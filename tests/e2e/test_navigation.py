@@ -40,15 +40,21 @@ class NavigationTest(ShellTestCase):
         # No request ever reached another host.
         self.assertEqual([r for r in self.site.requests if r["host"] != "tallyhop.app"], [])
 
-        # Each launcher start is detached: not the shell's child, its own session, null stdio.
+        # The real xdg-open got the URL alone and handed it on; each start was detached: not
+        # the shell's child, its own session, null stdio, which the browser inherits.
         shell_sid = int(subprocess.run(["ps", "-o", "sid=", "-p", str(shell.pid)],
                                        capture_output=True, text=True).stdout.strip())
+        null_stdio = {"0": "/dev/null", "1": "/dev/null", "2": "/dev/null"}
         for record in records:
-            self.assertEqual(record["argv"][0], "--")
-            self.assertNotEqual(record["ppid"], shell.pid)
-            self.assertNotEqual(record["sid"], shell_sid)
-            self.assertEqual(record["sid"], record["pid"])
-            self.assertEqual(record["fds"], {"0": "/dev/null", "1": "/dev/null", "2": "/dev/null"})
+            launcher = record["launcher"]
+            self.assertEqual(launcher["argv"][-2:], ["/usr/bin/xdg-open", record["argv"][0]])
+            self.assertEqual(len(record["argv"]), 1)
+            self.assertNotEqual(launcher["ppid"], shell.pid)
+            self.assertNotEqual(launcher["sid"], shell_sid)
+            self.assertEqual(launcher["sid"], launcher["pid"])
+            self.assertEqual(launcher["fds"], null_stdio)
+            self.assertEqual(record["fds"], null_stdio)
+        self.assertEqual(shell.stderr().count("could not open"), 0, shell.stderr())
 
     def test_refused_click_opens_no_connection_to_the_external_host(self):
         # A scripted click and a real one (the pointer), on links to other hosts; the page also

@@ -86,6 +86,10 @@ class PackageTest(ShellTestCase):
         # dpkg-shlibdeps found the libraries the program links.
         for library in ("libwebkit2gtk-4.1-0", "libgtk-3-0"):
             self.assertIn(library, fields)
+        # And the launchers it runs (xdg-open, gtk-launch) are dependencies of their own.
+        depends = {entry.strip().split(" ")[0] for entry in
+                   fields.split("Depends:", 1)[1].strip().split(",")}
+        self.assertLessEqual({"xdg-utils", "libgtk-3-bin"}, depends)
         # The Unicode data the shell needs is built in: no ICU.
         self.assertNotIn("libicu", fields)
         if shutil.which("apt-get"):

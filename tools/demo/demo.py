@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Runs the shell's test build against the local test site of the end-to-end tests, with a demo
-page: the user agent, a link to another host (handed to a launcher that prints it), a download,
-and a bridge call with its refusal. Nothing reaches the network: the site, its certificate and
-the proxy the shell goes through are all local.
+page: the user agent, a link to another host (handed to xdg-open, which starts a stand-in
+browser whose start the demo prints), a download, and a bridge call with its refusal. Nothing
+reaches the network: the site, its certificate and the proxy the shell goes through are all local.
 
     demo.py BINARY                      the shell on your display, until you close it
     demo.py BINARY --screenshot FILE    under a private Xvfb screen: the page with its bridge
@@ -52,7 +52,7 @@ def save_window(window, path):
 
 
 def environment(home, proxy, cert, launcher):
-    env = dict(os.environ)
+    env = harness.desktop_neutral(dict(os.environ))
     for name in ("data", "cache", "config", "state", "Downloads"):
         os.makedirs(os.path.join(home, name), exist_ok=True)
     env.update({
@@ -63,7 +63,7 @@ def environment(home, proxy, cert, launcher):
         "XDG_STATE_HOME": os.path.join(home, "state"),
         "TALLYHOP_TEST_PROXY": proxy.url,
         "TALLYHOP_TEST_CERT": cert,
-        "TALLYHOP_TEST_LAUNCHER": launcher.path,
+        **launcher.shell_env(),
     })
     return env
 
@@ -78,7 +78,7 @@ def main():
     cert, key = harness.make_certificate(home)
     site = harness.TestSite(cert, key)
     proxy = harness.Proxy(site)
-    launcher = harness.Launcher(home)
+    launcher = harness.system_launcher(home)
     serve(site)
     if args.screenshot:
         os.environ["TALLYHOP_E2E_XVFB"] = "1"

@@ -1,10 +1,12 @@
 // The test build of the shell plus the commands of tests/e2e/test_answers.py, each answered from a
 // worker thread, as a command's real work is: "echo" answers its number, "emit_then_answer" emits
 // it as an event and then answers it, and "after_close" answers only once its window has closed
-// (the closing does not end the program while such a call waits; the answer ends it). The commands
-// and their grants exist only in this program, never in the shell that ships.
+// (the closing does not end the program while such a call waits; the answer ends it). It also
+// grants the opener's "open_url" for web addresses with any application, for test_launcher.py.
+// The commands and their grants exist only in this program, never in the shell that ships.
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -97,6 +99,13 @@ config::CapabilityData answer_permissions() {
         grant.webviews = {"*"};
         grants.allowed[command].push_back(std::move(grant));
     }
+    constexpr std::uint64_t web_addresses = 1;
+    config::CommandGrant open_url;
+    open_url.context = config::ExecutionContext::local();
+    open_url.webviews = {"*"};
+    open_url.scope_id = web_addresses;
+    grants.allowed["plugin:opener|open_url"].push_back(std::move(open_url));
+    grants.grant_scopes[web_addresses].allow = {{{"url", "https://*"}, {"app", true}}};
     return config::CapabilityData(config::CapabilityData::shipped().catalogue(), std::move(grants));
 }
 

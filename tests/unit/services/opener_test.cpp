@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,17 +23,22 @@ using test::TestCall;
 // Records what the service asked of the system instead of launching anything.
 class RecordingSystem : public OpenerSystem {
 public:
-    Result<void> open(const std::string& target) override {
+    Result<void> open(const std::string& target, TargetKind kind) override {
         std::lock_guard lock(mutex);
         opened.push_back(target);
+        kinds.push_back(kind);
         return {};
     }
-    Result<int> run_launcher(const std::vector<std::string>& arguments) override {
+    Result<void> open_with(const std::string& target, const std::string& application,
+                           TargetKind kind) override {
         std::lock_guard lock(mutex);
-        launched.push_back(arguments);
-        return launcher_status;
+        kinds.push_back(kind);
+        launched.push_back({application, target});
+        if (launch_error) {
+            return make_error(*launch_error);
+        }
+        return {};
     }
-    std::string launcher_path() const override { return "/usr/bin/open"; }
     Result<void> reveal(const std::vector<std::string>& paths) override {
         std::lock_guard lock(mutex);
         revealed.push_back(paths);
@@ -41,9 +47,10 @@ public:
 
     std::mutex mutex;
     std::vector<std::string> opened;
+    std::vector<TargetKind> kinds;  // of every open and open_with, in order
     std::vector<std::vector<std::string>> launched;
     std::vector<std::vector<std::string>> revealed;
-    int launcher_status = 0;
+    std::optional<std::string> launch_error;
 };
 
 const nlohmann::json default_urls = nlohmann::json::array(
@@ -102,6 +109,7 @@ TEST_F(OpenerTest, OpenUrlUnderTheDefaultEntries) {
                   .value(),
               "Not allowed to open url https://x.test with inAppBrowser");
     EXPECT_EQ(system->opened, std::vector<std::string>{"https://example.com/a b"});
+    EXPECT_EQ(system->kinds, std::vector<TargetKind>{TargetKind::address});
     EXPECT_TRUE(system->launched.empty());
 }
 
@@ -114,8 +122,7 @@ TEST_F(OpenerTest, AppRules) {
     EXPECT_EQ(call("open_url", {{"url", "https://x.test"}, {"with", "Safari"}}, any_app).json,
               "null");
     ASSERT_EQ(system->launched.size(), 1u);
-    EXPECT_EQ(system->launched[0],
-              (std::vector<std::string>{"-a", "Safari", "--", "https://x.test"}));
+    EXPECT_EQ(system->launched[0], (std::vector<std::string>{"Safari", "https://x.test"}));
 
     const nlohmann::json safari = {{{"url", "https://*"}, {"app", "Safari"}}};
     EXPECT_TRUE(call("open_url", {{"url", "https://x.test"}, {"with", "safari"}}, safari).error);
@@ -123,10 +130,10 @@ TEST_F(OpenerTest, AppRules) {
     const nlohmann::json none = {{{"url", "https://*"}, {"app", false}}};
     EXPECT_TRUE(call("open_url", {{"url", "https://x.test"}}, none).error);
 
-    system->launcher_status = 3;
+    // The system's answer for a launch that failed goes back to the page as it is.
+    system->launch_error = "Launcher \"/usr/bin/open\" failed with exit status: 3";
     EXPECT_EQ(call("open_url", {{"url", "https://x.test"}, {"with", "Safari"}}, safari).value(),
-              "Launcher \"/usr/bin/open\" \"-a\" \"Safari\" \"--\" \"https://x.test\" failed with "
-              "exit status: 3");
+              *system->launch_error);
 }
 
 TEST_F(OpenerTest, DenyBeatsAllowAndPluginScopeJoins) {
@@ -304,6 +311,8 @@ TEST_F(OpenerTest, OpenPath) {
               "null");
     EXPECT_EQ(system->opened.size(), 4u);
     EXPECT_EQ(system->launched.size(), 1u);
+    // Handed over as paths: a relative one is not read as an option or an address.
+    EXPECT_EQ(system->kinds, std::vector<TargetKind>(5, TargetKind::path));
 }
 
 TEST_F(OpenerTest, OpenPathFollowsSymlinks) {
