@@ -1,34 +1,37 @@
-// The desktop action table.
+// The desktop action table. An item that opens a dialog or a bar to fill in ends in an
+// ellipsis (U+2026), as GNOME's do.
 #include "platform/desktop_actions.h"
 
 #include <array>
+
+#include "platform/translation.h"
 
 namespace tallyhop::platform {
 
 std::span<const DesktopActionEntry> desktop_actions() {
     static const std::array<DesktopActionEntry, 9> table = {{
-        {DesktopAction::print, "print", "File", "&Print...", {"<Control>p"}},
-        {DesktopAction::find, "find", "Edit", "&Find...", {"<Control>f"}},
-        {DesktopAction::find_next, "find-next", "Edit", "Find &Next", {"<Control>g"}},
+        {DesktopAction::print, "print", "File", translatable("&Print\u2026"), {"<Control>p"}},
+        {DesktopAction::find, "find", "Edit", translatable("&Find\u2026"), {"<Control>f"}},
+        {DesktopAction::find_next, "find-next", "Edit", translatable("Find &Next"), {"<Control>g"}},
         {DesktopAction::find_previous,
          "find-previous",
          "Edit",
-         "Find Pre&vious",
+         translatable("Find Pre&vious"),
          {"<Shift><Control>g"}},
         {DesktopAction::zoom_in,
          "zoom-in",
          "View",
-         "Zoom &In",
+         translatable("Zoom &In"),
          {"<Control>plus", "<Control>equal", "<Control>KP_Add"}},
         {DesktopAction::zoom_out,
          "zoom-out",
          "View",
-         "Zoom &Out",
+         translatable("Zoom &Out"),
          {"<Control>minus", "<Control>KP_Subtract"}},
         {DesktopAction::actual_size,
          "zoom-reset",
          "View",
-         "&Actual Size",
+         translatable("&Actual Size"),
          {"<Control>0", "<Control>KP_0"}},
         {DesktopAction::go_back, "go-back", "", "Back", {"<Alt>Left", "Back"}, true},
         {DesktopAction::go_forward, "go-forward", "", "Forward", {"<Alt>Right", "Forward"}, true},

@@ -25,7 +25,7 @@ struct DesktopActionEntry {
     DesktopAction action;
     std::string_view name;   // the action's name, unique in the application
     std::string_view menu;   // the top-level submenu holding it, "" for keys only
-    std::string_view label;  // with "&" mnemonic markers
+    std::string_view label;  // English, with "&" mnemonic markers
     // GTK accelerator syntax; keys that need Shift on common layouts have their own entry.
     std::vector<std::string_view> keys;
     // The keys go to the window before the page. The web view takes Alt with an arrow as its own

@@ -10,12 +10,24 @@
 
 namespace tallyhop::platform {
 
+class Translation;
+
+enum class DownloadRefusal {
+    none,        // allowed, or refused after the user was told
+    no_gesture,  // no key press or click shortly before
+    too_many,    // more than a gesture's share
+};
+
 struct DownloadAdmission {
     bool allowed = false;
-    // The one notification about refused downloads since the user's last gesture; empty when
-    // the download is allowed or the user was already told.
+    // Why the user is told about refused downloads: once since their last gesture.
+    DownloadRefusal refusal = DownloadRefusal::none;
+    // The notice in English (standard error, and the macOS notification); empty with no refusal.
     std::string notice;
 };
+
+// The notice about a refusal in the user's language; "" for none.
+std::string refusal_notice(DownloadRefusal refusal, const Translation& translation);
 
 class DownloadGate {
 public:

@@ -36,14 +36,17 @@ void FindPosition::previous() {
     }
 }
 
-std::string FindPosition::status_text() const {
+std::string FindPosition::status_text(const Translation& translation) const {
     if (!m_searching || !m_counted) {
         return "";
     }
     if (m_count == 0) {
-        return "No matches";
+        return translation.translate("No matches");
     }
-    return std::to_string(m_current) + " of " + std::to_string(m_count) + (m_more ? "+" : "");
+    const std::string current = std::to_string(m_current);
+    const std::string count = std::to_string(m_count) + (m_more ? "+" : "");
+    return fill_placeholders(translation.translate("{current} of {count}"),
+                             {{"current", current}, {"count", count}});
 }
 
 }  // namespace tallyhop::platform

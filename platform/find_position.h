@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/translation.h"
+
 namespace tallyhop::platform {
 
 class FindPosition {
@@ -22,8 +24,9 @@ public:
     void previous();
     void clear() { *this = FindPosition(); }
 
-    // "3 of 12", "1 of 1000+", "No matches"; "" with no search or before the count is known.
-    std::string status_text() const;
+    // "3 of 12", "1 of 1000+", "No matches" in the user's language; "" with no search or before
+    // the count is known.
+    std::string status_text(const Translation& translation = untranslated()) const;
     std::uint32_t current() const { return m_current; }
 
 private:

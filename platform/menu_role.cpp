@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/text.h"
+#include "platform/translation.h"
 
 namespace tallyhop::platform {
 namespace {
@@ -23,33 +24,43 @@ struct RoleRow {
     // - Fullscreen: F11, as every Linux browser;
     // - Redo: Shift+Ctrl+Z, the GTK convention.
     std::string_view linux_binding;
+    // The label a Linux menu bar shows: every item with a mnemonic, as GTK applications have,
+    // and a Linux desktop's word where the Mac's means something else there ("Zoom" is
+    // maximising); "{application}" stands for the application's name. None for the roles that
+    // have no item on Linux (linux_menu.h).
+    std::string_view linux_label;
 };
 
 constexpr std::uint8_t cmd = modifier_command;
 
 constexpr std::array<RoleRow, 18> roles{{
-    {MenuRole::Separator, "Separator", "", "", 0, "", ""},
-    {MenuRole::Copy, "Copy", "&Copy", "C", cmd, "copy:", "<Control>c"},
-    {MenuRole::Cut, "Cut", "Cu&t", "X", cmd, "cut:", "<Control>x"},
-    {MenuRole::Paste, "Paste", "&Paste", "V", cmd, "paste:", "<Control>v"},
-    {MenuRole::SelectAll, "SelectAll", "Select &All", "A", cmd, "selectAll:", "<Control>a"},
-    {MenuRole::Undo, "Undo", "Undo", "Z", cmd, "undo:", "<Control>z"},
-    {MenuRole::Redo, "Redo", "Redo", "Z", modifier_shift | cmd, "redo:", "<Shift><Control>z"},
-    {MenuRole::Minimize, "Minimize", "&Minimize", "M", cmd, "performMiniaturize:", ""},
-    {MenuRole::Maximize, "Maximize", "Zoom", "", 0, "performZoom:", ""},
+    {MenuRole::Separator, "Separator", "", "", 0, "", "", ""},
+    {MenuRole::Copy, "Copy", "&Copy", "C", cmd, "copy:", "<Control>c", translatable("&Copy")},
+    {MenuRole::Cut, "Cut", "Cu&t", "X", cmd, "cut:", "<Control>x", translatable("Cu&t")},
+    {MenuRole::Paste, "Paste", "&Paste", "V", cmd, "paste:", "<Control>v", translatable("&Paste")},
+    {MenuRole::SelectAll, "SelectAll", "Select &All", "A", cmd, "selectAll:", "<Control>a",
+     translatable("Select &All")},
+    {MenuRole::Undo, "Undo", "Undo", "Z", cmd, "undo:", "<Control>z", translatable("&Undo")},
+    {MenuRole::Redo, "Redo", "Redo", "Z", modifier_shift | cmd, "redo:", "<Shift><Control>z",
+     translatable("&Redo")},
+    {MenuRole::Minimize, "Minimize", "&Minimize", "M", cmd, "performMiniaturize:", "",
+     translatable("&Minimize")},
+    {MenuRole::Maximize, "Maximize", "Zoom", "", 0, "performZoom:", "", translatable("Ma&ximize")},
     {MenuRole::Fullscreen, "Fullscreen", "Toggle Full Screen", "F", modifier_control | cmd,
-     "toggleFullScreen:", "F11"},
-    {MenuRole::Hide, "Hide", "Hide", "H", cmd, "hide:", ""},
+     "toggleFullScreen:", "F11", translatable("Toggle &Full Screen")},
+    {MenuRole::Hide, "Hide", "Hide", "H", cmd, "hide:", "", translatable("&Hide {application}")},
     {MenuRole::HideOthers, "HideOthers", "Hide Others", "H", modifier_option | cmd,
-     "hideOtherApplications:", ""},
-    {MenuRole::ShowAll, "ShowAll", "Show All", "", 0, "unhideAllApplications:", ""},
-    {MenuRole::CloseWindow, "CloseWindow", "C&lose Window", "W", cmd,
-     "performClose:", "<Control>w"},
-    {MenuRole::Quit, "Quit", "Quit", "Q", cmd, "terminate:", "<Control>q"},
-    {MenuRole::About, "About", "About", "", 0, "", ""},
-    {MenuRole::Services, "Services", "Services", "", 0, "", ""},
+     "hideOtherApplications:", "", ""},
+    {MenuRole::ShowAll, "ShowAll", "Show All", "", 0, "unhideAllApplications:", "",
+     translatable("&Show All")},
+    {MenuRole::CloseWindow, "CloseWindow", "C&lose Window", "W", cmd, "performClose:", "<Control>w",
+     translatable("C&lose Window")},
+    {MenuRole::Quit, "Quit", "Quit", "Q", cmd, "terminate:", "<Control>q",
+     translatable("&Quit {application}")},
+    {MenuRole::About, "About", "About", "", 0, "", "", translatable("&About {application}")},
+    {MenuRole::Services, "Services", "Services", "", 0, "", "", ""},
     {MenuRole::BringAllToFront, "BringAllToFront", "Bring All to Front", "", 0,
-     "arrangeInFront:", ""},
+     "arrangeInFront:", "", translatable("&Bring All to Front")},
 }};
 
 const RoleRow& row(MenuRole role) {
@@ -123,6 +134,17 @@ std::string role_label(MenuRole role, std::string_view application_name) {
         label += " ";
         label += application_name;
     }
+    return std::string(trim(label));
+}
+
+std::string role_linux_label(MenuRole role, std::string_view application_name,
+                             const Translation& translation) {
+    const std::string_view english = row(role).linux_label;
+    if (english.empty()) {
+        return {};
+    }
+    const std::string label =
+        fill_placeholders(translation.translate(english), {{"application", application_name}});
     return std::string(trim(label));
 }
 

@@ -9,6 +9,8 @@
 
 namespace tallyhop::platform {
 
+class Translation;
+
 // In this order; the names are the words the page bridge uses.
 enum class MenuRole {
     Separator,
@@ -71,6 +73,10 @@ std::string_view role_stored_label(MenuRole role);
 // The role's label with the application name added where the role carries it ("Quit Tallyhop"),
 // trimmed, so an empty name gives "Quit".
 std::string role_label(MenuRole role, std::string_view application_name);
+// The role's label on a Linux menu bar in the user's language, with "&" mnemonic markers and
+// the application name where the role carries it ("&Quit Tallyhop"); "" for Separator.
+std::string role_linux_label(MenuRole role, std::string_view application_name,
+                             const Translation& translation);
 std::optional<Accelerator> role_accelerator(MenuRole role);
 // The standard action message ("copy:"); "" where the role has none (Separator, About, Services).
 std::string_view role_macos_action(MenuRole role);

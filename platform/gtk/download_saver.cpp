@@ -11,6 +11,7 @@
 #include "base/diagnostic_text.h"
 #include "platform/download_files.h"
 #include "platform/download_names.h"
+#include "platform/gtk/gettext_translation.h"
 
 namespace tallyhop::platform::gtk {
 namespace {
@@ -39,9 +40,10 @@ std::filesystem::path create_partial(const std::filesystem::path& folder, const 
     return pattern;
 }
 
-void notify(const PendingDownload& pending, const std::string& title, const std::string& body) {
+// `title` is English, translated here.
+void notify(const PendingDownload& pending, std::string_view title, const std::string& body) {
     if (*pending.notify) {
-        (*pending.notify)(title, body);
+        (*pending.notify)(translation().translate(title), body);
     }
 }
 
@@ -73,7 +75,7 @@ void failed_cb(WebKitDownload*, GError* error, gpointer data) {
                  diagnostic_text(pending->name, max_diagnostic_text_bytes).c_str(),
                  diagnostic_text(error->message, max_diagnostic_text_bytes).c_str());
     if (!g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
-        notify(*pending, "Download failed", pending->name + ": " + error->message);
+        notify(*pending, translatable("Download failed"), pending->name + ": " + error->message);
     }
 }
 
@@ -88,11 +90,14 @@ void finished_cb(WebKitDownload*, gpointer data) {
                      diagnostic_text(pending->name, max_diagnostic_text_bytes).c_str(),
                      pending->folder.c_str(),
                      diagnostic_text(pending->partial.string(), max_diagnostic_text_bytes).c_str());
-        notify(*pending, "Download kept under a temporary name", pending->partial.string());
+        notify(*pending, translatable("Download kept under a temporary name"),
+               pending->partial.string());
         return;
     }
-    notify(*pending, "Download finished",
-           saved->filename().string() + " is in " + pending->folder.string());
+    notify(*pending, translatable("Download finished"),
+           fill_placeholders(
+               translation().translate("{file} is in {folder}"),
+               {{"file", saved->filename().string()}, {"folder", pending->folder.string()}}));
 }
 
 }  // namespace
@@ -134,7 +139,8 @@ void DownloadSaver::download_started_cb(WebKitWebContext*, WebKitDownload* downl
         if (!admission.notice.empty()) {
             std::fprintf(stderr, "tallyhop: download refused: %s\n", admission.notice.c_str());
             if (saver->m_notify) {
-                saver->m_notify("Download refused", admission.notice);
+                saver->m_notify(translation().translate("Download refused"),
+                                refusal_notice(admission.refusal, translation()));
             }
         }
         return;

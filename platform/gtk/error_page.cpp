@@ -6,6 +6,9 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/gtk/gettext_translation.h"
+#include "platform/harness_environment.h"
+
 namespace tallyhop::platform::gtk {
 namespace {
 
@@ -15,22 +18,30 @@ struct ErrorPageText {
     std::string action;
 };
 
+// Whole sentences for the catalogues, with and without the site's name: a translator cannot fit
+// a phrase like "its site" into a sentence made for a name.
 ErrorPageText text_of(ErrorPageKind kind, std::string_view host) {
-    const std::string site = host.empty() ? std::string("its site") : std::string(host);
+    const Translation& tr = translation();
+    const bool named = !host.empty();
     switch (kind) {
         case ErrorPageKind::crashed:
-            return {"This page stopped working",
-                    "The page of " + site +
-                        " stopped unexpectedly, twice in a short time. Reload it when you are "
-                        "ready.",
-                    "Reload"};
+            return {tr.translate("This page stopped working"),
+                    fill_placeholders(
+                        named ? tr.translate("The page of {site} stopped unexpectedly, twice in a "
+                                             "short time. Reload it when you are ready.")
+                              : tr.translate("The page stopped unexpectedly, twice in a short "
+                                             "time. Reload it when you are ready."),
+                        {{"site", host}}),
+                    tr.translate("Reload")};
         case ErrorPageKind::unreachable:
             break;
     }
-    return {"Tallyhop can't reach " + site,
-            "Check that this computer is connected to the internet. Tallyhop tries again by "
-            "itself, and as soon as the network comes back.",
-            "Retry"};
+    return {fill_placeholders(named ? tr.translate("Tallyhop can't reach {site}")
+                                    : tr.translate("Tallyhop can't reach its site"),
+                              {{"site", host}}),
+            tr.translate("Check that this computer is connected to the internet. Tallyhop tries "
+                         "again by itself, and as soon as the network comes back."),
+            tr.translate("Retry")};
 }
 
 // The largest default window icon, as a PNG data URL; empty when there is none.
@@ -110,8 +121,11 @@ std::string escape_html(std::string_view text) {
 
 std::string render_error_page(ErrorPageKind kind, std::string_view host, std::string_view detail) {
     const ErrorPageText text = text_of(kind, host);
+    // What the page says, for the tests that read it in each language.
+    test_trace("page: " + text.heading + " | " + text.message + " | " + text.action);
     return fill_template(embedded::error_page_html,
-                         {{"script", std::string(embedded::error_page_js)},
+                         {{"lang", escape_html(translation().language_tag())},
+                          {"script", std::string(embedded::error_page_js)},
                           {"icon", escape_html(icon_data_url())},
                           {"heading", escape_html(text.heading)},
                           {"message", escape_html(text.message)},

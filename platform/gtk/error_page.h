@@ -16,8 +16,9 @@ enum class ErrorPageKind {
 // address that failed, and never lets it load.
 inline constexpr const char* error_page_retry_address = "about:tallyhop-retry";
 
-// The page's HTML. `host` names the site in the message, `detail` is the engine's reason; both are
-// escaped. The icon comes from the window's default icon.
+// The page's HTML in the user's language. `host` names the site in the message, `detail` is the
+// reason, already in the user's language; both are escaped. The icon comes from the window's
+// default icon.
 std::string render_error_page(ErrorPageKind kind, std::string_view host, std::string_view detail);
 
 // Text made safe for HTML element content and attribute values.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/gtk/gettext_translation.h"
 #include "platform/harness_environment.h"
 
 namespace tallyhop::platform::gtk {
@@ -12,11 +13,12 @@ namespace {
 constexpr guint find_options =
     WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
 
-GtkWidget* icon_button(const char* icon, const char* tooltip) {
+GtkWidget* icon_button(const char* icon, std::string_view tooltip) {
     GtkWidget* button = gtk_button_new_from_icon_name(icon, GTK_ICON_SIZE_BUTTON);
-    gtk_widget_set_tooltip_text(button, tooltip);
+    const std::string shown = translation().translate(tooltip);
+    gtk_widget_set_tooltip_text(button, shown.c_str());
     // Screen readers would name the button after its icon ("Up", "Down").
-    atk_object_set_name(gtk_widget_get_accessible(button), tooltip);
+    atk_object_set_name(gtk_widget_get_accessible(button), shown.c_str());
     gtk_button_set_relief(GTK_BUTTON(button), GTK_RELIEF_NONE);
     gtk_widget_set_can_focus(button, FALSE);
     return button;
@@ -38,16 +40,17 @@ FindBar::FindBar(WebKitWebView* view)
 
     m_entry = gtk_search_entry_new();
     gtk_entry_set_width_chars(GTK_ENTRY(m_entry), 28);
-    gtk_entry_set_placeholder_text(GTK_ENTRY(m_entry), "Find in page");
+    gtk_entry_set_placeholder_text(GTK_ENTRY(m_entry),
+                                   translation().translate("Find in page").c_str());
     // A search entry's own accessible name is "Search", whatever it searches.
     atk_object_set_name(gtk_widget_get_accessible(m_entry),
                         gtk_entry_get_placeholder_text(GTK_ENTRY(m_entry)));
     m_status = gtk_label_new("");
     gtk_widget_set_size_request(m_status, 110, -1);
     gtk_label_set_xalign(GTK_LABEL(m_status), 0);
-    GtkWidget* previous = icon_button("go-up-symbolic", "Find Previous");
-    GtkWidget* next = icon_button("go-down-symbolic", "Find Next");
-    GtkWidget* close = icon_button("window-close-symbolic", "Close");
+    GtkWidget* previous = icon_button("go-up-symbolic", translatable("Find Previous"));
+    GtkWidget* next = icon_button("go-down-symbolic", translatable("Find Next"));
+    GtkWidget* close = icon_button("window-close-symbolic", translatable("Close"));
 
     gtk_box_pack_start(GTK_BOX(m_bar), m_entry, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(m_bar), previous, FALSE, FALSE, 0);
@@ -137,7 +140,7 @@ void FindBar::search() {
 }
 
 void FindBar::show_status() {
-    const std::string status = m_position.status_text();
+    const std::string status = m_position.status_text(translation());
     gtk_label_set_text(GTK_LABEL(m_status), status.c_str());
     if (!status.empty()) {
         test_trace("find: " + status);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/gtk/application_icon.h"
+#include "platform/gtk/gettext_translation.h"
 #include "platform/gtk/instance_probe.h"
 #include "platform/gtk/permission_request.h"
 #include "platform/launch_plan.h"
@@ -91,6 +92,8 @@ void name_accessible_application() {
 
 GtkPlatform::GtkPlatform(ApplicationIdentity identity)
     : m_identity(std::move(identity)), m_main_thread(std::this_thread::get_id()) {
+    // Before the menu and the pages are made in the user's language.
+    GettextTranslation::bind_catalogue();
     // The program name becomes the instance part of the windows' WM_CLASS and their Wayland app
     // id; the class part is set on start-up, once GTK has made its own from the name.
     g_set_prgname(m_identity.id.c_str());
@@ -351,7 +354,7 @@ GtkShellWindow* GtkPlatform::active_window() const {
 Result<void> GtkPlatform::install_menu(const platform::ApplicationMenu& menu) {
     m_menu_bar.reset();
     auto built = MenuBar::build(
-        m_application.get(), menu,
+        m_application.get(), m_identity.display_name, menu,
         [this](platform::MenuRole role, std::string_view id) { perform_role(role, id); },
         [this] {
             if (GtkShellWindow* window = active_window()) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/gtk/error_page.h"
+#include "platform/gtk/gettext_translation.h"
 
 namespace tallyhop::platform::gtk {
 namespace {
@@ -48,9 +49,11 @@ std::string host_of(const std::string& uri) {
     return host != nullptr ? host : "";
 }
 
-const char* termination_reason(WebKitWebProcessTerminationReason reason) {
-    return reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it used too much memory"
-                                                              : "it crashed";
+// English; the error page shows it translated.
+std::string_view termination_reason(WebKitWebProcessTerminationReason reason) {
+    return reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+               ? translatable("it used too much memory")
+               : translatable("it crashed");
 }
 
 }  // namespace
@@ -134,9 +137,11 @@ gboolean LoadRecovery::refuse_error_answer(WebKitResponsePolicyDecision* decisio
         return FALSE;
     }
     const char* uri = webkit_uri_response_get_uri(response);
-    m_refused_answer = {uri != nullptr ? uri : "", "the server or its proxy answered " +
-                                                       std::to_string(status) + " " +
-                                                       soup_status_get_phrase(status)};
+    const std::string answer = std::to_string(status) + " " + soup_status_get_phrase(status);
+    m_refused_answer = {
+        uri != nullptr ? uri : "", "the server or its proxy answered " + answer,
+        fill_placeholders(translation().translate("the server or its proxy answered {status}"),
+                          {{"status", answer}})};
     webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
     return TRUE;
 }
@@ -180,9 +185,12 @@ gboolean LoadRecovery::load_failed_cb(WebKitWebView*, WebKitLoadEvent, const cha
     auto* recovery = static_cast<LoadRecovery*>(self);
     const std::string address = uri != nullptr ? uri : "";
     std::string reason = error->message;
+    std::string shown_reason = reason;  // the engine's messages come in the user's language
     if (!recovery->m_refused_answer.uri.empty() && recovery->m_refused_answer.uri == address) {
         // The interruption is the refused error answer: a failure after all.
-        reason = std::exchange(recovery->m_refused_answer, {}).reason;
+        RefusedAnswer refused = std::exchange(recovery->m_refused_answer, {});
+        reason = std::move(refused.reason);
+        shown_reason = std::move(refused.shown_reason);
     } else if (is_interruption(error)) {
         return FALSE;
     }
@@ -193,7 +201,7 @@ gboolean LoadRecovery::load_failed_cb(WebKitWebView*, WebKitLoadEvent, const cha
     if (cannot_be_shown(error)) {
         return TRUE;  // the current page stays
     }
-    recovery->show_error_page(false, address, reason);
+    recovery->show_error_page(false, address, shown_reason);
     recovery->schedule_retry();
     return TRUE;
 }
@@ -226,12 +234,12 @@ void LoadRecovery::web_process_terminated_cb(WebKitWebView*,
     const bool recent = recovery->m_crash_recovery.process_ended(CrashRecovery::Clock::now()) ==
                         CrashRecovery::Next::show_page;
     std::fprintf(stderr, "tallyhop: the page's web process ended (%s); %s\n",
-                 termination_reason(reason),
+                 std::string(termination_reason(reason)).c_str(),
                  recent ? "showing a Reload button" : "reloading the page");
     std::fflush(stderr);
     recovery->cancel_retry();
     if (recent) {
-        recovery->show_error_page(true, uri, termination_reason(reason));
+        recovery->show_error_page(true, uri, translation().translate(termination_reason(reason)));
     } else {
         recovery->m_guard.reload();
     }

@@ -69,7 +69,8 @@ private:
     // interrupted, and this says it failed.
     struct RefusedAnswer {
         std::string uri;
-        std::string reason;
+        std::string reason;        // English, for standard error
+        std::string shown_reason;  // the user's language, for the error page
     } m_refused_answer;
     bool m_retrying = false;            // the error page is for an unreachable address
     bool m_error_page_pending = false;  // the next commit is the error page itself

@@ -1,12 +1,15 @@
 #include "platform/gtk/menu_bar.h"
 
+#include "platform/gtk/gettext_translation.h"
+#include "platform/linux_menu.h"
+#include "platform/translation.h"
+
 namespace tallyhop::platform::gtk {
 namespace {
 
-// Roles that mean nothing on a Linux desktop: there is no Services menu and no hiding of other
-// applications, so they get no item.
-bool has_linux_item(platform::MenuRole role) {
-    return role != platform::MenuRole::Services && role != platform::MenuRole::HideOthers;
+// The label as GTK shows it: in the user's language, "&" markers made GTK mnemonics.
+std::string shown_label(std::string_view english) {
+    return platform::gtk_mnemonic_label(translation().translate(english));
 }
 
 std::optional<std::string> binding_of(const platform::MenuItem& item) {
@@ -25,9 +28,10 @@ std::optional<std::string> binding_of(const platform::MenuItem& item) {
 
 constexpr const char* reload_action = "reload";
 
-MenuBar::MenuBar(GtkApplication* application, Activate activate, std::function<void()> reload,
-                 Perform perform)
+MenuBar::MenuBar(GtkApplication* application, std::string application_name, Activate activate,
+                 std::function<void()> reload, Perform perform)
     : m_application(application),
+      m_application_name(std::move(application_name)),
       m_activate(std::move(activate)),
       m_reload(std::move(reload)),
       m_perform(std::move(perform)) {}
@@ -45,14 +49,17 @@ MenuBar::~MenuBar() {
 }
 
 Result<std::unique_ptr<MenuBar>> MenuBar::build(GtkApplication* application,
+                                                std::string application_name,
                                                 const platform::ApplicationMenu& menu,
                                                 Activate activate, std::function<void()> reload,
                                                 Perform perform) {
-    std::unique_ptr<MenuBar> bar(
-        new MenuBar(application, std::move(activate), std::move(reload), std::move(perform)));
+    std::unique_ptr<MenuBar> bar(new MenuBar(application, std::move(application_name),
+                                             std::move(activate), std::move(reload),
+                                             std::move(perform)));
     bar->m_model = GObjectPtr<GMenu>::adopt(g_menu_new());
     bar->add_desktop_actions();
-    for (const platform::MenuEntry& entry : menu.entries) {
+    const platform::ApplicationMenu shown = platform::linux_menu_layout(menu);
+    for (const platform::MenuEntry& entry : shown.entries) {
         // Only submenus make sense in a menu bar; anything else at the top is left out.
         if (const auto* submenu = std::get_if<platform::Submenu>(&entry.value)) {
             g_autoptr(GMenu) built = bar->build_submenu(*submenu);
@@ -60,7 +67,8 @@ Result<std::unique_ptr<MenuBar>> MenuBar::build(GtkApplication* application,
             if (submenu->title == "View" && !bar->m_has_reload) {
                 bar->add_reload(built);
             }
-            const std::string title = platform::gtk_mnemonic_label(submenu->title);
+            const std::string title =
+                platform::gtk_mnemonic_label(platform::linux_title(submenu->title, translation()));
             g_menu_append_submenu(bar->m_model.get(), title.c_str(), G_MENU_MODEL(built));
         }
     }
@@ -89,7 +97,7 @@ GMenu* MenuBar::build_submenu(const platform::Submenu& submenu) {
             }
         } else if (const auto* nested = std::get_if<platform::Submenu>(&entry.value)) {
             g_autoptr(GMenu) built = build_submenu(*nested);
-            const std::string title = platform::gtk_mnemonic_label(nested->title);
+            const std::string title = shown_label(nested->title);
             g_menu_append_submenu(section, title.c_str(), G_MENU_MODEL(built));
         }
     }
@@ -98,9 +106,6 @@ GMenu* MenuBar::build_submenu(const platform::Submenu& submenu) {
 }
 
 void MenuBar::add_item(GMenu* section, const platform::MenuItem& item) {
-    if (!has_linux_item(item.role)) {
-        return;
-    }
     auto action = std::make_unique<Action>(
         Action{this, item.role, item.id, "menu-item-" + std::to_string(m_actions.size() + 1)});
     g_autoptr(GSimpleAction) simple = g_simple_action_new(action->name.c_str(), nullptr);
@@ -109,7 +114,8 @@ void MenuBar::add_item(GMenu* section, const platform::MenuItem& item) {
     g_action_map_add_action(G_ACTION_MAP(m_application), G_ACTION(simple));
 
     const std::string detailed = "app." + action->name;
-    const std::string label = platform::gtk_mnemonic_label(item.label);
+    const std::string label = platform::gtk_mnemonic_label(
+        platform::linux_item_label(item, m_application_name, translation()));
     g_menu_append(section, label.c_str(), detailed.c_str());
     if (auto binding = binding_of(item)) {
         const char* accels[] = {binding->c_str(), nullptr};
@@ -125,7 +131,8 @@ void MenuBar::add_reload(GMenu* menu) {
     g_action_map_add_action(G_ACTION_MAP(m_application), G_ACTION(action));
     g_autoptr(GMenu) section = g_menu_new();
     const std::string detailed = std::string("app.") + reload_action;
-    g_menu_append(section, "_Reload", detailed.c_str());
+    g_menu_append(section, shown_label(platform::translatable("&Reload")).c_str(),
+                  detailed.c_str());
     g_menu_prepend_section(menu, nullptr, G_MENU_MODEL(section));
     const char* accels[] = {"<Control>r", "F5", nullptr};
     gtk_application_set_accels_for_action(m_application, detailed.c_str(), accels);
@@ -160,7 +167,7 @@ void MenuBar::add_desktop_items(GMenu* menu, std::string_view title) {
         if (entry.menu.empty() || entry.menu != title) {
             continue;
         }
-        const std::string label = platform::gtk_mnemonic_label(entry.label);
+        const std::string label = shown_label(entry.label);
         const std::string detailed = "app." + std::string(entry.name);
         g_menu_append(section, label.c_str(), detailed.c_str());
     }

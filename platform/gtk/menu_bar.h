@@ -22,11 +22,14 @@ public:
     using Activate = std::function<void(platform::MenuRole role, std::string_view item_id)>;
     using Perform = std::function<void(platform::DesktopAction action)>;
 
-    // Registers the actions on `application`; `activate` runs when an item is chosen. A top-level
+    // Registers the actions on `application`; `activate` runs when an item is chosen. The menu is
+    // shown in its Linux layout and the user's language (platform/linux_menu.h), the role labels
+    // with `application_name`. A top-level
     // "View" menu also gets Reload (Ctrl+R, F5), which runs `reload`, and the desktop actions
     // (print, find, zoom, back and forward) get their items and keys, running `perform`: Linux
     // users expect them.
     static Result<std::unique_ptr<MenuBar>> build(GtkApplication* application,
+                                                  std::string application_name,
                                                   const platform::ApplicationMenu& menu,
                                                   Activate activate, std::function<void()> reload,
                                                   Perform perform);
@@ -49,8 +52,8 @@ private:
         std::string name;
     };
 
-    MenuBar(GtkApplication* application, Activate activate, std::function<void()> reload,
-            Perform perform);
+    MenuBar(GtkApplication* application, std::string application_name, Activate activate,
+            std::function<void()> reload, Perform perform);
     GMenu* build_submenu(const platform::Submenu& submenu);
     void add_reload(GMenu* menu);
     void add_desktop_actions();
@@ -61,6 +64,7 @@ private:
     static void desktop_action_cb(GSimpleAction*, GVariant*, gpointer entry);
 
     GtkApplication* m_application;
+    std::string m_application_name;
     Activate m_activate;
     std::function<void()> m_reload;
     Perform m_perform;

@@ -1,0 +1,180 @@
+"""The shell in the user's language: with the locale of a German, French or Spanish desktop the
+menu bar and the shell's own page (here the one for an unreachable site) are in that language,
+LANGUAGE comes before LANG as in every GTK program, and a language without a catalogue is
+English. Every item has a mnemonic, no two in a menu the same.
+
+The menu bar is read as desktops that draw it themselves read it: the model the application
+exports on its session bus (org.gtk.Menus), the one the window's own menu bar is built from. The
+page's words come from the test trace, which writes what the shell put on it.
+
+TALLYHOP_E2E_SCREENSHOT_DIR=folder keeps the Edit menu open in German (menus-de.png) and the
+page in French (offline-fr.png)."""
+
+import json
+import os
+import socket
+import subprocess
+import time
+
+from harness import HERE, ShellTestCase, main, wait_until
+
+APP_ID = "app.tallyhop.Tallyhop"
+MENU_PATH = "/app/tallyhop/Tallyhop/menus/menubar"
+
+# The menu bar in English, as GTK has it ("_" before the mnemonic, "-" between sections).
+ENGLISH = [
+    ("_Tallyhop", ["_Hide Tallyhop", "-", "_Quit Tallyhop"]),
+    ("_File", ["C_lose Window", "-", "_Print\u2026"]),
+    ("_Edit", ["_Undo", "_Redo", "-", "Cu_t", "_Copy", "_Paste", "Select _All", "-",
+               "_Find\u2026", "Find _Next", "Find Pre_vious"]),
+    ("_View", ["_Reload", "-", "Zoom _In", "Zoom _Out", "_Actual Size", "-",
+               "Toggle _Full Screen"]),
+    ("_Window", ["_Minimize", "Ma_ximize", "-", "C_lose Window"]),
+    ("_Help", ["_About Tallyhop"]),
+]
+
+UNREACHABLE_EN = ("Tallyhop can't reach tallyhop.app", "Retry")
+
+# name, locale variables, top-level titles, some items by (menu, position), the page's heading
+# and button.
+CASES = [
+    ("german", {"LANG": "de_DE.UTF-8"},
+     ["_Tallyhop", "_Datei", "_Bearbeiten", "_Ansicht", "_Fenster", "_Hilfe"],
+     {(0, 2): "Tallyhop _beenden", (1, 0): "Fenster _schlie\u00dfen", (1, 2): "_Drucken \u2026",
+      (2, 0): "_R\u00fcckg\u00e4ngig", (2, 8): "_Suchen \u2026", (3, 2): "_Vergr\u00f6\u00dfern",
+      (3, 4): "_Originalgr\u00f6\u00dfe", (5, 0): "_Info zu Tallyhop"},
+     ("Tallyhop kann tallyhop.app nicht erreichen", "Erneut versuchen")),
+    ("french", {"LANG": "fr_FR.UTF-8"},
+     ["_Tallyhop", "_Fichier", "_\u00c9dition", "_Affichage", "Fe_n\u00eatre", "Ai_de"],
+     {(0, 2): "_Quitter Tallyhop", (1, 0): "_Fermer la fen\u00eatre", (1, 2): "_Imprimer\u2026",
+      (2, 0): "_Annuler", (2, 8): "Rec_hercher\u2026", (3, 2): "Zoom _avant",
+      (3, 4): "_Taille normale", (5, 0): "\u00c0 _propos de Tallyhop"},
+     ("Tallyhop ne parvient pas \u00e0 joindre tallyhop.app", "R\u00e9essayer")),
+    ("spanish", {"LANG": "es_ES.UTF-8"},
+     ["_Tallyhop", "_Archivo", "_Editar", "_Ver", "Ve_ntana", "Ay_uda"],
+     {(0, 2): "_Salir de Tallyhop", (1, 0): "_Cerrar ventana", (1, 2): "_Imprimir\u2026",
+      (2, 0): "_Deshacer", (2, 8): "_Buscar\u2026", (3, 2): "_Ampliar",
+      (3, 4): "Tama\u00f1o _normal", (5, 0): "_Acerca de Tallyhop"},
+     ("Tallyhop no puede conectar con tallyhop.app", "Reintentar")),
+    # LANGUAGE first, as gettext and GTK read it: French before the German of LANG.
+    ("language list", {"LANG": "de_DE.UTF-8", "LANGUAGE": "fr:de"},
+     ["_Tallyhop", "_Fichier", "_\u00c9dition", "_Affichage", "Fe_n\u00eatre", "Ai_de"],
+     {(0, 2): "_Quitter Tallyhop"},
+     ("Tallyhop ne parvient pas \u00e0 joindre tallyhop.app", "R\u00e9essayer")),
+    # Brazilian Portuguese has a locale here but no catalogue of the shell's: English.
+    ("no catalogue", {"LANG": "pt_BR.UTF-8"},
+     [title for title, _ in ENGLISH], {(0, 2): "_Quit Tallyhop", (5, 0): "_About Tallyhop"},
+     UNREACHABLE_EN),
+]
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def mnemonic(label):
+    """The letter after the one "_" that marks it (a doubled "__" is a plain underscore)."""
+    marks = label.replace("__", "").split("_")
+    return marks[1][:1].lower() if len(marks) == 2 else None
+
+
+def locale_env(variables):
+    """Only the case's locale variables, whatever the environment of the test has."""
+    env = {name: "" for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")}
+    env.update(variables)
+    return env
+
+
+class LocaleTest(ShellTestCase):
+    def exported_menu(self, bus):
+        def read():
+            result = subprocess.run(
+                ["/usr/bin/python3", os.path.join(HERE, "exported_menu.py"), APP_ID, MENU_PATH],
+                env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus), capture_output=True,
+                text=True, timeout=30)
+            return json.loads(result.stdout) if result.returncode == 0 else None
+        return wait_until(read, what="the menu bar the shell exports")
+
+    def page_words(self, shell):
+        def traced():
+            prefix = "tallyhop-test: page: "
+            # The shells of a test share one log: only this one's lines.
+            written = shell.stderr()[shell.earlier_log:]
+            lines = [line for line in written.splitlines() if line.startswith(prefix)]
+            return lines[-1][len(prefix):].split(" | ") if lines else None
+        return wait_until(traced, what="the shell's page")
+
+    def start_offline(self, variables):
+        """The shell in that locale, its site unreachable (nothing listens on the proxy's port),
+        on the test's session bus."""
+        if not hasattr(self, "bus"):
+            self.bus = self.start_session_bus()
+        bus = self.bus
+        shell = self.shell(
+            TALLYHOP_TEST_PROXY="http://127.0.0.1:%d" % free_port(), TALLYHOP_TEST_TRACE="1",
+            DBUS_SESSION_BUS_ADDRESS=bus, **locale_env(variables))
+        shell.earlier_log = len(shell.stderr())
+        shell.start()
+        shell.wait_window()
+        return shell, bus
+
+    def test_menu_bar_and_page_in_each_language(self):
+        for name, variables, titles, items, page in CASES:
+            with self.subTest(name):
+                shell, bus = self.start_offline(variables)
+                try:
+                    self.check_language(shell, bus, titles, items, page)
+                finally:
+                    shell.stop()  # a second shell on the bus would hand over to this one
+
+    def check_language(self, shell, bus, titles, items, page):
+        menu = self.exported_menu(bus)
+        self.assertEqual([top["label"] for top in menu], titles)
+        for (top, position), label in items.items():
+            self.assertEqual(menu[top]["items"][position], label, (top, position))
+        # The same items as in English, each with a mnemonic of its own in its menu.
+        self.assertEqual([len(top["items"]) for top in menu],
+                         [len(entries) for _, entries in ENGLISH])
+        for labels in [titles] + [top["items"] for top in menu]:
+            keys = [mnemonic(label) for label in labels if label != "-"]
+            self.assertNotIn(None, keys, labels)
+            self.assertEqual(len(set(keys)), len(keys), labels)
+        words = self.page_words(shell)
+        self.assertEqual((words[0], words[2]), page, words)
+
+    def test_english_menu_bar_in_full(self):
+        shell, bus = self.start_offline({"LANG": "C.UTF-8"})
+        self.assertEqual([(top["label"], top["items"]) for top in self.exported_menu(bus)],
+                         [(title, entries) for title, entries in ENGLISH])
+        self.assertEqual(tuple(self.page_words(shell)[0::2]), UNREACHABLE_EN)
+
+    def test_screenshots(self):
+        folder = os.environ.get("TALLYHOP_E2E_SCREENSHOT_DIR")
+        if not folder:
+            self.skipTest("TALLYHOP_E2E_SCREENSHOT_DIR not set")
+        shell, _ = self.start_offline({"LANG": "de_DE.UTF-8"})
+        self.page_words(shell)
+        shell.key("F10")  # the first menu; Edit is two to the right
+        time.sleep(0.5)
+        shell.key("Right")
+        shell.key("Right")
+        time.sleep(1)
+        self.keep(shell, os.path.join(folder, "menus-de.png"), 480)
+        shell.stop()
+        shell, _ = self.start_offline({"LANG": "fr_FR.UTF-8"})
+        self.page_words(shell)
+        time.sleep(2)
+        self.keep(shell, os.path.join(folder, "offline-fr.png"))
+
+    def keep(self, shell, path, height=None):
+        """The window's part of the screen (menus open over it are their own windows)."""
+        box = shell.geometry()
+        crop = "%dx%d+%d+%d" % (box["WIDTH"], height or box["HEIGHT"], box["X"], box["Y"])
+        subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", path], check=True,
+                       timeout=30)
+
+
+if __name__ == "__main__":
+    main()
