@@ -27,7 +27,8 @@ EXPECTED_FILES = {
     "/usr/share/doc/tallyhop/copyright",
     "/usr/share/doc/tallyhop/changelog.gz",
     "/usr/share/man/man1/tallyhop.1.gz",
-} | {"/usr/share/icons/hicolor/%dx%d/apps/%s.png" % (s, s, APP_ID) for s in ICON_SIZES}
+} | {"/usr/share/icons/hicolor/%dx%d/apps/%s.png" % (s, s, APP_ID) for s in ICON_SIZES} | {
+    "/usr/share/locale/%s/LC_MESSAGES/tallyhop.mo" % language for language in ("de", "es", "fr")}
 
 
 def run(*command, **kwargs):
@@ -71,7 +72,7 @@ class PackageTest(ShellTestCase):
     def desktop_entry(self):
         parser = configparser.ConfigParser(interpolation=None)
         parser.optionxform = str
-        parser.read(self.installed("/usr/share/applications/%s.desktop" % APP_ID))
+        parser.read(self.installed("/usr/share/applications/%s.desktop" % APP_ID), encoding="utf-8")
         return parser["Desktop Entry"]
 
     def test_package_holds_the_program_entry_icons_metadata_and_licence(self):
@@ -109,8 +110,13 @@ class PackageTest(ShellTestCase):
         self.assertEqual(entry["StartupWMClass"], APP_ID)
         self.assertEqual(entry["Terminal"], "false")
         self.assertEqual(entry["Name"], "Tallyhop")
-        with open(self.installed("/usr/share/metainfo/%s.metainfo.xml" % APP_ID)) as handle:
+        # The catalogues' translations, merged when the package is built.
+        self.assertEqual(entry["Comment[de]"], "Die Web-Anwendung Tallyhop in einem eigenen Fenster")
+        with open(self.installed("/usr/share/metainfo/%s.metainfo.xml" % APP_ID),
+                  encoding="utf-8") as handle:
             metainfo = handle.read()
+        self.assertIn('<summary xml:lang="fr">L\'application web Tallyhop dans sa propre '
+                      'fen\u00eatre</summary>', metainfo)
         self.assertIn("<id>%s</id>" % APP_ID, metainfo)
         self.assertIn('<launchable type="desktop-id">%s.desktop</launchable>' % APP_ID, metainfo)
         self.assertIn("web;", entry["Keywords"])
@@ -160,9 +166,10 @@ class PackageTest(ShellTestCase):
         for size in (16, 32, 48, 128):
             self.assertIn("Icon (%d x %d)" % (size, size), icon)
 
-        # About (the first item of the application menu) shows the icon as its logo: the dialog
-        # takes it from the window icon, and carries it as its own window icon too.
-        for combo in ("F10", "Down", "Return"):
+        # About (the first item of the Help menu, the last one: F10 opens the first, Left goes
+        # round to the last) shows the icon as its logo: the dialog takes it from the window icon,
+        # and carries it as its own window icon too.
+        for combo in ("F10", "Left", "Down", "Return"):
             shell.key(combo)
             time.sleep(0.3)
         about = wait_until(lambda: self.about_window(shell.pid, window), 10, 0.2, "About dialog")
