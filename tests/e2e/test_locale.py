@@ -156,10 +156,7 @@ class LocaleTest(ShellTestCase):
             self.skipTest("TALLYHOP_E2E_SCREENSHOT_DIR not set")
         shell, _ = self.start_offline({"LANG": "de_DE.UTF-8"})
         self.page_words(shell)
-        shell.key("F10")  # the first menu; Edit is two to the right
-        time.sleep(0.5)
-        shell.key("Right")
-        shell.key("Right")
+        shell.key("alt+b")  # Bearbeiten, by its mnemonic: the items show theirs
         time.sleep(1)
         self.keep(shell, os.path.join(folder, "menus-de.png"), 480)
         shell.stop()
