@@ -1,7 +1,8 @@
 """The shell in the user's language: with the locale of a German, French or Spanish desktop the
 menu bar and the shell's own page (here the one for an unreachable site) are in that language,
 LANGUAGE comes before LANG as in every GTK program, and a language without a catalogue is
-English. Every item has a mnemonic, no two in a menu the same.
+English. Every item has a mnemonic, no two in a menu the same. The find bar's count and a
+download's notice are German in German.
 
 The menu bar is read as desktops that draw it themselves read it: the model the application
 exports on its session bus (org.gtk.Menus), the one the window's own menu bar is built from. The
@@ -16,7 +17,7 @@ import socket
 import subprocess
 import time
 
-from harness import HERE, ShellTestCase, main, wait_until
+from harness import HERE, Page, ShellTestCase, main, page, wait_until
 
 APP_ID = "app.tallyhop.Tallyhop"
 MENU_PATH = "/app/tallyhop/Tallyhop/menus/menubar"
@@ -149,6 +150,45 @@ class LocaleTest(ShellTestCase):
         self.assertEqual([(top["label"], top["items"]) for top in self.exported_menu(bus)],
                          [(title, entries) for title, entries in ENGLISH])
         self.assertEqual(tuple(self.page_words(shell)[0::2]), UNREACHABLE_EN)
+
+    def test_find_count_and_download_notice_in_german(self):
+        self.bus = self.start_session_bus()
+        log = os.path.join(self.home, "notifications.log")
+        with open(log, "w") as out:
+            monitor = subprocess.Popen(
+                ["dbus-monitor", "--address", self.bus, "interface='org.freedesktop.Notifications'"],
+                stdout=out, stderr=subprocess.DEVNULL)
+        self.addCleanup(monitor.wait, 10)
+        self.addCleanup(monitor.terminate)
+        self.site.pages["/report.txt"] = Page("data", "text/plain", headers={
+            "Content-Disposition": "attachment; filename=report.txt"})
+        shell = self.start_shell(page("""<p>apple pear apple</p><script>
+            window.addEventListener('keydown', (event) => {
+              if (event.key !== 'F2') return;
+              const link = document.createElement('a');
+              link.href = '/report.txt';
+              link.download = '';
+              document.body.appendChild(link);
+              link.click();
+            });
+            report('ready');</script>"""), TALLYHOP_TEST_TRACE="1",
+            DBUS_SESSION_BUS_ADDRESS=self.bus, **locale_env({"LANG": "de_DE.UTF-8"}))
+        self.site.wait_report("ready")
+        shell.key("ctrl+f")
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "type", "--delay", "80", "apple"], check=True, timeout=30)
+        wait_until(lambda: "tallyhop-test: find: 1 von 2" in shell.stderr(),
+                   what="the count in German")
+        shell.key("Escape")
+        time.sleep(0.5)
+        shell.key("F2")
+
+        def notices():
+            with open(log, encoding="utf-8", errors="replace") as handle:
+                return handle.read()
+        wait_until(lambda: '"Download abgeschlossen"' in notices(), what="the notice in German")
+        self.assertIn('"report.txt liegt in %s"' % os.path.join(self.home, "Downloads"),
+                      notices())
 
     def test_screenshots(self):
         folder = os.environ.get("TALLYHOP_E2E_SCREENSHOT_DIR")
