@@ -5,28 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 
+#include "platform/catalogue_fixture.h"
 #include "platform/translation.h"
 
 namespace tallyhop::platform {
 namespace {
-
-class Catalogue final : public Translation {
-public:
-    explicit Catalogue(std::map<std::string, std::string> texts) : m_texts(std::move(texts)) {}
-    std::string translate(std::string_view english) const override {
-        const auto found = m_texts.find(std::string(english));
-        return found != m_texts.end() ? found->second : std::string(english);
-    }
-    std::string translate_plural(std::string_view singular, std::string_view plural,
-                                 std::uint64_t count) const override {
-        return translate(count == 1 ? singular : plural);
-    }
-
-private:
-    std::map<std::string, std::string> m_texts;
-};
 
 MenuEntry item(MenuRole role) {
     return MenuEntry{make_role_item(role, "Tallyhop")};

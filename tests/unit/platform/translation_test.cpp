@@ -4,30 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "platform/catalogue_fixture.h"
 #include "platform/download_gate.h"
 #include "platform/find_position.h"
 
 namespace tallyhop::platform {
 namespace {
-
-// A catalogue in memory; a text it does not hold stays English, as with gettext.
-class Catalogue final : public Translation {
-public:
-    explicit Catalogue(std::map<std::string, std::string> texts) : m_texts(std::move(texts)) {}
-    std::string translate(std::string_view english) const override {
-        const auto found = m_texts.find(std::string(english));
-        return found != m_texts.end() ? found->second : std::string(english);
-    }
-    std::string translate_plural(std::string_view singular, std::string_view plural,
-                                 std::uint64_t count) const override {
-        return translate(count == 1 ? singular : plural) + (count == 1 ? " [one]" : " [many]");
-    }
-
-private:
-    std::map<std::string, std::string> m_texts;
-};
 
 TEST(Translation, PlaceholdersAreFilledInOnePass) {
     struct Case {
@@ -80,7 +62,7 @@ TEST(Translation, DownloadRefusalsInTheUserLanguageAndInEnglish) {
     const Catalogue german({{many, "Die Seite wollte mehr als {count} Dateien herunterladen."},
                             {no_gesture, "Die Seite wollte ohne Klick herunterladen."}});
     EXPECT_EQ(refusal_notice(DownloadRefusal::too_many, german),
-              "Die Seite wollte mehr als 10 Dateien herunterladen. [many]");
+              "Die Seite wollte mehr als 10 Dateien herunterladen.");
     EXPECT_EQ(refusal_notice(DownloadRefusal::no_gesture, german),
               "Die Seite wollte ohne Klick herunterladen.");
     EXPECT_EQ(refusal_notice(DownloadRefusal::none, german), "");
