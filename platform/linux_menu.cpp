@@ -64,13 +64,11 @@ ApplicationMenu linux_menu_layout(const ApplicationMenu& menu) {
         if (submenu == nullptr || submenu == help) {
             continue;
         }
-        std::erase_if(submenu->entries, [&](const MenuEntry& candidate) {
-            if (!is_about(candidate)) {
-                return false;
-            }
-            moved.push_back(candidate);
-            return true;
-        });
+        std::vector<MenuEntry> kept;
+        for (MenuEntry& inner : submenu->entries) {
+            (is_about(inner) ? moved : kept).push_back(std::move(inner));
+        }
+        submenu->entries = std::move(kept);
     }
     if (!moved.empty() && !help->entries.empty()) {
         moved.push_back(MenuEntry{MenuSeparator{}});  // no identifier: the counter is the model's

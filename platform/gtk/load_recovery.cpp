@@ -185,7 +185,7 @@ gboolean LoadRecovery::load_failed_cb(WebKitWebView*, WebKitLoadEvent, const cha
     auto* recovery = static_cast<LoadRecovery*>(self);
     const std::string address = uri != nullptr ? uri : "";
     std::string reason = error->message;
-    std::string shown_reason = reason;  // the engine's messages come in the user's language
+    std::string shown_reason = reason;  // the engine's own message, in whatever language it has
     if (!recovery->m_refused_answer.uri.empty() && recovery->m_refused_answer.uri == address) {
         // The interruption is the refused error answer: a failure after all.
         RefusedAnswer refused = std::exchange(recovery->m_refused_answer, {});
