@@ -2,7 +2,7 @@
 """Checks the translation catalogues against the source: every text marked for translation in a
 file that po/POTFILES names (translate(), translate_plural(), translatable(), the desktop entry's
 and the metadata's translatable fields) is in every po/LANG.po of po/LINGUAS, translated and not
-fuzzy, and no catalogue holds a text the source no longer has. A translation keeps the source's
+fuzzy, and no catalogue holds a text the source no longer has (and msgfmt --check accepts each). A translation keeps the source's
 "{name}" placeholders, its one "&" mnemonic marker and its closing ellipsis. A source file that
 marks texts but is not in po/POTFILES fails too.
 
@@ -153,6 +153,12 @@ def main():
             path = os.path.join(root, "po", language + ".po")
             if not os.path.exists(path):
                 problems.append("po/%s.po: missing" % language)
+                continue
+            checked = subprocess.run(["msgfmt", "--check", "-o", os.devnull, path],
+                                     capture_output=True, text=True)
+            if checked.returncode != 0:
+                problems.append("po/%s.po: msgfmt refuses it: %s" % (language,
+                                                                   checked.stderr.strip()))
                 continue
             problems += problems_of(language, source, parse(path))
     for problem in problems:

@@ -46,6 +46,8 @@ class CataloguesTest(unittest.TestCase):
             ("po/es.po", 'msgid "Retry"', 'msgid "Try again"', "holds 'Try again'"),
             ("platform/find_position.cpp", '"No matches"', '"Nothing found"',
              "lacks 'Nothing found'"),
+            ("po/de.po", 'msgstr "Keine Treffer"', 'msgstr "msgstr "Keine Treffer"',
+             "msgfmt refuses it"),
         ]
         for file, old, new, message in cases:
             with self.subTest(file=file, message=message), tempfile.TemporaryDirectory() as tmp:
