@@ -2,9 +2,9 @@
 """Checks the translation catalogues against the source: every text marked for translation in a
 file that po/POTFILES names (translate(), translate_plural(), translatable(), the desktop entry's
 and the metadata's translatable fields) is in every po/LANG.po of po/LINGUAS, translated and not
-fuzzy, and no catalogue holds a text the source no longer has (and msgfmt --check accepts each). A translation keeps the source's
-"{name}" placeholders, its one "&" mnemonic marker and its closing ellipsis. A source file that
-marks texts but is not in po/POTFILES fails too.
+fuzzy, and no catalogue holds a text the source no longer has; msgfmt --check accepts each. A
+translation keeps the source's "{name}" placeholders, its one "&" mnemonic marker and its closing
+ellipsis. A source file that marks texts but is not in po/POTFILES fails too.
 
     catalogues.py [--root DIR]     check
     catalogues.py --update         bring the catalogues up to date with the source (msgmerge),
