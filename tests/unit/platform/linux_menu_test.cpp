@@ -73,7 +73,8 @@ TEST(LinuxMenu, MacOnlyItemsGoFromNestedSubmenusToo) {
     const ApplicationMenu menu = make_menu({MenuEntry{make_submenu(
         "Tools",
         {MenuEntry{make_submenu("More", {item(MenuRole::Services), item(MenuRole::Copy)})}})}});
-    const auto& tools = std::get<Submenu>(linux_menu_layout(menu).entries[0].value);
+    const ApplicationMenu shown = linux_menu_layout(menu);
+    const auto& tools = std::get<Submenu>(shown.entries[0].value);
     EXPECT_EQ(roles_of(tools.entries[0]), (std::vector<std::string>{"Copy"}));
 }
 
