@@ -6,6 +6,7 @@
 #include "config/desktop_identity.h"
 #include "config/window_icon.h"
 #include "platform/gtk/application_identity.h"
+#include "platform/translation.h"
 
 namespace tallyhop::app {
 
@@ -14,7 +15,9 @@ inline platform::gtk::ApplicationIdentity linux_identity() {
         .id = build::app_id,
         .display_name = "Tallyhop",
         .icons = {},
-        .description = "The Tallyhop web application in a window of its own",
+        // English; the About dialog shows it in the user's language.
+        .description = std::string(
+            platform::translatable("The Tallyhop web application in a window of its own")),
         .website = build::site_url,
         .license = build::license_text,
     };

@@ -23,7 +23,8 @@ struct ApplicationIdentity {
     // dialog even when the icon theme has no icon under the id (a build that is not installed).
     // The window manager picks its size from them; the About dialog shows the 128-pixel one.
     std::vector<ApplicationIcon> icons;
-    // What the About dialog says of the product beside its name and version.
+    // What the About dialog says of the product beside its name and version; the description in
+    // English, shown translated.
     std::string description;
     std::string website;
     std::string license;  // the licence's text

@@ -444,9 +444,11 @@ void GtkPlatform::show_about_panel(const platform::AboutInfo* info) {
     gtk_about_dialog_set_program_name(about, info != nullptr && info->name
                                                  ? info->name->c_str()
                                                  : m_identity.display_name.c_str());
-    // The product's own description, website and licence, which the menu's record leaves out.
+    // The product's own description, website and licence, which the menu's record leaves out;
+    // the licence is a legal text and stays as written.
     if (!m_identity.description.empty()) {
-        gtk_about_dialog_set_comments(about, m_identity.description.c_str());
+        gtk_about_dialog_set_comments(about,
+                                      translation().translate(m_identity.description).c_str());
     }
     if (!m_identity.website.empty()) {
         gtk_about_dialog_set_website(about, m_identity.website.c_str());

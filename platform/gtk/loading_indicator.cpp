@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gtk/gettext_translation.h"
+
 namespace tallyhop::platform::gtk {
 namespace {
 
@@ -30,7 +32,8 @@ LoadingIndicator::LoadingIndicator(WebKitWebView* view) : m_view(view) {
     gtk_container_add(GTK_CONTAINER(m_overlay.get()), GTK_WIDGET(view));
     m_bar = gtk_progress_bar_new();
     // A screen reader says what the bar is, not just a percentage.
-    atk_object_set_name(gtk_widget_get_accessible(m_bar), "Loading page");
+    atk_object_set_name(gtk_widget_get_accessible(m_bar),
+                        translation().translate("Loading page").c_str());
     apply_style(m_bar);
     gtk_widget_set_valign(m_bar, GTK_ALIGN_START);
     gtk_widget_set_halign(m_bar, GTK_ALIGN_FILL);

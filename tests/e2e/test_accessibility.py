@@ -115,7 +115,8 @@ class AccessibilityTest(ShellTestCase):
     def test_about_tells_the_product_its_website_and_licence(self):
         shell = self.start_read_shell(page("<script>report('loaded', 1)</script>"))
         self.site.wait_report("loaded")
-        for combo in ("F10", "Down", "Return"):  # the application menu's first item
+        # About is the Help menu's first item: F10 opens the first menu, Left goes round to Help.
+        for combo in ("F10", "Left", "Down", "Return"):
             shell.key(combo)
             time.sleep(0.3)
         tree = self.wait_tree(shell, lambda tree: showing(tree, "dialog", "About Tallyhop"),

@@ -19,7 +19,9 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-KEYWORDS = ["-k", "-ktranslate", "-ktranslate_plural:1,2", "-ktranslatable"]
+# Our marking functions, and the desktop entry's translatable keys (-k alone drops the defaults).
+KEYWORDS = ["-k", "-ktranslate", "-ktranslate_plural:1,2", "-ktranslatable", "-kName",
+            "-kGenericName", "-kComment", "-kKeywords"]
 MARKED = re.compile(r'\b(translate|translate_plural|translatable)\("')
 PLACEHOLDER = re.compile(r"\{[A-Za-z_]+\}")
 
