@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "platform/gtk/gettext_translation.h"
-#include "platform/harness_environment.h"
 
 namespace tallyhop::platform::gtk {
 namespace {
@@ -121,8 +120,6 @@ std::string escape_html(std::string_view text) {
 
 std::string render_error_page(ErrorPageKind kind, std::string_view host, std::string_view detail) {
     const ErrorPageText text = text_of(kind, host);
-    // What the page says, for the tests that read it in each language.
-    test_trace("page: " + text.heading + " | " + text.message + " | " + text.action);
     return fill_template(embedded::error_page_html,
                          {{"lang", escape_html(translation().language_tag())},
                           {"script", std::string(embedded::error_page_js)},

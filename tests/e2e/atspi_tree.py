@@ -1,12 +1,13 @@
 """Prints, as one JSON object, what a screen reader reads of one process through the real AT-SPI
 registry: the registry's applications (name, process id) and the accessible tree of the
 application whose process id is given, each node as {role, name, description, shortcut, links,
-states, children}.
+states, children}. With --document the web page's tree is read too (it stops at the page
+otherwise), and each node that holds text has it as "text" as well.
 
 Run by the system's python3 (GObject introspection, gir1.2-atspi-2.0) with the test's session bus
 in DBUS_SESSION_BUS_ADDRESS, on which at-spi-bus-launcher runs:
 
-    atspi_tree.py PID
+    atspi_tree.py PID [--document]
 """
 
 import json
@@ -46,7 +47,17 @@ def links(node):
         return []
 
 
-def describe(node, depth=0):
+def text(node):
+    """The node's text, when it has the Text interface; None otherwise."""
+    try:
+        if "Text" not in node.get_interfaces():
+            return None
+        return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+    except gi.repository.GLib.Error:
+        return None
+
+
+def describe(node, leaves, depth=0):
     role = node.get_role_name()
     states = node.get_state_set()
     entry = {
@@ -59,16 +70,19 @@ def describe(node, depth=0):
                          if states.contains(getattr(Atspi.StateType, name.upper()))),
         "children": [],
     }
-    if depth < MAX_DEPTH and role not in LEAVES:
+    if leaves != LEAVES:
+        entry["text"] = text(node)
+    if depth < MAX_DEPTH and role not in leaves:
         for index in range(node.get_child_count()):
             child = node.get_child_at_index(index)
             if child is not None:
-                entry["children"].append(describe(child, depth + 1))
+                entry["children"].append(describe(child, leaves, depth + 1))
     return entry
 
 
 def main():
     pid = int(sys.argv[1])
+    leaves = LEAVES - {"document web"} if "--document" in sys.argv[2:] else LEAVES
     Atspi.set_timeout(5000, 20000)
     desktop = Atspi.get_desktop(0)
     applications, tree = [], None
@@ -82,7 +96,7 @@ def main():
             continue
         applications.append({"name": application.get_name() or "", "pid": application_pid})
         if application_pid == pid:
-            tree = describe(application)
+            tree = describe(application, leaves)
     json.dump({"applications": applications, "tree": tree}, sys.stdout)
 
 

@@ -12,9 +12,11 @@ from harness import HERE, Page, ShellTestCase, main, page, wait_until
 APP_ID = "app.tallyhop.Tallyhop"
 
 
-def read_tree(bus_address, pid):
-    """The registry's applications and the accessible tree of process `pid` (atspi_tree.py)."""
-    result = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi_tree.py"), str(pid)],
+def read_tree(bus_address, pid, document=False):
+    """The registry's applications and the accessible tree of process `pid` (atspi_tree.py), with
+    the web page's own when `document`."""
+    result = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi_tree.py"), str(pid)]
+                            + (["--document"] if document else []),
                             env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus_address),
                             capture_output=True, text=True, timeout=60)
     if result.returncode != 0:

@@ -5,8 +5,8 @@ English. Every item has a mnemonic, no two in a menu the same. The find bar's co
 download's notice are German in German.
 
 The menu bar is read as desktops that draw it themselves read it: the model the application
-exports on its session bus (org.gtk.Menus), the one the window's own menu bar is built from. The
-page's words come from the test trace, which writes what the shell put on it.
+exports on its session bus (org.gtk.Menus), the one the window's own menu bar is built from; the
+page as a screen reader reads it, through the desktop's accessibility bus (AT-SPI).
 
 TALLYHOP_E2E_SCREENSHOT_DIR=folder keeps the Edit menu open in German (menus-de.png) and the
 page in French (offline-fr.png)."""
@@ -18,6 +18,7 @@ import subprocess
 import time
 
 from harness import HERE, Page, ShellTestCase, main, page, wait_until
+from test_accessibility import nodes, read_tree
 
 APP_ID = "app.tallyhop.Tallyhop"
 MENU_PATH = "/app/tallyhop/Tallyhop/menus/menubar"
@@ -99,39 +100,47 @@ class LocaleTest(ShellTestCase):
         return wait_until(read, what="the menu bar the shell exports")
 
     def page_words(self, shell):
-        def traced():
-            prefix = "tallyhop-test: page: "
-            # The shells of a test share one log: only this one's lines.
-            written = shell.stderr()[shell.earlier_log:]
-            lines = [line for line in written.splitlines() if line.startswith(prefix)]
-            return lines[-1][len(prefix):].split(" | ") if lines else None
-        return wait_until(traced, what="the shell's page")
+        """The page's heading, first paragraph and button, as a screen reader reads them."""
+        def read():
+            tree = read_tree(self.bus, shell.pid, document=True)["tree"]
+            documents = nodes(tree, "document web") if tree else []
+            if not documents or not nodes(documents[0], "heading"):
+                return None
+            page = documents[0]
+            paragraphs = [node["text"] for node in nodes(page, "paragraph")]
+            return [nodes(page, "heading")[0]["name"], paragraphs[0],
+                    nodes(page, "push button")[0]["name"]]
+        return wait_until(read, 30, 0.3, "the shell's page in the accessibility tree")
 
-    def start_offline(self, variables):
-        """The shell in that locale, its site unreachable (nothing listens on the proxy's port),
-        on the test's session bus."""
+    def start_reading(self, variables, site_page=None):
+        """The shell in that locale on the test's session bus, with the desktop's accessibility
+        bus; without a page of its own the site is unreachable (nothing listens on the proxy's
+        port)."""
         if not hasattr(self, "bus"):
             self.bus = self.start_session_bus()
-        bus = self.bus
-        shell = self.shell(
-            TALLYHOP_TEST_PROXY="http://127.0.0.1:%d" % free_port(), TALLYHOP_TEST_TRACE="1",
-            DBUS_SESSION_BUS_ADDRESS=bus, **locale_env(variables))
-        shell.earlier_log = len(shell.stderr())
+            self.start_accessibility_bus(self.bus)
+        env = dict(DBUS_SESSION_BUS_ADDRESS=self.bus, **locale_env(variables))
+        if site_page is None:
+            env["TALLYHOP_TEST_PROXY"] = "http://127.0.0.1:%d" % free_port()
+        else:
+            self.site.pages["/"] = site_page
+        shell = self.shell(**env)
+        del shell.env["NO_AT_BRIDGE"]
         shell.start()
         shell.wait_window()
-        return shell, bus
+        return shell
 
     def test_menu_bar_and_page_in_each_language(self):
         for name, variables, titles, items, page in CASES:
             with self.subTest(name):
-                shell, bus = self.start_offline(variables)
+                shell = self.start_reading(variables)
                 try:
-                    self.check_language(shell, bus, titles, items, page)
+                    self.check_language(shell, titles, items, page)
                 finally:
                     shell.stop()  # a second shell on the bus would hand over to this one
 
-    def check_language(self, shell, bus, titles, items, page):
-        menu = self.exported_menu(bus)
+    def check_language(self, shell, titles, items, page):
+        menu = self.exported_menu(self.bus)
         self.assertEqual([top["label"] for top in menu], titles)
         for (top, position), label in items.items():
             self.assertEqual(menu[top]["items"][position], label, (top, position))
@@ -146,13 +155,14 @@ class LocaleTest(ShellTestCase):
         self.assertEqual((words[0], words[2]), page, words)
 
     def test_english_menu_bar_in_full(self):
-        shell, bus = self.start_offline({"LANG": "C.UTF-8"})
-        self.assertEqual([(top["label"], top["items"]) for top in self.exported_menu(bus)],
+        shell = self.start_reading({"LANG": "C.UTF-8"})
+        self.assertEqual([(top["label"], top["items"]) for top in self.exported_menu(self.bus)],
                          [(title, entries) for title, entries in ENGLISH])
         self.assertEqual(tuple(self.page_words(shell)[0::2]), UNREACHABLE_EN)
 
-    def test_find_count_and_download_notice_in_german(self):
+    def test_find_bar_and_download_notice_in_german(self):
         self.bus = self.start_session_bus()
+        self.start_accessibility_bus(self.bus)
         log = os.path.join(self.home, "notifications.log")
         with open(log, "w") as out:
             monitor = subprocess.Popen(
@@ -162,7 +172,7 @@ class LocaleTest(ShellTestCase):
         self.addCleanup(monitor.terminate)
         self.site.pages["/report.txt"] = Page("data", "text/plain", headers={
             "Content-Disposition": "attachment; filename=report.txt"})
-        shell = self.start_shell(page("""<p>apple pear apple</p><script>
+        shell = self.start_reading({"LANG": "de_DE.UTF-8"}, page("""<p>apple pear apple</p><script>
             window.addEventListener('keydown', (event) => {
               if (event.key !== 'F2') return;
               const link = document.createElement('a');
@@ -171,14 +181,20 @@ class LocaleTest(ShellTestCase):
               document.body.appendChild(link);
               link.click();
             });
-            report('ready');</script>"""), TALLYHOP_TEST_TRACE="1",
-            DBUS_SESSION_BUS_ADDRESS=self.bus, **locale_env({"LANG": "de_DE.UTF-8"}))
+            report('ready');</script>"""))
         self.site.wait_report("ready")
         shell.key("ctrl+f")
         time.sleep(0.5)
         subprocess.run(["xdotool", "type", "--delay", "80", "apple"], check=True, timeout=30)
-        wait_until(lambda: "tallyhop-test: find: 1 von 2" in shell.stderr(),
-                   what="the count in German")
+
+        def find_bar():
+            tree = read_tree(self.bus, shell.pid)["tree"]
+            return tree if tree and nodes(tree, "label", "1 von 2") else None
+        tree = wait_until(find_bar, 30, 0.3, "the count in German")
+        for role, name in [("text", "Auf der Seite suchen"), ("push button", "Vorheriger Treffer"),
+                           ("push button", "N\u00e4chster Treffer"),
+                           ("push button", "Schlie\u00dfen")]:
+            self.assertTrue(nodes(tree, role, name), (role, name))
         shell.key("Escape")
         time.sleep(0.5)
         shell.key("F2")
@@ -190,17 +206,23 @@ class LocaleTest(ShellTestCase):
         self.assertIn('"report.txt liegt in %s"' % os.path.join(self.home, "Downloads"),
                       notices())
 
-    def test_screenshots(self):
+    def screenshot_folder(self):
         folder = os.environ.get("TALLYHOP_E2E_SCREENSHOT_DIR")
         if not folder:
             self.skipTest("TALLYHOP_E2E_SCREENSHOT_DIR not set")
-        shell, _ = self.start_offline({"LANG": "de_DE.UTF-8"})
+        return folder
+
+    def test_screenshot_of_the_menus_in_german(self):
+        folder = self.screenshot_folder()
+        shell = self.start_reading({"LANG": "de_DE.UTF-8"})
         self.page_words(shell)
         shell.key("alt+b")  # Bearbeiten, by its mnemonic: the items show theirs
         time.sleep(1)
         self.keep(shell, os.path.join(folder, "menus-de.png"), 480)
-        shell.stop()
-        shell, _ = self.start_offline({"LANG": "fr_FR.UTF-8"})
+
+    def test_screenshot_of_the_offline_page_in_french(self):
+        folder = self.screenshot_folder()
+        shell = self.start_reading({"LANG": "fr_FR.UTF-8"})
         self.page_words(shell)
         time.sleep(2)
         self.keep(shell, os.path.join(folder, "offline-fr.png"))
