@@ -164,9 +164,12 @@ Result<std::unique_ptr<Application>> start_shell(const PlatformFactory& make_pla
     if (options.customize) {
         options.customize(builder);
     }
-    ConfigFactory build_config = options.build_config ? options.build_config : [] {
-        return config::build_shell_config(config::EmbeddedFiles{});
-    };
+    ConfigFactory build_config =
+        options.build_config ? options.build_config : [grants = std::move(options.grants)] {
+            return config::build_shell_config(config::default_config_sources(),
+                                              config::EmbeddedFiles{},
+                                              config::CapabilityData::with_grants(grants));
+        };
     config::ShellConfig context = build_config_context(build_config);
     return build_application(std::move(builder), std::move(context), make_platform);
 }

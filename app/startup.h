@@ -18,10 +18,12 @@ using ConfigFactory = std::function<Result<config::ShellConfig>()>;
 
 // Seams for tests and test builds; the shipped shell uses the defaults.
 struct ShellOptions {
-    // Builds the configuration context; by default the built-in one.
+    // Builds the configuration context; by default the built-in one, with `grants`.
     ConfigFactory build_config;
     // Runs after the shell's own registrations and set-up step, before the context is built.
     std::function<void(ShellBuilder&)> customize;
+    // The grant tables the program was built with; empty in the shipped build.
+    config::GrantTables grants;
 };
 
 // Descriptors 0-2 on the null device when closed, SIGPIPE ignored; the process keeps its name.

@@ -27,6 +27,10 @@ CapabilityData CapabilityData::shipped() {
     return CapabilityData(build_permission_catalogue(), {});
 }
 
+CapabilityData CapabilityData::with_grants(GrantTables grants) {
+    return CapabilityData(build_permission_catalogue(), std::move(grants));
+}
+
 CapabilityData::CapabilityData(PermissionCatalogue catalogue, GrantTables grants)
     : m_catalogue(std::move(catalogue)), m_grants(std::move(grants)) {}
 

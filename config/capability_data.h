@@ -73,6 +73,8 @@ public:
     CapabilityData() = default;
     // The shipped data: the whole catalogue and empty grant tables.
     static CapabilityData shipped();
+    // The whole catalogue and the grants a build resolved; shipped() when they are empty.
+    static CapabilityData with_grants(GrantTables grants);
     // Other permission data, for tests and for builds that grant commands.
     CapabilityData(PermissionCatalogue catalogue, GrantTables grants);
 

@@ -525,7 +525,8 @@ TEST(StartupFatal, TheEntryPointEndsTheProcessWithTheRunsCode) {
                                      app, build::site_url,
                                      [](std::string_view) { return Result<void>{}; });
                              });
-                         }}),
+                         },
+                     .grants = {}}),
                 ::testing::ExitedWithCode(0), "");
 }
 
