@@ -129,9 +129,12 @@ public:
     void toggle_fullscreen() override { m_state.fullscreen = !m_state.fullscreen; }
     void start_dragging() override {}
     void present() override { ++presented; }
-    std::optional<Monitor> current_monitor() const override { return std::nullopt; }
+    std::optional<Monitor> current_monitor() const override { return monitor; }
 
     void set_visible(bool visible) { m_state.visible = visible; }
+    // What the window reports, as a test sets it.
+    WindowState& fake_state() { return m_state; }
+    std::optional<Monitor> monitor;
 
     platform::MainWindowSpec window_spec;
     WebViewHooks webview_hooks;
@@ -224,8 +227,8 @@ public:
     }
     std::string application_display_name() const override { return display_name; }
 
-    std::vector<Monitor> monitors() const override { return {}; }
-    std::optional<PhysicalPosition> cursor_position() const override { return std::nullopt; }
+    std::vector<Monitor> monitors() const override { return fake_monitors; }
+    std::optional<PhysicalPosition> cursor_position() const override { return fake_cursor; }
     Result<void> reveal_in_file_viewer(const std::vector<std::string>& paths) override {
         revealed.push_back(paths);
         return {};
@@ -244,6 +247,8 @@ public:
     std::string display_name = "Tallyhop";
     std::optional<std::string> fail_window_creation;
     std::optional<std::string> fail_menu_install;
+    std::vector<Monitor> fake_monitors;
+    std::optional<PhysicalPosition> fake_cursor;
 
     // What the core asked, in order.
     LifecycleHooks hooks;
