@@ -212,9 +212,8 @@ TEST_F(WindowServiceTest, WebviewCommands) {
     EXPECT_EQ(ok(webview("webview_size", {{"label", "second"}})),
               (nlohmann::json{{"width", 300}, {"height", 200}}));
     EXPECT_EQ(error(webview("webview_size", {{"label", "nope"}})), "window not found: nope");
-    EXPECT_EQ(
-        error(webview("webview_position", {{"label", false}})).find("label") == std::string::npos,
-        false);
+    EXPECT_NE(error(webview("webview_position", {{"label", false}})).find("label"),
+              std::string::npos);
     EXPECT_EQ(ok(webview("internal_toggle_devtools")), nullptr);
     EXPECT_EQ(ok(webview("print")), nullptr);
     EXPECT_EQ(main->fake_webview().actions, std::vector<std::string>{"print"});
