@@ -3,6 +3,7 @@
 #include <glib-unix.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 
@@ -526,10 +527,16 @@ std::optional<PhysicalPosition> GtkPlatform::cursor_position() const {
         return std::nullopt;
     }
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-    int x = 0;
-    int y = 0;
-    gdk_device_get_position(pointer, nullptr, &x, &y);
-    return PhysicalPosition{x, y};
+    // GDK gives the position in logical pixels (with fractions where the scale splits a pixel);
+    // the scale of the monitor under the pointer turns it into physical ones.
+    double x = 0;
+    double y = 0;
+    gdk_device_get_position_double(pointer, nullptr, &x, &y);
+    GdkMonitor* monitor =
+        gdk_display_get_monitor_at_point(display, static_cast<int>(x), static_cast<int>(y));
+    const double scale = monitor != nullptr ? gdk_monitor_get_scale_factor(monitor) : 1;
+    return PhysicalPosition{static_cast<std::int32_t>(std::lround(x * scale)),
+                            static_cast<std::int32_t>(std::lround(y * scale))};
 }
 
 // The desktop's file manager selects the items. GDBus may be used from any thread, so this runs on

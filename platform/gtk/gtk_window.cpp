@@ -196,14 +196,19 @@ WindowState GtkShellWindow::state() const {
     gtk_window_get_size(window, &width, &height);
     state.outer_size = {to_physical(width, scale), to_physical(height, scale)};
     state.inner_position = state.outer_position;
-    if (GdkWindow* gdk_window = gtk_widget_get_window(view); gdk_window != nullptr) {
+    if (GdkWindow* gdk_window = gtk_widget_get_window(m_window.get()); gdk_window != nullptr) {
+        // The web view has a GdkWindow of its own, whose origin already holds its allocation's
+        // offset; the offset is taken from the toplevel's origin instead, so it counts once.
         int origin_x = 0;
         int origin_y = 0;
         gdk_window_get_origin(gdk_window, &origin_x, &origin_y);
-        state.inner_position = {static_cast<std::int32_t>((origin_x + content.x) * scale),
-                                static_cast<std::int32_t>((origin_y + content.y) * scale)};
+        int view_x = 0;
+        int view_y = 0;
+        gtk_widget_translate_coordinates(view, m_window.get(), 0, 0, &view_x, &view_y);
+        state.inner_position = {static_cast<std::int32_t>((origin_x + view_x) * scale),
+                                static_cast<std::int32_t>((origin_y + view_y) * scale)};
         GdkRectangle frame{};
-        gdk_window_get_frame_extents(gtk_widget_get_window(m_window.get()), &frame);
+        gdk_window_get_frame_extents(gdk_window, &frame);
         state.outer_position = {static_cast<std::int32_t>(frame.x * scale),
                                 static_cast<std::int32_t>(frame.y * scale)};
         state.outer_size = {to_physical(frame.width, scale), to_physical(frame.height, scale)};

@@ -154,8 +154,8 @@ class GrantedTestShell(unittest.TestCase):
 
     def test_remote_patterns_and_deny_entries(self):
         allowed = self.tables["allowed"]
-        remote = {"remote": "https://other.example/granted/*", "windows": ["ma*"], "webviews": [],
-                  "scope": None}
+        remote = {"remote": "https://www.tallyhop.app/granted/*", "windows": ["ma*"],
+                  "webviews": [], "scope": None}
         self.assertIn(remote, allowed["plugin:app|name"])
         self.assertNotIn(remote, allowed["plugin:app|identifier"])
         [path_grant] = allowed["plugin:opener|open_path"]
@@ -165,8 +165,9 @@ class GrantedTestShell(unittest.TestCase):
         url_grants = [g for g in allowed["plugin:opener|open_url"] if g["scope"] is not None]
         self.assertEqual(self.tables["grant_scopes"][str(url_grants[0]["scope"])],
                          {"allow": [], "deny": [{"url": "https://www.other.example/*"}]})
-        self.assertEqual(self.tables["denied"]["plugin:window|cursor_position"],
-                         [{"local": True, "windows": [], "webviews": ["*"], "scope": None}])
+        self.assertEqual(self.tables["denied"], {"plugin:app|version": [
+            {"remote": "https://www.tallyhop.app/granted/denied/*", "windows": [],
+             "webviews": ["*"], "scope": None}]})
 
 
 if __name__ == "__main__":
