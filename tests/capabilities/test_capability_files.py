@@ -154,7 +154,7 @@ class GrantedTestShell(unittest.TestCase):
 
     def test_remote_patterns_and_deny_entries(self):
         allowed = self.tables["allowed"]
-        remote = {"remote": "https://www.tallyhop.app/granted/*", "windows": ["ma*"],
+        remote = {"remote": "https://www.tallyhop.app/*", "windows": ["ma*"],
                   "webviews": [], "scope": None}
         self.assertIn(remote, allowed["plugin:app|name"])
         self.assertNotIn(remote, allowed["plugin:app|identifier"])
@@ -166,7 +166,7 @@ class GrantedTestShell(unittest.TestCase):
         self.assertEqual(self.tables["grant_scopes"][str(url_grants[0]["scope"])],
                          {"allow": [], "deny": [{"url": "https://www.other.example/*"}]})
         self.assertEqual(self.tables["denied"], {"plugin:app|version": [
-            {"remote": "https://www.tallyhop.app/granted/denied/*", "windows": [],
+            {"remote": "https://www.tallyhop.app/denied/*", "windows": [],
              "webviews": ["*"], "scope": None}]})
 
 
