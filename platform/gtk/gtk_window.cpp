@@ -139,6 +139,9 @@ void GtkShellWindow::connect_signals() {
     g_signal_connect(window, "delete-event", G_CALLBACK(delete_event_cb), this);
     g_signal_connect(window, "destroy", G_CALLBACK(destroy_cb), this);
     g_signal_connect(window, "configure-event", G_CALLBACK(configure_event_cb), this);
+    // The inner size is the web view's, below the menu bar (and the find bar when it shows):
+    // its own allocation says when it changes, which the window's configure events do not.
+    g_signal_connect(m_webview->widget(), "size-allocate", G_CALLBACK(view_allocated_cb), this);
     g_signal_connect(window, "focus-in-event", G_CALLBACK(focus_in_cb), this);
     g_signal_connect(window, "focus-out-event", G_CALLBACK(focus_out_cb), this);
     g_signal_connect(window, "window-state-event", G_CALLBACK(window_state_cb), this);
@@ -397,16 +400,14 @@ gboolean GtkShellWindow::configure_event_cb(GtkWidget*, GdkEventConfigure* event
                 static_cast<std::uint32_t>(height - window->m_menubar_height);
         }
     }
-    const PhysicalSize size{to_physical(event->width, scale), to_physical(event->height, scale)};
-    const PhysicalPosition position{static_cast<std::int32_t>(event->x * scale),
-                                    static_cast<std::int32_t>(event->y * scale)};
-    if (size.width != window->m_last_size.width || size.height != window->m_last_size.height) {
-        window->m_last_size = size;
-        WindowEvent resized = event_of(WindowEventKind::resized);
-        resized.size = size;
-        resized.scale_factor = scale;
-        window->emit(resized);
+    // The configure event has the client area's position; the window's position, as
+    // outer_position reports it, is its frame's.
+    GdkRectangle frame{event->x, event->y, 0, 0};
+    if (GdkWindow* gdk_window = gtk_widget_get_window(window->m_window.get())) {
+        gdk_window_get_frame_extents(gdk_window, &frame);
     }
+    const PhysicalPosition position{static_cast<std::int32_t>(frame.x * scale),
+                                    static_cast<std::int32_t>(frame.y * scale)};
     if (position.x != window->m_last_position.x || position.y != window->m_last_position.y) {
         window->m_last_position = position;
         WindowEvent moved = event_of(WindowEventKind::moved);
@@ -414,6 +415,20 @@ gboolean GtkShellWindow::configure_event_cb(GtkWidget*, GdkEventConfigure* event
         window->emit(moved);
     }
     return FALSE;
+}
+
+void GtkShellWindow::view_allocated_cb(GtkWidget* view, GdkRectangle* allocation, gpointer self) {
+    auto* window = static_cast<GtkShellWindow*>(self);
+    const double scale = gtk_widget_get_scale_factor(view);
+    const PhysicalSize size{to_physical(allocation->width, scale),
+                            to_physical(allocation->height, scale)};
+    if (size.width != window->m_last_size.width || size.height != window->m_last_size.height) {
+        window->m_last_size = size;
+        WindowEvent resized = event_of(WindowEventKind::resized);
+        resized.size = size;
+        resized.scale_factor = scale;
+        window->emit(resized);
+    }
 }
 
 gboolean GtkShellWindow::focus_in_cb(GtkWidget*, GdkEventFocus*, gpointer self) {
@@ -438,12 +453,11 @@ gboolean GtkShellWindow::window_state_cb(GtkWidget*, GdkEventWindowState* event,
 void GtkShellWindow::scale_factor_cb(GObject*, GParamSpec*, gpointer self) {
     auto* window = static_cast<GtkShellWindow*>(self);
     const double scale = gtk_widget_get_scale_factor(window->m_window.get());
-    int width = 0;
-    int height = 0;
-    gtk_window_get_size(window->native(), &width, &height);
+    GtkAllocation content{};
+    gtk_widget_get_allocation(window->m_webview->widget(), &content);
     WindowEvent changed = event_of(WindowEventKind::scale_changed);
     changed.scale_factor = scale;
-    changed.size = {to_physical(width, scale), to_physical(height, scale)};
+    changed.size = {to_physical(content.width, scale), to_physical(content.height, scale)};
     window->emit(changed);
 }
 

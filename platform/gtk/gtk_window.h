@@ -73,6 +73,7 @@ private:
     static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
     static void destroy_cb(GtkWidget*, gpointer self);
     static gboolean configure_event_cb(GtkWidget*, GdkEventConfigure* event, gpointer self);
+    static void view_allocated_cb(GtkWidget* view, GdkRectangle* allocation, gpointer self);
     static gboolean focus_in_cb(GtkWidget*, GdkEventFocus*, gpointer self);
     static gboolean focus_out_cb(GtkWidget*, GdkEventFocus*, gpointer self);
     static gboolean window_state_cb(GtkWidget*, GdkEventWindowState* event, gpointer self);
