@@ -102,4 +102,31 @@ Result<std::optional<std::uint32_t>> optional_u32(const Invocation& invocation,
     return std::optional<std::uint32_t>(*number);
 }
 
+Result<std::vector<std::uint8_t>> required_bytes(const Invocation& invocation,
+                                                 std::string_view key) {
+    auto value = argument_value(invocation, key, true);
+    if (!value) {
+        return value.error();
+    }
+    const nlohmann::json& list = **value;
+    auto refuse = [&] {
+        return make_error(invalid_args_message(
+            key, invocation.command, "expected a list of bytes (whole numbers from 0 to 255)"));
+    };
+    if (!list.is_array()) {
+        return refuse();
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(list.size());
+    for (const auto& item : list) {
+        // nlohmann would narrow 300 to a byte without a word.
+        if (!item.is_number_integer() || item.get<std::int64_t>() < 0 ||
+            item.get<std::int64_t>() > 255) {
+            return refuse();
+        }
+        bytes.push_back(static_cast<std::uint8_t>(item.get<std::int64_t>()));
+    }
+    return bytes;
+}
+
 }  // namespace tallyhop::ipc

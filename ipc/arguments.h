@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +74,10 @@ inline Result<std::optional<std::string>> optional_string(const Invocation& invo
 Result<std::uint32_t> required_u32(const Invocation& invocation, std::string_view key);
 Result<std::optional<std::uint32_t>> optional_u32(const Invocation& invocation,
                                                   std::string_view key);
+
+// A list of bytes: whole numbers from 0 to 255, each checked (no narrowing).
+Result<std::vector<std::uint8_t>> required_bytes(const Invocation& invocation,
+                                                 std::string_view key);
 
 // A value read by `Type::from_json`, whose error message becomes the argument error's reason.
 template <typename Type>

@@ -61,7 +61,7 @@ AppService::AppService(TaskRunner& tasks, ResourceTable& resources, AppFacts fac
     add_command("fetch_data_store_identifiers", constant(nlohmann::json::array()));
     add_command("remove_data_store", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         // Only the default data store exists, and it has no identifier.
-        auto uuid = ipc::required<std::vector<std::uint8_t>>(inv, "uuid");
+        auto uuid = ipc::required_bytes(inv, "uuid");
         if (!uuid) {
             return uuid.error();
         }

@@ -24,7 +24,7 @@ Result<nlohmann::json> unsupported_format(const ipc::Invocation&) {
 ImageService::ImageService(TaskRunner& tasks, ResourceTable& resources)
     : CommandService(tasks), m_resources(resources) {
     add_command("new", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto rgba = ipc::required<std::vector<std::uint8_t>>(inv, "rgba");
+        auto rgba = ipc::required_bytes(inv, "rgba");
         if (!rgba) {
             return rgba.error();
         }

@@ -52,6 +52,24 @@ TEST(CommandArguments, ErrorMessages) {
     }
 }
 
+TEST(CommandArguments, BytesAreWholeNumbersFrom0To255) {
+    auto good = make_invocation("new", nlohmann::json{{"rgba", {0, 1, 255}}});
+    EXPECT_EQ(*ipc::required_bytes(good.invocation, "rgba"),
+              (std::vector<std::uint8_t>{0, 1, 255}));
+    for (const char* bad : {"[256]", "[-1]", "[1.5]", "[\"1\"]", "[true]", "[null]",
+                            "[18446744073709551615]", "\"abc\"", "{\"0\": 1}"}) {
+        auto recorded =
+            make_invocation("new", nlohmann::json{{"rgba", nlohmann::json::parse(bad)}});
+        auto value = ipc::required_bytes(recorded.invocation, "rgba");
+        ASSERT_FALSE(value) << bad;
+        EXPECT_EQ(value.error().message,
+                  "invalid args `rgba` for command `new`: expected a list of bytes (whole numbers "
+                  "from 0 to 255)");
+    }
+    auto missing = make_invocation("new", nlohmann::json::object());
+    EXPECT_FALSE(ipc::required_bytes(missing.invocation, "rgba"));
+}
+
 TEST(CommandArguments, OptionalOfWrongTypeIsAnError) {
     auto recorded = make_invocation("open_url", nlohmann::json{{"with", true}});
     auto value = ipc::optional_string(recorded.invocation, "with");
