@@ -374,6 +374,12 @@ Result<void> GtkPlatform::install_menu(const platform::ApplicationMenu& menu) {
     if (g_application_get_is_registered(G_APPLICATION(m_application.get()))) {
         gtk_application_set_menubar(m_application.get(), m_menu_bar->model());
     }
+    // Each window drew the old model, whose actions went with it: it draws the new one.
+    for (const auto& window : m_windows) {
+        if (!window->destroyed()) {
+            window->set_menu_bar(m_menu_bar->model());
+        }
+    }
     return {};
 }
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/gtk/menu_bar_trace.h"
+#include "platform/harness_environment.h"
+
 namespace tallyhop::platform::gtk {
 namespace {
 
@@ -79,12 +82,8 @@ void GtkShellWindow::build(GMenuModel* menubar, const platform::MainWindowSpec& 
     gtk_window_set_title(window, window_spec.title.c_str());
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    if (menubar != nullptr && !desktop_shows_menubar()) {
-        GtkWidget* bar = gtk_menu_bar_new_from_model(menubar);
-        gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
-        gtk_widget_show_all(bar);
-        gtk_widget_get_preferred_height(bar, nullptr, &m_menubar_height);
-    }
+    m_box = box;
+    set_menu_bar(menubar);
     GtkWidget* view = m_webview->widget();
     GtkWidget* content = m_webview->container();
     gtk_widget_set_hexpand(content, TRUE);
@@ -227,6 +226,31 @@ WindowState GtkShellWindow::state() const {
     state.enabled = gtk_widget_get_sensitive(m_window.get());
     state.theme = m_theme;
     return state;
+}
+
+void GtkShellWindow::set_menu_bar(GMenuModel* menubar) {
+    if (desktop_shows_menubar()) {
+        return;
+    }
+    if (m_menu_bar != nullptr) {
+        gtk_widget_destroy(m_menu_bar);
+        m_menu_bar = nullptr;
+        m_menubar_height = 0;
+    }
+    if (menubar == nullptr) {
+        return;
+    }
+    m_menu_bar = gtk_menu_bar_new_from_model(menubar);
+    gtk_box_pack_start(GTK_BOX(m_box), m_menu_bar, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(m_box), m_menu_bar, 0);
+    // Traced once shown: before the window joins the application its items find no actions.
+    g_signal_connect(m_menu_bar, "map", G_CALLBACK(menu_bar_mapped_cb), nullptr);
+    gtk_widget_show_all(m_menu_bar);
+    gtk_widget_get_preferred_height(m_menu_bar, nullptr, &m_menubar_height);
+}
+
+void GtkShellWindow::menu_bar_mapped_cb(GtkWidget* menu_bar, gpointer) {
+    test_trace("menu bar: " + describe_menu_bar(menu_bar));
 }
 
 FindBar& GtkShellWindow::find_bar() {

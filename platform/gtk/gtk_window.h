@@ -38,6 +38,8 @@ public:
     void reload() { m_webview->reload(); }
     // Print, find, zoom, back and forward, from the menu or their keys.
     void perform(platform::DesktopAction action);
+    // Replaces the menu bar the window draws (none when null or when the desktop draws it).
+    void set_menu_bar(GMenuModel* menubar);
     // Called once when the window goes, with its last size outside maximised and full-screen
     // states, and whether it was maximised.
     void set_state_keeper(std::function<void(const platform::SavedWindowState&)> keeper) {
@@ -73,6 +75,7 @@ private:
     static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
     static void destroy_cb(GtkWidget*, gpointer self);
     static gboolean configure_event_cb(GtkWidget*, GdkEventConfigure* event, gpointer self);
+    static void menu_bar_mapped_cb(GtkWidget* menu_bar, gpointer);
     static void view_allocated_cb(GtkWidget* view, GdkRectangle* allocation, gpointer self);
     static gboolean focus_in_cb(GtkWidget*, GdkEventFocus*, gpointer self);
     static gboolean focus_out_cb(GtkWidget*, GdkEventFocus*, gpointer self);
@@ -93,6 +96,8 @@ private:
     bool m_minimized = false;
     PhysicalSize m_last_size;
     int m_menubar_height = 0;
+    GtkWidget* m_box = nullptr;       // the window's content: menu bar, find bar, web view
+    GtkWidget* m_menu_bar = nullptr;  // owned by m_box
     // The content's logical size the last time the window was neither maximised nor full-screen.
     platform::SavedWindowState m_normal_state;
     PhysicalPosition m_last_position;
