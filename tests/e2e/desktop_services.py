@@ -6,6 +6,8 @@ shell's desktop integration. Runs under the system's python3 with GObject intros
     desktop_services.py notifications [plain]  a notification server (org.freedesktop.Notifications)
                                                that announces body-markup as GNOME Shell, KDE and
                                                dunst do; "plain": one that does not
+    desktop_services.py filemanager            a file manager (org.freedesktop.FileManager1) that
+                                               records the items it is asked to show
 
 DBUS_SESSION_BUS_ADDRESS names the bus. Once the name is owned it prints {"event": "ready"}; every
 call it serves is one JSON line on standard output. Commands, one per line on standard input:
@@ -41,6 +43,14 @@ NOTIFICATIONS_XML = """<node><interface name="org.freedesktop.Notifications">
     <arg type="s" direction="out"/><arg type="s" direction="out"/></method>
   <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
   <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
+</interface></node>"""
+
+
+FILE_MANAGER_XML = """<node><interface name="org.freedesktop.FileManager1">
+  <method name="ShowFolders"><arg type="as" direction="in"/><arg type="s" direction="in"/></method>
+  <method name="ShowItems"><arg type="as" direction="in"/><arg type="s" direction="in"/></method>
+  <method name="ShowItemProperties"><arg type="as" direction="in"/><arg type="s" direction="in"/>
+    </method>
 </interface></node>"""
 
 
@@ -127,9 +137,32 @@ class Notifications:
         return None
 
 
+class FileManager:
+    name = "org.freedesktop.FileManager1"
+    path = "/org/freedesktop/FileManager1"
+    interface = "org.freedesktop.FileManager1"
+    xml = FILE_MANAGER_XML
+
+    def __init__(self):
+        self.connection = None
+
+    def call(self, method, parameters, invocation):
+        uris, startup_id = parameters.unpack()
+        emit({"event": method, "uris": uris, "startup_id": startup_id})
+        invocation.return_value(None)
+
+    def command(self, words):
+        pass
+
+    def property(self, name):
+        return None
+
+
 def main():
     if sys.argv[1] == "portal":
         service = Portal(int(sys.argv[2]))
+    elif sys.argv[1] == "filemanager":
+        service = FileManager()
     else:
         service = Notifications(reads_markup=sys.argv[2:] != ["plain"])
     loop = GLib.MainLoop()
