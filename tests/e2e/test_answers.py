@@ -1,7 +1,8 @@
 """Answers on their way to the page: many answers that reach the main loop together each settle
 their own call, an event emitted before an answer reaches the page first, a listener that throws
-does not stop the scripts after it, and an answer that comes after its window has closed is
-dropped without harm, on both transports. The shell here is the test build plus the commands of
+does not stop the scripts after it, an answer that comes after its window has closed is
+dropped without harm, and a channel carries messages on both sides of its inline limits and of a
+MiB (parked and fetched), in order and whole, on both transports. The shell here is the test build plus the commands of
 tests/e2e/shell/answers_shell.cpp (TALLYHOP_ANSWERS_SHELL), which answer from worker threads."""
 
 import os
@@ -51,6 +52,47 @@ window.addEventListener('load', () => {
 </script>""")
 
 
+# The sizes on both sides of the inline limits (8191 bytes of JSON text, 1023 bytes), and a MiB
+# of each, which the page fetches from where the shell parked it.
+JSON_SIZES = [2, 8191, 8192, 1 << 20]
+BYTE_SIZES = [0, 1023, 1024, 1 << 20]
+
+STREAM = page("""<script>
+window.addEventListener('load', async () => {
+  const bridge = window.__TALLYHOP__;
+  const received = [];
+  let end = null;
+  let done;
+  const ended = new Promise((resolve) => { done = resolve; });
+  const id = bridge.transformCallback((message) => {
+    if (message.end) {
+      end = message.index;
+      done();
+    } else {
+      received.push(message);
+    }
+  });
+  const sent = await bridge.invoke('plugin:answers|stream',
+                                   {channel: '__CHANNEL__:' + id, json: %s, bytes: %s});
+  await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 20000))]);
+  // Fetched messages may come after later inline ones: the index gives the order.
+  for (let i = 0; i < 100 && received.length < sent; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  received.sort((a, b) => a.index - b.index);
+  const seen = received.map((m) => {
+    if (typeof m.message === 'string') {
+      return {index: m.index, json: m.message.length + 2, letters: /^a*$/.test(m.message)};
+    }
+    const bytes = new Uint8Array(m.message);
+    return {index: m.index, bytes: bytes.length,
+            counting: bytes.every((b, i) => b === i %% 251)};
+  });
+  report('stream', {sent: sent, end: end, seen: seen});
+});
+</script>""" % (JSON_SIZES, BYTE_SIZES))
+
+
 class AnswersTest(ShellTestCase):
     def start_answers_shell(self, served):
         binary = os.environ.get("TALLYHOP_ANSWERS_SHELL")
@@ -94,6 +136,23 @@ class AnswersTest(ShellTestCase):
 
     def test_an_answer_after_its_window_closed_is_dropped_on_the_message_transport(self):
         self.answer_after_close(Page(AFTER_CLOSE.body, headers=MESSAGES_ONLY))
+
+    def channel_messages(self, served):
+        self.start_answers_shell(served)
+        stream = self.site.wait_report("stream", timeout=60)
+        count = len(JSON_SIZES) + len(BYTE_SIZES)
+        self.assertEqual((stream["sent"], stream["end"]), (count, count))
+        expected = [{"index": i, "json": size, "letters": True}
+                    for i, size in enumerate(JSON_SIZES)]
+        expected += [{"index": len(JSON_SIZES) + i, "bytes": size, "counting": True}
+                     for i, size in enumerate(BYTE_SIZES)]
+        self.assertEqual(stream["seen"], expected)
+
+    def test_channels_carry_small_and_large_messages_on_the_request_transport(self):
+        self.channel_messages(STREAM)
+
+    def test_channels_carry_small_and_large_messages_on_the_message_transport(self):
+        self.channel_messages(Page(STREAM.body, headers=MESSAGES_ONLY))
 
 if __name__ == "__main__":
     main()

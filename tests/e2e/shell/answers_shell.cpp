@@ -1,9 +1,12 @@
 // The test build of the shell plus the commands of tests/e2e/test_answers.py, each answered from a
 // worker thread, as a command's real work is: "echo" answers its number, "emit_then_answer" emits
-// it as an event and then answers it, and "after_close" answers only once its window has closed
-// (the closing does not end the program while such a call waits; the answer ends it). It also
-// grants the opener's "open_url" for web addresses with any application, for test_launcher.py.
-// The commands and their grants exist only in this program, never in the shell that ships.
+// it as an event and then answers it, "after_close" answers only once its window has closed
+// (the closing does not end the program while such a call waits; the answer ends it), and
+// "stream" sends messages of the sizes it is given on a channel, JSON texts and bytes, then
+// answers how many it sent and lets the channel go (no core command of the default sets takes a
+// channel). It also grants the opener's "open_url" for web addresses with any application, for
+// test_launcher.py. The commands and their grants exist only in this program, never in the shell
+// that ships.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include "app/run_cycle.h"
 #include "app/startup.h"
 #include "base/task_runner.h"
+#include "bridge/channel_argument.h"
 #include "bridge/event_bus.h"
 #include "config/capability_data.h"
 #include "ipc/arguments.h"
@@ -39,6 +43,10 @@ public:
 
     bool handle(ipc::Invocation& invocation) override {
         const std::string& command = invocation.command;
+        if (command == "stream") {
+            stream(invocation);
+            return true;
+        }
         if (command != "echo" && command != "emit_then_answer" && command != "after_close") {
             return false;
         }
@@ -58,6 +66,43 @@ public:
     bool holds_exit() const { return m_waiting.load() > 0; }
 
 private:
+    // A JSON text of exactly `size` bytes (a string of letters), or `size` bytes counting up.
+    void stream(const ipc::Invocation& invocation) {
+        auto json_sizes = ipc::required<std::vector<std::size_t>>(invocation, "json");
+        auto byte_sizes = json_sizes ? ipc::required<std::vector<std::size_t>>(invocation, "bytes")
+                                     : Result<std::vector<std::size_t>>(json_sizes.error());
+        if (!byte_sizes) {
+            ipc::respond_error(invocation, byte_sizes.error().message);
+            return;
+        }
+        auto evaluate = m_context->run_on_main([&]() -> bridge::ScriptEvaluator {
+            auto* window = m_context->find_window(invocation.webview_label);
+            return window ? window->webview().page_caller().evaluate : bridge::ScriptEvaluator{};
+        });
+        auto channel = evaluate && *evaluate
+                           ? bridge::channel_argument(invocation, "channel", *evaluate,
+                                                      m_context->pending_channel_data())
+                           : Result<bridge::Channel>(make_error("no web view"));
+        if (!channel) {
+            ipc::respond_error(invocation, channel.error().message);
+            return;
+        }
+        m_context->tasks().post([invocation, channel = std::move(*channel),
+                                 json_sizes = *json_sizes, byte_sizes = *byte_sizes]() mutable {
+            for (std::size_t size : json_sizes) {
+                channel.send_json_text("\"" + std::string(size < 2 ? 0 : size - 2, 'a') + "\"");
+            }
+            for (std::size_t size : byte_sizes) {
+                ipc::Bytes bytes(size);
+                for (std::size_t i = 0; i < size; ++i) {
+                    bytes[i] = static_cast<std::uint8_t>(i % 251);
+                }
+                channel.send_bytes(std::move(bytes));
+            }
+            ipc::respond_json(invocation, channel.next_index());
+        });
+    }
+
     void run(const ipc::Invocation& invocation, std::uint32_t n) {
         if (invocation.command == "emit_then_answer") {
             (void)m_context->events().emit("answers-event", {{"n", n}});
@@ -92,8 +137,9 @@ private:
 
 config::CapabilityData answer_permissions() {
     config::GrantTables grants;
-    for (const char* command : {"plugin:answers|echo", "plugin:answers|emit_then_answer",
-                                "plugin:answers|after_close", "plugin:event|listen"}) {
+    for (const char* command :
+         {"plugin:answers|echo", "plugin:answers|emit_then_answer", "plugin:answers|after_close",
+          "plugin:answers|stream", "plugin:event|listen"}) {
         config::CommandGrant grant;
         grant.context = config::ExecutionContext::local();
         grant.webviews = {"*"};
