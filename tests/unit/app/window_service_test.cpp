@@ -49,10 +49,10 @@ protected:
 
     FakeWindow* open(const std::string& label, const std::string& title) {
         auto window = m_app->run_on_main([&]() -> FakeWindow* {
-            platform::MainWindowSpec spec;
-            spec.label = label;
-            spec.title = title;
-            auto created = m_platform->create_window(spec, {}, {});
+            platform::MainWindowSpec window_spec;
+            window_spec.label = label;
+            window_spec.title = title;
+            auto created = m_platform->create_window(window_spec, {}, {});
             m_app->windows().add(**created);
             return m_platform->window(label);
         });
