@@ -65,7 +65,7 @@ BROKEN = [
     ("scope entry with a bad glob",
      capability(permissions=[{"identifier": "opener:allow-open-url",
                               "allow": [{"url": "https://[a/*"}]}]),
-     "invalid opener url pattern"),
+     "invalid url pattern in the opener scope \"https://[a/*\""),
     ("scope list not a list",
      capability(permissions=[{"identifier": "opener:allow-open-url", "allow": {"url": "x"}}]),
      "permissions[0].allow: expected a list of scope entries"),
