@@ -12,8 +12,14 @@ from harness import Page, main
 # Blocks the "ipc" scheme for fetch, so the bridge takes the message transport.
 MESSAGES_ONLY = {"Content-Security-Policy": "connect-src 'self'"}
 
+TRAY = ["new", "get_by_id", "remove_by_id", "set_icon", "set_menu", "set_tooltip", "set_title",
+        "set_visible", "set_temp_dir_path", "set_icon_as_template", "set_icon_with_as_template",
+        "set_show_menu_on_left_click"]
+
 LOCAL = """
+const TRAY = %s;
 window.addEventListener('load', async () => {
+  const tray = await calls(TRAY.map((name) => [name, 'plugin:tray|' + name, {}]));
   await report('local', await calls([
     ['version', 'plugin:app|version'], ['name', 'plugin:app|name'],
     ['tallyhop_version', 'plugin:app|tallyhop_version'],
@@ -22,10 +28,10 @@ window.addEventListener('load', async () => {
     ['remove_listener', 'plugin:app|remove_listener'],
     ['supports_multiple_windows', 'plugin:app|supports_multiple_windows'],
     ['app_hide', 'plugin:app|app_hide'], ['set_app_theme', 'plugin:app|set_app_theme'],
-    ['tray', 'plugin:tray|new', {}], ['application command', 'my_command']]));
+    ['application command', 'my_command']]).then((out) => Object.assign(out, {tray: tray})));
   location.href = 'https://www.tallyhop.app/granted/page';
 });
-"""
+""" % TRAY
 
 REMOTE = """
 const NEXT = {'/granted/page': 'https://www.tallyhop.app/denied/page',
@@ -59,7 +65,7 @@ class GrantedAppTest(GrantedTestCase):
             "supports_multiple_windows": {"ok": True},
             "app_hide": refusal("plugin:app|app_hide"),
             "set_app_theme": refusal("plugin:app|set_app_theme"),
-            "tray": {"error": "plugin tray not found"},
+            "tray": {name: {"error": "plugin tray not found"} for name in TRAY},
             "application command": {"error": "Command my_command not found"},
         })
 
