@@ -13,7 +13,8 @@ import tempfile
 import unittest
 
 TOOL = os.environ["TALLYHOP_CAPABILITY_TOOL"]
-GENERATED = pathlib.Path(os.environ["TALLYHOP_GENERATED"])
+# The generated grants of the program as built here; empty where this build makes no program.
+SHIPPED_GRANTS = os.environ.get("TALLYHOP_SHIPPED_GRANTS", "")
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 E2E_CAPABILITIES = sorted((SOURCE / "tests/e2e/capabilities").glob("*.json"))
 
@@ -117,10 +118,11 @@ class ShippedProgram(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             output = pathlib.Path(folder, "grants.cpp")
             self.assertEqual(run_tool(output).returncode, 0)
-            built = GENERATED / "capabilities" / "tallyhop_grants.cpp"
-            self.assertEqual(output.read_text(), built.read_text())
             self.assertIn("GrantTables granted_capabilities() {\n    return {};\n}",
-                          built.read_text())
+                          output.read_text())
+            if not SHIPPED_GRANTS:
+                self.skipTest("this build makes no program")
+            self.assertEqual(output.read_text(), pathlib.Path(SHIPPED_GRANTS).read_text())
 
 
 class GrantedTestShell(unittest.TestCase):
