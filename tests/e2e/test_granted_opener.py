@@ -6,9 +6,11 @@ is refused; reveal_item_in_dir asks the desktop's file manager (a stand-in on th
 session bus, desktop_services.py filemanager) to show exactly the items, and a missing item ends
 the call with the system's error and shows nothing.
 
-The launcher is the harness's recording stand-in (TALLYHOP_TEST_LAUNCHER)."""
+Links and files go through the real xdg-open to the harness's stand-in browser, registered here
+for plain text files too."""
 
 import os
+import subprocess
 
 from granted import GrantedTestCase, granted_page
 from harness import main
@@ -42,7 +44,14 @@ class GrantedOpenerTest(GrantedTestCase):
         os.makedirs(os.path.join(home, "private"))
         for name in ["notes.txt", "private/secret.txt", ".hidden"]:
             with open(os.path.join(home, name), "w") as handle:
-                handle.write("x")
+                handle.write("some notes\n")
+        # The stand-in browser opens plain text files as well, as a desktop's editor would.
+        editor = "tallyhop-test-editor.desktop"
+        with open(os.path.join(self.launcher.applications, editor), "w") as handle:
+            handle.write("[Desktop Entry]\nType=Application\nName=Test editor\nExec=%s %%f\n"
+                         "MimeType=text/plain;\n" % self.launcher.browser_path)
+        subprocess.run(["xdg-mime", "default", editor, "text/plain"],
+                       env=self.launcher.profile_env(), check=True)
         bus = self.start_session_bus()
         files = self.start_desktop_service(bus, "filemanager")
         self.start_granted_shell(granted_page("const HOME = %r;\n" % home + SCRIPT),
