@@ -137,7 +137,7 @@ class GrantedMenuTest(GrantedTestCase):
         self.assertEqual(list(entries), ["Tallyhop", "File", "Edit", "View", "Window", "Help",
                                          "Tools!"])
         self.assertEqual(entries["Tools!"].strip(), "!Select All")
-        self.assertEqual(entries["File"].strip(), "Close Window|-|Print...")
+        self.assertEqual(entries["File"].strip(), "Close Window|-|Print\u2026")
         self.go("window-menu")
         self.assertIsNone(self.site.wait_report("window-menu", timeout=30))
         wait_until(lambda: any("; Gear: !Select All" in b for b in menu_bars(shell)), 20,
