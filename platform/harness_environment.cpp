@@ -32,6 +32,14 @@ std::optional<std::string> test_certificate() {
 #endif
 }
 
+std::optional<std::string> test_web_memory_limit() {
+#ifdef TALLYHOP_TEST_BUILD
+    return read_setting("TALLYHOP_TEST_WEB_MEMORY_MIB");
+#else
+    return std::nullopt;
+#endif
+}
+
 void test_trace([[maybe_unused]] std::string_view line) {
 #ifdef TALLYHOP_TEST_BUILD
     if (read_setting("TALLYHOP_TEST_TRACE")) {

@@ -20,6 +20,9 @@ inline constexpr std::array<std::string_view, 6> test_certificate_hosts = {
 std::optional<std::string> test_proxy();
 // TALLYHOP_TEST_CERT: a PEM server certificate file to trust for test_certificate_hosts.
 std::optional<std::string> test_certificate();
+// TALLYHOP_TEST_WEB_MEMORY_MIB: the web process's memory bound in MiB, in place of the machine's
+// own (so that a test reaches it in seconds).
+std::optional<std::string> test_web_memory_limit();
 
 // What the end-to-end tests cannot see on the screen (a find bar's count, the spell checker's
 // languages): with TALLYHOP_TEST_TRACE set, the test build writes it to standard error as

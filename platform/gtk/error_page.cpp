@@ -32,6 +32,37 @@ ErrorPageText text_of(ErrorPageKind kind, std::string_view host) {
                                              "time. Reload it when you are ready."),
                         {{"site", host}}),
                     tr.translate("Reload")};
+        case ErrorPageKind::unresponsive:
+            return {tr.translate("This page stopped responding"),
+                    fill_placeholders(
+                        named ? tr.translate("The page of {site} stopped responding, so Tallyhop "
+                                             "stopped it. Reload it when you are ready.")
+                              : tr.translate("The page stopped responding, so Tallyhop stopped "
+                                             "it. Reload it when you are ready."),
+                        {{"site", host}}),
+                    tr.translate("Reload")};
+        case ErrorPageKind::sandbox_unavailable:
+            // No button: the sandbox is chosen once per start, so only a new start can help.
+            return {fill_placeholders(named ? tr.translate("Tallyhop cannot open {site} safely")
+                                            : tr.translate("Tallyhop cannot open its site safely"),
+                                      {{"site", host}}),
+                    fill_placeholders(
+                        named ? tr.translate(
+                                    "Tallyhop shows the pages of {site} only inside a sandbox "
+                                    "that keeps them away from your files, and the sandbox cannot "
+                                    "start on this computer. Install the bubblewrap package or "
+                                    "allow user namespaces, then start Tallyhop again. To run "
+                                    "without the sandbox, at your own risk, start Tallyhop with "
+                                    "{setting}.")
+                              : tr.translate(
+                                    "Tallyhop shows the site's pages only inside a sandbox that "
+                                    "keeps them away from your files, and the sandbox cannot "
+                                    "start on this computer. Install the bubblewrap package or "
+                                    "allow user namespaces, then start Tallyhop again. To run "
+                                    "without the sandbox, at your own risk, start Tallyhop with "
+                                    "{setting}."),
+                        {{"site", host}, {"setting", "TALLYHOP_DISABLE_SANDBOX=1"}}),
+                    ""};
         case ErrorPageKind::unreachable:
             break;
     }
@@ -128,6 +159,7 @@ std::string render_error_page(ErrorPageKind kind, std::string_view host, std::st
                           {"message", escape_html(text.message)},
                           {"detail", escape_html(detail)},
                           {"action", escape_html(text.action)},
+                          {"hidden", text.action.empty() ? "hidden" : ""},
                           {"retry", escape_html(error_page_retry_address)}});
 }
 

@@ -1,5 +1,6 @@
 // The shell's own page for a window whose page cannot be shown: the product's name and icon, what
-// happened in plain words, and one button that loads the address again.
+// happened in plain words, and one button that loads the address again (none when trying again
+// cannot help).
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@ namespace tallyhop::platform::gtk {
 enum class ErrorPageKind {
     unreachable,  // the site could not be loaded (no network, no answer, refused)
     crashed,      // the page's web process ended twice in a short time
+    sandbox_unavailable,  // the sandbox for the site's pages cannot start: no page is shown
 };
 
 // The address the page's button navigates to; the window answers it with a new attempt at the

@@ -317,7 +317,11 @@ Result<Window*> GtkPlatform::create_window(const platform::MainWindowSpec& windo
         m_downloads->watch_gestures(GTK_WIDGET(window->webview_widget()));
     }
     (*context)->check_spelling_once_typed(GTK_WIDGET(window->webview_widget()));
-    window->load(window_spec.url);
+    if (const std::string& refusal = (*context)->refusal(); refusal.empty()) {
+        window->load(window_spec.url);
+    } else {
+        window->refuse_pages(window_spec.url, refusal);
+    }
     m_windows.push_back(std::move(window));
     return static_cast<Window*>(m_windows.back().get());
 }

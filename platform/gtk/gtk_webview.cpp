@@ -306,6 +306,11 @@ void GtkShellWebView::load(const std::string& url) {
     webkit_web_view_load_uri(m_view.get(), url.c_str());
 }
 
+void GtkShellWebView::refuse_pages(const std::string& url, const std::string& reason) {
+    m_loaded_once = true;
+    m_recovery->refuse_pages(url, reason);
+}
+
 void GtkShellWebView::handle_ipc_request(WebKitURISchemeRequest* request) {
     SchemeResponder responder = make_responder(request);
     if (!m_hooks.ipc_request) {

@@ -33,6 +33,8 @@ public:
     // View > Reload: the page again, or the address that failed to load.
     void reload() { m_recovery->reload(); }
     void load(const std::string& url);
+    // In place of load(): the shell's page saying why no page of the site may be shown.
+    void refuse_pages(const std::string& url, const std::string& reason);
     // Answers one request to the "ipc" scheme through the core.
     void handle_ipc_request(WebKitURISchemeRequest* request);
     // View > Zoom In, Zoom Out, Actual Size (and Control with the wheel): the page's zoom level

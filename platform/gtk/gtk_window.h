@@ -35,6 +35,9 @@ public:
     WebKitWebView* webview_widget() const { return m_webview->view(); }
     bool destroyed() const { return m_destroyed; }
     void load(const std::string& url) { m_webview->load(url); }
+    void refuse_pages(const std::string& url, const std::string& reason) {
+        m_webview->refuse_pages(url, reason);
+    }
     void reload() { m_webview->reload(); }
     // Print, find, zoom, back and forward, from the menu or their keys.
     void perform(platform::DesktopAction action);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/gtk/error_page.h"
 #include "platform/gtk/gettext_translation.h"
 
 namespace tallyhop::platform::gtk {
@@ -74,6 +73,9 @@ LoadRecovery::~LoadRecovery() {
 }
 
 void LoadRecovery::reload() {
+    if (!m_refusal.empty()) {
+        return;
+    }
     if (m_failed_uri.empty()) {
         m_guard.reload();
     } else {
@@ -83,6 +85,12 @@ void LoadRecovery::reload() {
 
 void LoadRecovery::set_start_address(const std::string& uri) {
     m_start_uri = uri;
+}
+
+void LoadRecovery::refuse_pages(const std::string& uri, const std::string& reason) {
+    cancel_retry();
+    m_refusal = reason;
+    show_error_page(ErrorPageKind::sandbox_unavailable, uri, reason);
 }
 
 void LoadRecovery::retry_now() {
@@ -101,13 +109,12 @@ std::string LoadRecovery::retry_address() const {
 
 // The error page stands in for the failed address, so reloading it (its button) tries that
 // address again.
-void LoadRecovery::show_error_page(bool crashed, const std::string& uri,
+void LoadRecovery::show_error_page(ErrorPageKind kind, const std::string& uri,
                                    const std::string& detail) {
     m_failed_uri = uri;
-    m_retrying = !crashed;
+    m_retrying = kind == ErrorPageKind::unreachable;
     m_error_page_pending = true;
-    const std::string html = render_error_page(
-        crashed ? ErrorPageKind::crashed : ErrorPageKind::unreachable, host_of(uri), detail);
+    const std::string html = render_error_page(kind, host_of(uri), detail);
     webkit_web_view_load_alternate_html(m_view, html.c_str(), uri.c_str(), nullptr);
 }
 
@@ -152,6 +159,11 @@ gboolean LoadRecovery::decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* de
         return static_cast<LoadRecovery*>(self)->refuse_error_answer(
             WEBKIT_RESPONSE_POLICY_DECISION(decision));
     }
+    auto* recovery = static_cast<LoadRecovery*>(self);
+    if (!recovery->m_refusal.empty() && !recovery->m_error_page_pending) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
         return FALSE;
     }
@@ -162,7 +174,6 @@ gboolean LoadRecovery::decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* de
         return FALSE;
     }
     webkit_policy_decision_ignore(decision);
-    auto* recovery = static_cast<LoadRecovery*>(self);
     if (!recovery->m_failed_uri.empty()) {
         // Not from inside the decision: the new load starts once WebKit is done with this one.
         recovery->cancel_retry();
@@ -201,7 +212,7 @@ gboolean LoadRecovery::load_failed_cb(WebKitWebView*, WebKitLoadEvent, const cha
     if (cannot_be_shown(error)) {
         return TRUE;  // the current page stays
     }
-    recovery->show_error_page(false, address, shown_reason);
+    recovery->show_error_page(ErrorPageKind::unreachable, address, shown_reason);
     recovery->schedule_retry();
     return TRUE;
 }
@@ -229,6 +240,11 @@ void LoadRecovery::web_process_terminated_cb(WebKitWebView*,
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
         return;
     }
+    if (!recovery->m_refusal.empty()) {
+        recovery->show_error_page(ErrorPageKind::sandbox_unavailable, recovery->m_failed_uri,
+                                  recovery->m_refusal);
+        return;
+    }
     const char* current = webkit_web_view_get_uri(recovery->m_view);
     const std::string uri = current != nullptr ? current : recovery->m_failed_uri;
     const bool recent = recovery->m_crash_recovery.process_ended(CrashRecovery::Clock::now()) ==
@@ -239,7 +255,8 @@ void LoadRecovery::web_process_terminated_cb(WebKitWebView*,
     std::fflush(stderr);
     recovery->cancel_retry();
     if (recent) {
-        recovery->show_error_page(true, uri, translation().translate(termination_reason(reason)));
+        recovery->show_error_page(ErrorPageKind::crashed, uri,
+                                  translation().translate(termination_reason(reason)));
     } else {
         recovery->m_guard.reload();
     }

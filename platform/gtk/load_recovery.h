@@ -9,7 +9,9 @@
 //   within a short time shows the error page with a Reload button instead (crash_recovery.h);
 // - a failed top-frame load is one line on standard error, the address and the reason,
 //   whatever failed (the name, the connection, the proxy's tunnel, TLS), bounded and at most one
-//   per address a minute (load_failure_lines.h).
+//   per address a minute (load_failure_lines.h);
+// - when no page of the site may be shown (the sandbox cannot start), the window shows the
+//   shell's page saying why and refuses every other navigation, whoever asks for it.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "platform/crash_recovery.h"
+#include "platform/gtk/error_page.h"
 #include "platform/gtk/resend_guard.h"
 #include "platform/load_failure_lines.h"
 #include "platform/retry_schedule.h"
@@ -39,9 +42,11 @@ public:
     void reload();
     // The window's first address, where Retry leads from a dead address elsewhere.
     void set_start_address(const std::string& uri);
+    // Shows why no page of the site may be shown, for good: nothing else loads in the view.
+    void refuse_pages(const std::string& uri, const std::string& reason);
 
 private:
-    void show_error_page(bool crashed, const std::string& uri, const std::string& detail);
+    void show_error_page(ErrorPageKind kind, const std::string& uri, const std::string& detail);
     void schedule_retry();
     void cancel_retry();
     void retry_now();
@@ -72,6 +77,7 @@ private:
         std::string reason;        // English, for standard error
         std::string shown_reason;  // the user's language, for the error page
     } m_refused_answer;
+    std::string m_refusal;              // why no page may be shown; empty when they may
     bool m_retrying = false;            // the error page is for an unreachable address
     bool m_error_page_pending = false;  // the next commit is the error page itself
     guint m_retry_source = 0;

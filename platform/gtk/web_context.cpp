@@ -1,12 +1,19 @@
 #include "platform/gtk/web_context.h"
 
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "base/private_directory.h"
 #include "base/regular_file.h"
+#include "platform/gtk/sandbox_probe.h"
 #include "platform/harness_environment.h"
 #include "platform/platform.h"
 #include "platform/spelling_languages.h"
+#include "platform/web_process_memory.h"
 
 namespace tallyhop::platform::gtk {
 namespace {
@@ -40,6 +47,60 @@ void enable_spell_checking(WebKitWebContext* context) {
         used += used.empty() ? *in_use : std::string(" ") + *in_use;
     }
     test_trace("spell checking: " + used);
+}
+
+std::optional<std::string> environment_value(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::optional<std::string>(value) : std::nullopt;
+}
+
+SandboxDecision decide_sandbox_here() {
+    SandboxDecision decision =
+        decide_sandbox({environment_value(sandbox_opt_out_variable),
+                        environment_value(engine_sandbox_opt_out_variable)},
+                       sandbox_start_failure);
+    for (const std::string& note : decision.notes) {
+        std::fprintf(stderr, "tallyhop: %s\n", note.c_str());
+    }
+    std::fflush(stderr);
+    return decision;
+}
+
+std::uint64_t total_memory_mib() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page_size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && page_size > 0
+               ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size) >> 20
+               : 0;
+}
+
+Result<WebProcessMemoryBound> memory_bound() {
+    WebProcessMemoryBound bound = web_process_memory_bound(total_memory_mib());
+    if (auto test_limit = test_web_memory_limit()) {
+        const char* end = test_limit->data() + test_limit->size();
+        std::uint64_t limit = 0;
+        const auto parsed = std::from_chars(test_limit->data(), end, limit);
+        if (parsed.ec != std::errc() || parsed.ptr != end || limit == 0) {
+            return make_error("TALLYHOP_TEST_WEB_MEMORY_MIB is not a number of MiB: " +
+                              *test_limit);
+        }
+        bound.limit_mib = limit;
+    }
+    test_trace("web process memory bound: " + std::to_string(bound.limit_mib) + " MiB");
+    return bound;
+}
+
+// The web process is ended at the bound itself; WebKit's own thresholds below it (where it drops
+// caches) stay as they are.
+GObjectPtr<WebKitWebContext> new_context(WebKitWebsiteDataManager* data_manager,
+                                         const WebProcessMemoryBound& bound) {
+    g_autoptr(WebKitMemoryPressureSettings) memory = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(memory, static_cast<guint>(bound.limit_mib));
+    webkit_memory_pressure_settings_set_kill_threshold(memory, 1.0);
+    webkit_memory_pressure_settings_set_poll_interval(memory, bound.poll_interval_seconds);
+    return GObjectPtr<WebKitWebContext>::adopt(WEBKIT_WEB_CONTEXT(
+        g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data_manager,
+                     "memory-pressure-settings", memory, nullptr)));
 }
 
 }  // namespace
@@ -77,9 +138,22 @@ Result<std::unique_ptr<WebContext>> WebContext::create(SchemeHandler ipc_handler
         webkit_website_data_manager_get_cookie_manager(context->m_data_manager.get()), cookie_file,
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
 
-    context->m_context = GObjectPtr<WebKitWebContext>::adopt(
-        webkit_web_context_new_with_website_data_manager(context->m_data_manager.get()));
+    auto bound = memory_bound();
+    if (!bound) {
+        return bound.error();
+    }
+    context->m_context = new_context(context->m_data_manager.get(), *bound);
     WebKitWebContext* web_context = context->m_context.get();
+
+    // Before the first web process starts: WebKit fixes the choice then. WebKit makes the web
+    // data and cache folders, fonts, themes and the display's socket visible by itself; spell
+    // checking runs in this process, so the dictionaries need no path. WebKit's network process
+    // (cookies, storage, every connection) runs outside the sandbox.
+    const SandboxDecision sandbox = decide_sandbox_here();
+    webkit_web_context_set_sandbox_enabled(web_context, sandbox.mode == SandboxMode::sandboxed);
+    if (sandbox.mode == SandboxMode::refused) {
+        context->m_refusal = sandbox.failure;
+    }
 
     // Without "secure" the page's fetch to the scheme is blocked as mixed content before it reaches
     // the handler; "CORS enabled" lets an https page read the answer.

@@ -1,6 +1,6 @@
 // The web context every web view of the shell shares: the default persistent data store under the
-// program's name, the private "ipc" URL scheme and, in a test build, the test proxy and
-// certificate.
+// program's name, the private "ipc" URL scheme, the sandbox of its web processes, the bound on
+// their memory and, in a test build, the test proxy and certificate.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -12,6 +12,7 @@
 
 #include "base/result.h"
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/web_sandbox.h"
 
 namespace tallyhop::platform::gtk {
 
@@ -26,6 +27,9 @@ public:
     WebContext& operator=(const WebContext&) = delete;
 
     WebKitWebContext* get() const { return m_context.get(); }
+    // Why no page of the site may be shown (the sandbox cannot start, and the user has not
+    // turned it off); empty when pages may be shown.
+    const std::string& refusal() const { return m_refusal; }
     // Pages of these origins ("https://host") may show notifications without asking; every other
     // origin's request is refused where it is asked (the web view's permission request).
     void allow_notifications_from(std::vector<std::string> origins);
@@ -42,6 +46,7 @@ private:
     static gboolean key_press_cb(GtkWidget*, GdkEvent*, gpointer self);
 
     SchemeHandler m_ipc_handler;
+    std::string m_refusal;
     std::vector<std::string> m_private_folders;  // the web data and cache folders
     std::vector<std::string> m_notification_origins;
     bool m_notification_permissions_connected = false;

@@ -584,6 +584,42 @@ def desktop_neutral(env):
 
 # ---- The shell ---------------------------------------------------------------------------------
 
+SANDBOX_OPT_OUTS = ("TALLYHOP_DISABLE_SANDBOX", "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS")
+
+
+def descendants(pid):
+    """Every process below `pid` (its children, theirs, ...), as process ids."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as handle:
+                    fields = handle.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            parents.setdefault(int(fields[1]), []).append(int(entry))
+    found, queue = [], [pid]
+    while queue:
+        for child in parents.get(queue.pop(), []):
+            found.append(child)
+            queue.append(child)
+    return found
+
+
+def web_processes(pid):
+    """The WebKit web processes below the shell `pid`: under the sandbox they are bubblewrap's
+    children, not the shell's."""
+    found = []
+    for process in descendants(pid):
+        try:
+            with open("/proc/%d/comm" % process) as handle:
+                if handle.read().startswith("WebKitWebProces"):
+                    found.append(process)
+        except OSError:
+            pass
+    return found
+
+
 class Shell:
     """One run of the shell binary under $DISPLAY, with its XDG folders and HOME in `home`."""
 
@@ -816,8 +852,10 @@ class ShellTestCase(unittest.TestCase):
         return tap
 
     def shell_env(self):
+        # The sandbox stays on unless a test turns it off.
         env = desktop_neutral(
-            {k: v for k, v in os.environ.items() if not k.startswith("TALLYHOP_TEST_")})
+            {k: v for k, v in os.environ.items()
+             if not k.startswith("TALLYHOP_TEST_") and k not in SANDBOX_OPT_OUTS})
         for name in ("data", "cache", "config", "state"):
             os.makedirs(os.path.join(self.home, name), exist_ok=True)
         env.update({
