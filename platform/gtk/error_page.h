@@ -9,8 +9,8 @@
 namespace tallyhop::platform::gtk {
 
 enum class ErrorPageKind {
-    unreachable,  // the site could not be loaded (no network, no answer, refused)
-    crashed,      // the page's web process ended twice in a short time
+    unreachable,          // the site could not be loaded (no network, no answer, refused)
+    crashed,              // the page's web process ended twice in a short time
     sandbox_unavailable,  // the sandbox for the site's pages cannot start: no page is shown
 };
 

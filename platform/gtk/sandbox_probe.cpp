@@ -13,9 +13,13 @@ constexpr const char* dbus_proxy_path = "/usr/bin/xdg-dbus-proxy";
 // which bubblewrap adds by itself for a user without the privilege), around a program that does
 // nothing.
 constexpr const char* probe_command[] = {
-    bubblewrap_path, "--unshare-uts", "--unshare-ipc", "--unshare-pid", "--unshare-net",
-    "--die-with-parent", "--ro-bind", "/usr", "/usr", "--ro-bind-try", "/lib", "/lib",
-    "--ro-bind-try", "/lib64", "/lib64", "--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp",
+    bubblewrap_path, "--unshare-uts", "--unshare-ipc",
+    "--unshare-pid", "--unshare-net", "--die-with-parent",
+    "--ro-bind",     "/usr",          "/usr",
+    "--ro-bind-try", "/lib",          "/lib",
+    "--ro-bind-try", "/lib64",        "/lib64",
+    "--proc",        "/proc",         "--dev",
+    "/dev",          "--tmpfs",       "/tmp",
     "/usr/bin/true", nullptr,
 };
 

@@ -55,10 +55,9 @@ std::optional<std::string> environment_value(const char* name) {
 }
 
 SandboxDecision decide_sandbox_here() {
-    SandboxDecision decision =
-        decide_sandbox({environment_value(sandbox_opt_out_variable),
-                        environment_value(engine_sandbox_opt_out_variable)},
-                       sandbox_start_failure);
+    SandboxDecision decision = decide_sandbox({environment_value(sandbox_opt_out_variable),
+                                               environment_value(engine_sandbox_opt_out_variable)},
+                                              sandbox_start_failure);
     for (const std::string& note : decision.notes) {
         std::fprintf(stderr, "tallyhop: %s\n", note.c_str());
     }

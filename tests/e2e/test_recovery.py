@@ -9,11 +9,10 @@ TALLYHOP_E2E_SCREENSHOT_DIR=folder keeps screenshots of the shell's pages."""
 
 import os
 import socket
-import subprocess
 import time
 
 from harness import (Page, Proxy, ShellTestCase, capture, count_pixels, icon_colour, main, page,
-                     screenshot, wait_until)
+                     screenshot, wait_until, web_processes)
 
 LOADED = page("<p>The site</p><script>report('loaded', location.href)</script>")
 LOADING_LINE = (59, 91, 219)
@@ -23,20 +22,6 @@ def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         return probe.getsockname()[1]
-
-
-def web_processes(pid):
-    children = subprocess.run(["pgrep", "-P", str(pid)], capture_output=True,
-                              text=True).stdout.split()
-    found = []
-    for child in children:
-        try:
-            with open("/proc/%s/comm" % child) as handle:
-                if handle.read().startswith("WebKitWebProces"):
-                    found.append(int(child))
-        except OSError:
-            pass
-    return found
 
 
 def keep_screenshot(name):

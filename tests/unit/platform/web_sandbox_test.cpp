@@ -22,25 +22,24 @@ struct Case {
 TEST(WebSandbox, DecidesFromTheSettingsAndProbesOnlyWhenTheSandboxIsWanted) {
     const Case cases[] = {
         {"starts", std::nullopt, std::nullopt, std::nullopt, SandboxMode::sandboxed, true, 0},
-        {"cannot start", std::nullopt, std::nullopt, "bwrap: No permissions",
-         SandboxMode::refused, true, 2},
-        {"turned off", "1", std::nullopt, "bwrap: No permissions", SandboxMode::unsandboxed,
-         false, 1},
+        {"cannot start", std::nullopt, std::nullopt, "bwrap: No permissions", SandboxMode::refused,
+         true, 2},
+        {"turned off", "1", std::nullopt, "bwrap: No permissions", SandboxMode::unsandboxed, false,
+         1},
         {"turned off though it could start", "1", std::nullopt, std::nullopt,
          SandboxMode::unsandboxed, false, 1},
         {"any other value is not a yes", "yes", std::nullopt, "bwrap: No permissions",
          SandboxMode::refused, true, 3},
         {"0 keeps it", "0", std::nullopt, std::nullopt, SandboxMode::sandboxed, true, 1},
-        {"the engine's own variable", std::nullopt, "1", "missing", SandboxMode::unsandboxed,
-         false, 1},
+        {"the engine's own variable", std::nullopt, "1", "missing", SandboxMode::unsandboxed, false,
+         1},
     };
     for (const Case& c : cases) {
         bool probed = false;
-        const SandboxDecision decision =
-            decide_sandbox({c.opt_out, c.engine_opt_out}, [&] {
-                probed = true;
-                return c.probe_failure;
-            });
+        const SandboxDecision decision = decide_sandbox({c.opt_out, c.engine_opt_out}, [&] {
+            probed = true;
+            return c.probe_failure;
+        });
         EXPECT_EQ(decision.mode, c.mode) << c.name;
         EXPECT_EQ(probed, c.probed) << c.name;
         EXPECT_EQ(decision.notes.size(), c.notes) << c.name;
