@@ -11,6 +11,7 @@ namespace tallyhop::platform::gtk {
 enum class ErrorPageKind {
     unreachable,          // the site could not be loaded (no network, no answer, refused)
     crashed,              // the page's web process ended twice in a short time
+    unresponsive,         // the page's web process stopped responding and was ended
     sandbox_unavailable,  // the sandbox for the site's pages cannot start: no page is shown
 };
 

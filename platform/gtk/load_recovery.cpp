@@ -11,6 +11,10 @@
 namespace tallyhop::platform::gtk {
 namespace {
 
+// How long a web process may stay unresponsive before it is ended, on top of the few seconds
+// WebKit waits before calling it unresponsive: a page busy for a moment is left to finish.
+constexpr guint unresponsive_seconds = 10;
+
 // Not failures: the user or the navigation policy stopped the load, or it became a download.
 bool is_interruption(const GError* error) {
     return g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
@@ -62,12 +66,15 @@ LoadRecovery::LoadRecovery(WebKitWebView* view, ResendGuard& guard) : m_view(vie
     g_signal_connect(view, "load-failed", G_CALLBACK(load_failed_cb), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(load_changed_cb), this);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(web_process_terminated_cb), this);
+    g_signal_connect(view, "notify::is-web-process-responsive", G_CALLBACK(responsive_changed_cb),
+                     this);
     g_signal_connect(g_network_monitor_get_default(), "network-changed",
                      G_CALLBACK(network_changed_cb), this);
 }
 
 LoadRecovery::~LoadRecovery() {
     cancel_retry();
+    cancel_unresponsive_timer();
     g_signal_handlers_disconnect_by_data(m_view, this);
     g_signal_handlers_disconnect_by_data(g_network_monitor_get_default(), this);
 }
@@ -260,6 +267,39 @@ void LoadRecovery::web_process_terminated_cb(WebKitWebView*,
     } else {
         recovery->m_guard.reload();
     }
+}
+
+void LoadRecovery::responsive_changed_cb(GObject*, GParamSpec*, gpointer self) {
+    auto* recovery = static_cast<LoadRecovery*>(self);
+    recovery->cancel_unresponsive_timer();
+    if (!webkit_web_view_get_is_web_process_responsive(recovery->m_view)) {
+        recovery->m_unresponsive_source =
+            g_timeout_add_seconds(unresponsive_seconds, unresponsive_cb, recovery);
+    }
+}
+
+void LoadRecovery::cancel_unresponsive_timer() {
+    if (m_unresponsive_source != 0) {
+        g_source_remove(m_unresponsive_source);
+        m_unresponsive_source = 0;
+    }
+}
+
+// Ended by the shell, the process's end is not a crash: the page says it stopped responding.
+gboolean LoadRecovery::unresponsive_cb(gpointer self) {
+    auto* recovery = static_cast<LoadRecovery*>(self);
+    recovery->m_unresponsive_source = 0;
+    const char* current = webkit_web_view_get_uri(recovery->m_view);
+    const std::string uri = current != nullptr ? current : recovery->m_failed_uri;
+    std::fprintf(stderr,
+                 "tallyhop: the page's web process stopped responding; ending it and showing a "
+                 "Reload button\n");
+    std::fflush(stderr);
+    recovery->cancel_retry();
+    webkit_web_view_terminate_web_process(recovery->m_view);
+    recovery->show_error_page(ErrorPageKind::unresponsive, uri,
+                              translation().translate("it stopped responding"));
+    return G_SOURCE_REMOVE;
 }
 
 void LoadRecovery::network_changed_cb(GNetworkMonitor*, gboolean available, gpointer self) {

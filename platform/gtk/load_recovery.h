@@ -7,6 +7,8 @@
 //   current page in place;
 // - a web process that ends unexpectedly is replaced by reloading the page once; a second end
 //   within a short time shows the error page with a Reload button instead (crash_recovery.h);
+// - a web process that stays unresponsive (a page spinning in a loop) is ended after a while and
+//   the error page with a Reload button takes its place;
 // - a failed top-frame load is one line on standard error, the address and the reason,
 //   whatever failed (the name, the connection, the proxy's tunnel, TLS), bounded and at most one
 //   per address a minute (load_failure_lines.h);
@@ -64,6 +66,9 @@ private:
                                           gpointer self);
     static void network_changed_cb(GNetworkMonitor*, gboolean available, gpointer self);
     static gboolean retry_cb(gpointer self);
+    static void responsive_changed_cb(GObject*, GParamSpec*, gpointer self);
+    static gboolean unresponsive_cb(gpointer self);
+    void cancel_unresponsive_timer();
 
     WebKitWebView* m_view;
     ResendGuard& m_guard;
@@ -81,6 +86,7 @@ private:
     bool m_retrying = false;            // the error page is for an unreachable address
     bool m_error_page_pending = false;  // the next commit is the error page itself
     guint m_retry_source = 0;
+    guint m_unresponsive_source = 0;  // ends a web process that stays unresponsive
     RetrySchedule m_retry_schedule;
     CrashRecovery m_crash_recovery;
     LoadFailureLines m_failure_lines;

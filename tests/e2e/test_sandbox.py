@@ -5,7 +5,8 @@ test's own that puts another file at WebKit's fixed path for it), the window sho
 saying why and the site is never asked for anything, unless TALLYHOP_DISABLE_SANDBOX=1, which runs
 the site unsandboxed and says so. A page that allocates without end has its web process ended at
 the memory bound, the shell's page takes over, the UI process keeps its size and Ctrl+W still
-ends the shell with status 0.
+ends the shell with status 0; a page that spins in a loop is stopped once its web process stays
+unresponsive, and the shell's page with Reload takes its place.
 
 TALLYHOP_E2E_SCREENSHOT_DIR=folder keeps a screenshot of the page shown when the sandbox cannot
 start."""
@@ -13,6 +14,7 @@ start."""
 import os
 import shutil
 import subprocess
+import time
 import unittest
 
 from harness import (ShellTestCase, binary_path, capture, count_pixels, icon_colour, main, page, screenshot,
@@ -155,7 +157,16 @@ class FailingSandboxTest(ShellTestCase):
                       "sandbox", shell.stderr())
 
 
-class MemoryBoundTest(ShellTestCase):
+SPINNING = page("""<p>Spinning</p><script>
+report('spinning', 1).then(() => setTimeout(() => { for (;;) {} }, 200));
+</script>""")
+
+
+class PageBoundsTest(ShellTestCase):
+    def web_process(self, shell):
+        return wait_until(lambda: (web_processes(shell.pid) or [None])[0],
+                          what="the shell's web process")
+
     def test_a_page_that_allocates_without_end_is_stopped_at_the_bound(self):
         bound_mib = int(os.environ.get("TALLYHOP_E2E_MEMORY_BOUND", "320"))
         shell = self.start_shell(LOADED, TALLYHOP_TEST_WEB_MEMORY_MIB=str(bound_mib),
@@ -194,6 +205,28 @@ class MemoryBoundTest(ShellTestCase):
         # Two ends of a page that allocates nothing cost the UI process as much (about 8 MiB: a
         # new web process and the shell's page): far from the page's hundreds.
         self.assertLess(ui_after - ui_before, 16 * 1024)
+        shell.key("ctrl+w")
+        self.assertEqual(shell.wait_exit(), 0)
+
+    def test_a_page_that_spins_is_stopped_and_the_window_stays_usable(self):
+        shell = self.start_shell(SPINNING)
+        self.site.wait_report("spinning")
+        spinning = self.web_process(shell)
+        started = time.monotonic()
+        # WebKit finds a web process unresponsive when it does not answer the input it is sent.
+        shell.focus()
+        stopped = "tallyhop: the page's web process stopped responding"
+
+        def stopped_yet():
+            shell.key("space")
+            return stopped in shell.stderr()
+        wait_until(stopped_yet, 40, 1, "the spinning page stopped")
+        print("stopped %.1f s after it began to spin" % (time.monotonic() - started))
+        wait_until(lambda: not os.path.exists("/proc/%d" % spinning) or
+                   status_field(spinning, "State").startswith("Z"), what="its process gone")
+        wait_until(lambda: count_pixels(capture(shell.wait_window_id())[2], icon_colour) > 3000,
+                   30, 0.5, "the shell's page")
+        self.assertEqual(len(self.site.reports_of("spinning")), 1)  # not reloaded by itself
         shell.key("ctrl+w")
         self.assertEqual(shell.wait_exit(), 0)
 
