@@ -870,6 +870,9 @@ class ShellTestCase(unittest.TestCase):
             # No session bus: nothing outside the test is reached, and no bus is started for it.
             "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.home, "no-bus"),
             "NO_AT_BRIDGE": "1",
+            # No accessibility bus either (there is no session bus to find it on): said outright,
+            # or WebKit's sandboxed web process tries to reach one through its proxy and warns.
+            "WEBKIT_A11Y_BUS_ADDRESS": "",
         })
         return env
 

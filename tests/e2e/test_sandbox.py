@@ -23,6 +23,17 @@ from harness import (ShellTestCase, binary_path, capture, count_pixels, icon_col
 LOADED = page("<p>The site</p><script>report('loaded', location.href)</script>")
 BUBBLEWRAP = "/usr/bin/bwrap"
 
+# A file input over the whole page: a click anywhere opens the chooser.
+CHOOSING = page("""<style>input { position: fixed; inset: 0; width: 100%; height: 100%; }</style>
+<input type="file"><script>
+const input = document.querySelector('input');
+input.addEventListener('change', async () => {
+  const file = input.files[0];
+  report('chosen', { name: file.name, text: await file.text() });
+});
+report('ready', 1);
+</script>""")
+
 # 64 MiB a second, each block written so that it is really taken, and all of it kept.
 ALLOCATING = page("""<p>Allocating</p><script>
 const kept = [];
@@ -45,6 +56,13 @@ def status_field(pid, name):
 
 def resident_kib(pid, field="VmRSS"):
     return int(status_field(pid, field).split()[0])
+
+
+def other_windows(shell):
+    """Visible windows other than the shell's main window (a dialog of the shell's)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                           capture_output=True, text=True).stdout.split()
+    return [window for window in found if window != shell.wait_window_id()]
 
 
 def can_make_mount_namespaces():
@@ -88,6 +106,28 @@ class SandboxTest(ShellTestCase):
         with open("/proc/%d/comm" % parent) as handle:
             self.assertEqual(handle.read().strip(), "bwrap")
         self.assertNotIn("sandbox", shell.stderr())
+
+
+    def test_a_file_the_user_chooses_reaches_the_page(self):
+        # The file chooser runs in the shell's process, outside the sandbox, and the file's
+        # content reaches the page though the web process cannot see the file.
+        chosen = self.marker("Documents", "chosen.txt")
+        shell = self.start_shell(CHOOSING)
+        self.site.wait_report("ready")
+        geometry = shell.geometry()
+        shell.click(geometry["WIDTH"] // 2, geometry["HEIGHT"] // 2)
+        dialog = wait_until(lambda: other_windows(shell), what="the file chooser")[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialog, "key", "ctrl+l"], timeout=15)
+        subprocess.run(["xdotool", "type", "--delay", "20", chosen], timeout=30)
+
+        def chosen_yet():
+            # The first Return may only take the location's completion.
+            subprocess.run(["xdotool", "key", "Return"], timeout=15)
+            return self.site.reports_of("chosen")
+        wait_until(chosen_yet, 20, 1, "the chosen file in the page")
+        self.assertEqual(self.site.wait_report("chosen"),
+                         {"name": "chosen.txt", "text": "the user's own file\n"})
+        self.assertFalse(os.path.exists("/proc/%d/root%s" % (self.web_process(shell), chosen)))
 
 
 @unittest.skipUnless(can_make_mount_namespaces(), "needs root to make a mount namespace")
