@@ -258,8 +258,11 @@ class PageBoundsTest(ShellTestCase):
         stopped = "tallyhop: the page's web process stopped responding"
 
         def stopped_yet():
-            shell.key("space")
-            return stopped in shell.stderr()
+            if stopped in shell.stderr():
+                return True
+            # Shift: a key the page is sent and that the shell's page's button ignores.
+            shell.key("shift")
+            return False
         wait_until(stopped_yet, 40, 1, "the spinning page stopped")
         print("stopped %.1f s after it began to spin" % (time.monotonic() - started))
         wait_until(lambda: not os.path.exists("/proc/%d" % spinning) or
