@@ -2,8 +2,8 @@
 """What the sandbox costs: the shell started with it and without it (TALLYHOP_DISABLE_SANDBOX=1),
 one after the other in each round, on the end-to-end tests' local site. Start is the time from
 launching the shell to its page's first report (the page's own load, over the same HTTPS path);
-memory is the proportional set size (Pss) of the shell and every process below it (bubblewrap,
-the D-Bus proxy, the web and network processes) once the page has loaded and settled, and of the
+memory is the private memory (Private_Clean + Private_Dirty) of the shell and every process below
+it (bubblewrap, the D-Bus proxy, the web and network processes) once the page has loaded and settled, and of the
 web process alone. Prints the median, min and max of each over the rounds.
 
     python3 bench/sandbox_cost.py [--rounds 5] [--build build/test]
@@ -31,15 +31,18 @@ class Session(ShellTestCase):
         pass
 
 
-def pss_kib(pid):
+def private_kib(pid):
+    """Memory the process alone holds: unlike Pss it does not depend on how many other programs
+    on the machine map the same libraries."""
+    total = 0
     try:
         with open("/proc/%d/smaps_rollup" % pid) as handle:
             for line in handle:
-                if line.startswith("Pss:"):
-                    return int(line.split()[1])
+                if line.startswith(("Private_Clean:", "Private_Dirty:")):
+                    total += int(line.split()[1])
     except OSError:
         pass
-    return 0
+    return total
 
 
 def one_run(sandboxed):
@@ -54,8 +57,8 @@ def one_run(sandboxed):
         start_ms = (time.monotonic() - started) * 1000
         time.sleep(SETTLE_SECONDS)
         processes = [shell.pid] + descendants(shell.pid)
-        total = sum(pss_kib(pid) for pid in processes) / 1024
-        web = sum(pss_kib(pid) for pid in web_processes(shell.pid)) / 1024
+        total = sum(private_kib(pid) for pid in processes) / 1024
+        web = sum(private_kib(pid) for pid in web_processes(shell.pid)) / 1024
         return start_ms, total, web, len(processes)
     finally:
         session.tearDown()
