@@ -144,10 +144,11 @@ Result<std::unique_ptr<WebContext>> WebContext::create(SchemeHandler ipc_handler
     context->m_context = new_context(context->m_data_manager.get(), *bound);
     WebKitWebContext* web_context = context->m_context.get();
 
-    // Before the first web process starts: WebKit fixes the choice then. WebKit makes the web
-    // data and cache folders, fonts, themes and the display's socket visible by itself; spell
-    // checking runs in this process, so the dictionaries need no path. WebKit's network process
-    // (cookies, storage, every connection) runs outside the sandbox.
+    // Before the first web process starts: WebKit fixes the choice then. WebKit itself makes
+    // visible what its web process needs (fonts, themes, the display's socket, its folders in the
+    // data folder, and the whole cache folder); spell checking runs in this process, so the
+    // dictionaries need no path. No path is added. WebKit's network process (cookies, storage,
+    // every connection) runs outside the sandbox.
     const SandboxDecision sandbox = decide_sandbox_here();
     webkit_web_context_set_sandbox_enabled(web_context, sandbox.mode == SandboxMode::sandboxed);
     if (sandbox.mode == SandboxMode::refused) {

@@ -89,6 +89,8 @@ class SandboxTest(ShellTestCase):
         os.makedirs(runtime, mode=0o700)
         markers = [self.marker("secret.txt"), self.marker("Documents", "letter.txt"),
                    self.marker("config", "other-program", "key")]
+        # Not the cache folder: WebKit makes all of it visible, read-write (README, "The
+        # sandbox"), so a marker there would be seen.
         shell = self.start_shell(LOADED, XDG_RUNTIME_DIR=runtime)
         self.site.wait_report("loaded")
         web = self.web_process(shell)
