@@ -49,6 +49,7 @@ class AccessibilityTest(ShellTestCase):
         self.site.pages["/"] = site_page
         shell = self.shell(DBUS_SESSION_BUS_ADDRESS=self.bus)
         del shell.env["NO_AT_BRIDGE"]
+        del shell.env["WEBKIT_A11Y_BUS_ADDRESS"]  # the web process's too
         shell.start()
         shell.wait_window()
         return shell
