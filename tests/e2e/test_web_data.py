@@ -52,6 +52,9 @@ class WebDataTest(ShellTestCase):
             for root, dirs, files in os.walk(folder):
                 entries += [os.path.join(root, name) for name in dirs + files]
         self.assertIn(os.path.join(cache, "old", "entry"), entries)
+        # WebKit's network process may still be ending after the shell's exit and remove a
+        # journal (a "-wal" file) between the listing and its check: a file gone is no one's.
+        entries = [path for path in entries if os.path.lexists(path)]
         readable_by_others = {path: oct(self.mode(path)) for path in entries
                               if not os.path.islink(path) and self.mode(path) & 0o077}
         self.assertEqual(readable_by_others, {})
