@@ -126,6 +126,7 @@ class LocaleTest(ShellTestCase):
             self.site.pages["/"] = site_page
         shell = self.shell(**env)
         del shell.env["NO_AT_BRIDGE"]
+        del shell.env["WEBKIT_A11Y_BUS_ADDRESS"]  # the web process's too
         shell.start()
         shell.wait_window()
         return shell
