@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "platform/markup_escape.h"
 #include "platform/notification_throttle.h"
 
 namespace tallyhop::platform {
@@ -31,33 +32,6 @@ std::string without_controls(std::string_view text, std::string_view line_break)
             out += ' ';
         } else if (!is_control(c)) {
             append_utf8(c, out);
-        }
-    }
-    return out;
-}
-
-std::string escape_markup(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;  // &apos; is not HTML 4, which some servers read
-            default:
-                out += c;
         }
     }
     return out;

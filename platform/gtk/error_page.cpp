@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/gtk/gettext_translation.h"
+#include "platform/markup_escape.h"
 
 namespace tallyhop::platform::gtk {
 namespace {
@@ -122,45 +123,18 @@ std::string fill_template(std::string_view page,
 
 }  // namespace
 
-std::string escape_html(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            case '\'':
-                escaped += "&#39;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
-
 std::string render_error_page(ErrorPageKind kind, std::string_view host, std::string_view detail) {
     const ErrorPageText text = text_of(kind, host);
     return fill_template(embedded::error_page_html,
-                         {{"lang", escape_html(translation().language_tag())},
+                         {{"lang", escape_markup(translation().language_tag())},
                           {"script", std::string(embedded::error_page_js)},
-                          {"icon", escape_html(icon_data_url())},
-                          {"heading", escape_html(text.heading)},
-                          {"message", escape_html(text.message)},
-                          {"detail", escape_html(detail)},
-                          {"action", escape_html(text.action)},
+                          {"icon", escape_markup(icon_data_url())},
+                          {"heading", escape_markup(text.heading)},
+                          {"message", escape_markup(text.message)},
+                          {"detail", escape_markup(detail)},
+                          {"action", escape_markup(text.action)},
                           {"hidden", text.action.empty() ? "hidden" : ""},
-                          {"retry", escape_html(error_page_retry_address)}});
+                          {"retry", escape_markup(error_page_retry_address)}});
 }
 
 }  // namespace tallyhop::platform::gtk

@@ -24,7 +24,4 @@ inline constexpr const char* error_page_retry_address = "about:tallyhop-retry";
 // default icon.
 std::string render_error_page(ErrorPageKind kind, std::string_view host, std::string_view detail);
 
-// Text made safe for HTML element content and attribute values.
-std::string escape_html(std::string_view text);
-
 }  // namespace tallyhop::platform::gtk

@@ -5,12 +5,6 @@
 namespace tallyhop::platform::gtk {
 namespace {
 
-TEST(ErrorPage, DetailTextIsEscaped) {
-    EXPECT_EQ(escape_html("<script>alert('x') & \"y\"</script>"),
-              "&lt;script&gt;alert(&#39;x&#39;) &amp; &quot;y&quot;&lt;/script&gt;");
-    EXPECT_EQ(escape_html("plain"), "plain");
-}
-
 // Reload and Retry help; only a new start helps a sandbox that cannot start, so that page has no
 // button, and says how to run without the sandbox.
 TEST(ErrorPage, EachKindSaysWhatHappenedAndOffersWhatHelps) {
