@@ -69,8 +69,8 @@ inline void on_shell_stack(std::function<void()> body) {
 inline constexpr std::size_t max_expanded = 1024 * 1024;
 
 // Long runs (scripts/fuzz-at-scale) and the short ones of scripts/test lower the bound with
-// TALLYHOP_FUZZ_MAX_EXPANDED (bytes, at most
-// max_expanded): every execution then stays cheap while inputs still nest far past every limit.
+// TALLYHOP_FUZZ_MAX_EXPANDED (bytes, at most max_expanded): every execution then stays cheap
+// while inputs still nest far past every limit.
 inline std::size_t expansion_limit() {
     static const std::size_t limit = [] {
         const char* text = std::getenv("TALLYHOP_FUZZ_MAX_EXPANDED");
