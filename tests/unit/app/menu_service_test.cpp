@@ -2,46 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/application.h"
-#include "app/application_parts.h"
-#include "app/startup.h"
-#include "platform/fake/fake_platform.h"
+#include "fake_application_fixture.h"
 #include "services/service_test_support.h"
 
 namespace tallyhop::services {
 namespace {
 
 using app::Application;
-using platform::fake::FakePlatform;
 using test::TestCall;
 
 // The menu service on an application over the fake platform, whose loop runs on a thread of its
 // own so that installs handed to the main thread complete.
-class MenuServiceTest : public ::testing::Test {
+class MenuServiceTest : public ::tallyhop::test::FakeApplicationTest {
 protected:
-    MenuServiceTest() {
-        auto platform = std::make_unique<FakePlatform>();
-        m_platform = platform.get();
-        m_app = std::make_unique<Application>(std::make_unique<Application::Parts>(
-            app::build_config_context(
-                [] { return config::build_shell_config(config::EmbeddedFiles{}); }),
-            std::move(platform), bridge::InvokeKey::from_text("key")));
-        std::promise<void> started;
-        m_platform->post_to_main([&started] { started.set_value(); });
-        m_loop = std::thread([this] { m_platform->run({}); });
-        started.get_future().wait();
-        m_service = std::make_unique<MenuService>(*m_app);
-    }
-    ~MenuServiceTest() override {
-        m_platform->post_to_main([p = m_platform] { p->exit(0); });
-        m_loop.join();
-    }
+    MenuServiceTest() { m_service = std::make_unique<MenuService>(*m_app); }
 
     test::Answer call(std::string command, nlohmann::json body) {
         TestCall c("menu", std::move(command), std::move(body));
@@ -69,9 +47,6 @@ protected:
     }
 
     std::map<ResourceId, std::string> names;
-    FakePlatform* m_platform = nullptr;
-    std::unique_ptr<Application> m_app;
-    std::thread m_loop;
     std::unique_ptr<MenuService> m_service;
 };
 

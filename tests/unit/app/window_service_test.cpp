@@ -2,49 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/application.h"
-#include "app/application_parts.h"
-#include "app/startup.h"
-#include "platform/fake/fake_platform.h"
+#include "fake_application_fixture.h"
 #include "services/service_test_support.h"
 
 namespace tallyhop::services {
 namespace {
 
 using app::Application;
-using platform::fake::FakePlatform;
 using platform::fake::FakeWindow;
 using test::TestCall;
 
 // The window and webview services on an application over the fake platform, with two windows,
 // "main" and "second"; the loop runs on a thread of its own so that the commands' main-thread
 // work completes.
-class WindowServiceTest : public ::testing::Test {
+class WindowServiceTest : public ::tallyhop::test::FakeApplicationTest {
 protected:
     WindowServiceTest() {
-        auto platform = std::make_unique<FakePlatform>();
-        m_platform = platform.get();
-        m_app = std::make_unique<Application>(std::make_unique<Application::Parts>(
-            app::build_config_context(
-                [] { return config::build_shell_config(config::EmbeddedFiles{}); }),
-            std::move(platform), bridge::InvokeKey::from_text("key")));
-        std::promise<void> started;
-        m_platform->post_to_main([&started] { started.set_value(); });
-        m_loop = std::thread([this] { m_platform->run({}); });
-        started.get_future().wait();
         main = open("main", "Tallyhop");
         second = open("second", "Second");
         m_windows = std::make_unique<WindowService>(*m_app);
         m_webviews = std::make_unique<WebviewService>(*m_app);
-    }
-    ~WindowServiceTest() override {
-        m_platform->post_to_main([p = m_platform] { p->exit(0); });
-        m_loop.join();
     }
 
     FakeWindow* open(const std::string& label, const std::string& title) {
@@ -75,9 +55,6 @@ protected:
         return answer.error ? answer.value().get<std::string>() : "<no error>";
     }
 
-    FakePlatform* m_platform = nullptr;
-    std::unique_ptr<Application> m_app;
-    std::thread m_loop;
     FakeWindow* main = nullptr;
     FakeWindow* second = nullptr;
     std::unique_ptr<WindowService> m_windows;
