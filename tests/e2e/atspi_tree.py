@@ -80,6 +80,11 @@ def describe(node, leaves, depth=0):
     return entry
 
 
+# The exit status when the tree changed under the read (a node or a whole web process went away
+# between listing a child and reading it): the caller reads again.
+TREE_CHANGED = 75
+
+
 def main():
     pid = int(sys.argv[1])
     leaves = LEAVES - {"document web"} if "--document" in sys.argv[2:] else LEAVES
@@ -96,7 +101,11 @@ def main():
             continue
         applications.append({"name": application.get_name() or "", "pid": application_pid})
         if application_pid == pid:
-            tree = describe(application, leaves)
+            try:
+                tree = describe(application, leaves)
+            except gi.repository.GLib.Error as error:
+                print("the tree changed while it was read: %s" % error.message, file=sys.stderr)
+                sys.exit(TREE_CHANGED)
     json.dump({"applications": applications, "tree": tree}, sys.stdout)
 
 

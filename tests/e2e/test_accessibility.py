@@ -10,15 +10,22 @@ import time
 from harness import HERE, Page, ShellTestCase, main, page, wait_until
 
 APP_ID = "app.tallyhop.Tallyhop"
+TREE_CHANGED = 75  # atspi_tree.py's status when the tree changed while it was read
+TREE_READS = 10
 
 
 def read_tree(bus_address, pid, document=False):
     """The registry's applications and the accessible tree of process `pid` (atspi_tree.py), with
-    the web page's own when `document`."""
-    result = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi_tree.py"), str(pid)]
-                            + (["--document"] if document else []),
-                            env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus_address),
-                            capture_output=True, text=True, timeout=60)
+    the web page's own when `document`. A page that is still loading can swap its web process or
+    rebuild its tree under the read; such a read is taken again."""
+    for _ in range(TREE_READS):
+        result = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi_tree.py"), str(pid)]
+                                + (["--document"] if document else []),
+                                env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus_address),
+                                capture_output=True, text=True, timeout=60)
+        if result.returncode != TREE_CHANGED:
+            break
+        time.sleep(0.2)
     if result.returncode != 0:
         raise AssertionError("atspi_tree.py failed: %s" % result.stderr)
     return json.loads(result.stdout)
