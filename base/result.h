@@ -1,4 +1,15 @@
 // A value or an error: the return type of every core operation that can fail.
+//
+// TRY(expression) passes an error up: it evaluates a Result, returns its error from the
+// enclosing function (whose Result may hold another type), and otherwise yields the value:
+//
+//     Result<Size> parse_size(std::string_view text) {
+//         auto width = TRY(parse_number(text));
+//         TRY(check_positive(width));  // a Result<void>
+//         return Size{width, width};
+//     }
+//
+// It is a statement expression (GCC and Clang), so it can stand inside a larger expression.
 #pragma once
 
 #include <cassert>
@@ -46,6 +57,10 @@ public:
         assert(!has_value());
         return std::get<1>(m_state);
     }
+    Error release_error() {
+        assert(!has_value());
+        return std::get<1>(std::move(m_state));
+    }
 
 private:
     std::variant<T, Error> m_state;
@@ -59,9 +74,14 @@ public:
 
     bool has_value() const { return !m_failed; }
     explicit operator bool() const { return has_value(); }
+    void value() const { assert(has_value()); }
     const Error& error() const {
         assert(m_failed);
         return m_error;
+    }
+    Error release_error() {
+        assert(m_failed);
+        return std::move(m_error);
     }
 
 private:
@@ -70,3 +90,11 @@ private:
 };
 
 }  // namespace tallyhop
+
+#define TRY(expression)                                  \
+    ({                                                   \
+        auto _tallyhop_try_result = (expression);        \
+        if (!_tallyhop_try_result)                       \
+            return _tallyhop_try_result.release_error(); \
+        std::move(_tallyhop_try_result).value();         \
+    })
