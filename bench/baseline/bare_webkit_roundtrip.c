@@ -149,6 +149,12 @@ static void echo_message_cb(WebKitUserContentManager* manager, WebKitJavascriptR
 
 static int run_site_mode(const char* proxy) {
     WebKitWebContext* context = webkit_web_context_get_default();
+    /* Its web process walled in as the shell's is (same switch), so that the two differ only in
+     * what they do, not in where their pages run. */
+    const char* unsandboxed = getenv("TALLYHOP_DISABLE_SANDBOX");
+    if (unsandboxed == NULL || strcmp(unsandboxed, "1") != 0) {
+        webkit_web_context_set_sandbox_enabled(context, TRUE);
+    }
     WebKitNetworkProxySettings* settings = webkit_network_proxy_settings_new(proxy, NULL);
     webkit_website_data_manager_set_network_proxy_settings(
         webkit_web_context_get_website_data_manager(context), WEBKIT_NETWORK_PROXY_MODE_CUSTOM,
