@@ -17,6 +17,16 @@ DragTracker::Next DragTracker::report(DragStep step) const {
     return Next{DragEvent{step, m_paths, m_x, m_y}};
 }
 
+// The drop ends the drag; a list still awaited for "enter" has been overtaken by it.
+DragTracker::Next DragTracker::dropped() {
+    Next next = report(DragStep::drop);
+    next.finish = true;
+    m_active = false;
+    m_dropping = false;
+    m_files_awaited = false;
+    return next;
+}
+
 DragTracker::Next DragTracker::motion(double x, double y, bool carries_files) {
     m_leave_waiting = false;
     m_x = x;
@@ -45,24 +55,13 @@ DragTracker::Next DragTracker::drop(double x, double y, bool carries_files) {
     if (carries_files) {
         return asking_for_files();
     }
-    Next next = report(DragStep::drop);
-    next.finish = true;
-    m_active = false;
-    m_dropping = false;
-    return next;
+    return dropped();
 }
 
 DragTracker::Next DragTracker::files_received(std::vector<std::string> paths) {
     m_paths = std::move(paths);
     if (m_dropping) {
-        // The list asked for at the drop, which ends the drag; a list still awaited for "enter"
-        // has been overtaken by it.
-        Next next = report(DragStep::drop);
-        next.finish = true;
-        m_active = false;
-        m_dropping = false;
-        m_files_awaited = false;
-        return next;
+        return dropped();
     }
     if (m_files_awaited) {
         m_files_awaited = false;

@@ -34,6 +34,7 @@ public:
 
 private:
     Next report(DragStep step) const;
+    Next dropped();
 
     bool m_active = false;
     bool m_dropping = false;

@@ -52,8 +52,11 @@ void DragTarget::cancel_leave() {
 }
 
 // GTK gives drag positions in logical pixels; the core has them in physical ones, fractions kept.
-double DragTarget::scale() const {
-    return gtk_widget_get_scale_factor(m_widget);
+void DragTarget::step_at(Step step, GdkDragContext* context, gint x, gint y, guint time) {
+    cancel_leave();
+    const double scale = gtk_widget_get_scale_factor(m_widget);
+    const bool carries_files = uri_list_target(context) != GDK_NONE;
+    follow((m_tracker.*step)(x * scale, y * scale, carries_files), context, time);
 }
 
 void DragTarget::follow(const DragTracker::Next& next, GdkDragContext* context, guint time) {
@@ -70,22 +73,14 @@ void DragTarget::follow(const DragTracker::Next& next, GdkDragContext* context, 
 
 gboolean DragTarget::motion_cb(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
                                gpointer self) {
-    auto* target = static_cast<DragTarget*>(self);
-    target->cancel_leave();
-    const double scale = target->scale();
-    const bool carries_files = uri_list_target(context) != GDK_NONE;
-    target->follow(target->m_tracker.motion(x * scale, y * scale, carries_files), context, time);
+    static_cast<DragTarget*>(self)->step_at(&DragTracker::motion, context, x, y, time);
     gdk_drag_status(context, GDK_ACTION_COPY, time);
     return TRUE;
 }
 
 gboolean DragTarget::drop_cb(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
                              gpointer self) {
-    auto* target = static_cast<DragTarget*>(self);
-    target->cancel_leave();
-    const double scale = target->scale();
-    const bool carries_files = uri_list_target(context) != GDK_NONE;
-    target->follow(target->m_tracker.drop(x * scale, y * scale, carries_files), context, time);
+    static_cast<DragTarget*>(self)->step_at(&DragTracker::drop, context, x, y, time);
     return TRUE;
 }
 

@@ -23,9 +23,12 @@ public:
     DragTarget& operator=(const DragTarget&) = delete;
 
 private:
+    using Step = DragTracker::Next (DragTracker::*)(double x, double y, bool carries_files);
+
+    // A motion or a drop at a place in the widget.
+    void step_at(Step step, GdkDragContext* context, gint x, gint y, guint time);
     void follow(const DragTracker::Next& next, GdkDragContext* context, guint time);
     void cancel_leave();
-    double scale() const;
 
     static gboolean motion_cb(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
                               gpointer self);

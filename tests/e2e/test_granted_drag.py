@@ -107,6 +107,23 @@ class GrantedDragTest(GrantedTestCase):
                             (position["y"], TARGET[1] - inner["y"])]:
             self.assertLessEqual(abs(got - wanted), scale - 1, (payload, inner))
 
+    def dragged(self, name, start, last, back_to=None):
+        """One drag from `start` onto the view: drag-enter, at least one drag-over (a position
+        and nothing else), then once `last`; the page's own listeners saw nothing. Gives the
+        payloads of the first and the last event."""
+        drag(start, TARGET, back_to)
+        self.go(name)
+        seen = self.site.wait_report(name, timeout=30)
+        self.assertEqual(seen["own"], [])
+        names = [record["event"] for record in seen["seen"]]
+        self.assertGreaterEqual(len(names), 3, seen)
+        self.assertEqual(names[0], "tallyhop://drag-enter", seen)
+        self.assertEqual(names[-1], "tallyhop://drag-" + last, seen)
+        for record in seen["seen"][1:-1]:
+            self.assertEqual(record["event"], "tallyhop://drag-over", seen)
+            self.assertEqual(set(record["payload"]), {"position"}, record)
+        return seen["seen"][0]["payload"], seen["seen"][-1]["payload"]
+
     def run_drags(self, scale):
         paths = [os.path.join(self.home, "notes.txt"), os.path.join(self.home, "a photo.png")]
         for path in paths:
@@ -119,43 +136,18 @@ class GrantedDragTest(GrantedTestCase):
         inner = ready["inner"]["ok"]
         self.start_drag_source(paths)
 
-        drag(FILES_AREA, TARGET)
-        self.go("files")
-        files = self.site.wait_report("files", timeout=30)
-        names = [record["event"] for record in files["seen"]]
-        self.assertEqual(names[0], "tallyhop://drag-enter", files)
-        self.assertEqual(names[-1], "tallyhop://drag-drop", files)
-        self.assertIn("tallyhop://drag-over", names)
-        self.assertEqual(set(names[1:-1]), {"tallyhop://drag-over"}, files)
-        enter, drop = files["seen"][0]["payload"], files["seen"][-1]["payload"]
+        enter, drop = self.dragged("files", FILES_AREA, "drop")
         self.assertEqual(enter["paths"], paths)
         self.assertEqual(drop["paths"], paths)
         self.check_position(drop, inner, scale)
-        for record in files["seen"][1:-1]:
-            self.assertEqual(set(record["payload"]), {"position"}, record)
-        self.assertEqual(files["own"], [])
 
-        drag(TEXT_AREA, TARGET)
-        self.go("text")
-        text = self.site.wait_report("text", timeout=30)
-        names = [record["event"] for record in text["seen"]]
-        self.assertEqual((names[0], names[-1]), ("tallyhop://drag-enter", "tallyhop://drag-drop"),
-                         text)
-        self.assertEqual(text["seen"][0]["payload"]["paths"], [])
-        self.assertEqual(text["seen"][-1]["payload"]["paths"], [])
-        self.check_position(text["seen"][-1]["payload"], inner, scale)
-        self.assertEqual(text["own"], [])
+        enter, drop = self.dragged("text", TEXT_AREA, "drop")
+        self.assertEqual((enter["paths"], drop["paths"]), ([], []))
+        self.check_position(drop, inner, scale)
 
-        drag(FILES_AREA, TARGET, back_to=FILES_AREA)
-        self.go("leave")
-        left = self.site.wait_report("leave", timeout=30)
-        names = [record["event"] for record in left["seen"]]
-        self.assertEqual(names[0], "tallyhop://drag-enter", left)
-        self.assertEqual(names[-1], "tallyhop://drag-leave", left)
-        self.assertNotIn("tallyhop://drag-drop", names)
-        self.assertEqual(names.count("tallyhop://drag-leave"), 1, left)
-        self.assertIsNone(left["seen"][-1]["payload"])
-        self.assertEqual(left["own"], [])
+        enter, left = self.dragged("leave", FILES_AREA, "leave", back_to=FILES_AREA)
+        self.assertEqual(enter["paths"], paths)
+        self.assertIsNone(left)
 
     def test_at_scale_1(self):
         self.run_drags(1)
