@@ -3,14 +3,16 @@
 #include <glib-unix.h>
 
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 
 #include <iostream>
 #include <utility>
 
+#include "platform/gtk/about_dialog.h"
 #include "platform/gtk/application_icon.h"
+#include "platform/gtk/file_manager.h"
+#include "platform/gtk/gdk_monitors.h"
 #include "platform/gtk/gettext_translation.h"
 #include "platform/gtk/instance_probe.h"
 #include "platform/gtk/permission_request.h"
@@ -42,38 +44,6 @@ constexpr int end_signals[] = {SIGTERM, SIGHUP, SIGINT};
 std::string window_state_folder() {
     g_autofree char* folder = g_build_filename(g_get_user_state_dir(), "tallyhop", nullptr);
     return folder;
-}
-
-std::vector<std::string> file_uris(const std::vector<std::string>& paths) {
-    std::vector<std::string> uris;
-    for (const std::string& path : paths) {
-        g_autofree char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-        if (uri != nullptr) {
-            uris.emplace_back(uri);
-        }
-    }
-    return uris;
-}
-
-Result<void> show_items_over_dbus(const std::vector<std::string>& uris) {
-    g_autoptr(GError) error = nullptr;
-    g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (bus == nullptr) {
-        return make_error(error->message);
-    }
-    GVariantBuilder items;
-    g_variant_builder_init(&items, G_VARIANT_TYPE("as"));
-    for (const std::string& uri : uris) {
-        g_variant_builder_add(&items, "s", uri.c_str());
-    }
-    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-        "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &items, ""), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
-    if (reply == nullptr) {
-        return make_error(error->message);
-    }
-    return {};
 }
 
 // GTK's accessible application answers every name request with the program name, which is the
@@ -449,51 +419,8 @@ void GtkPlatform::perform_role(platform::MenuRole role, std::string_view item_id
 }
 
 void GtkPlatform::show_about_panel(const platform::AboutInfo* info) {
-    GtkWidget* dialog = gtk_about_dialog_new();
-    GtkAboutDialog* about = GTK_ABOUT_DIALOG(dialog);
-    // Only the values present are shown; GTK adds nothing of its own but the icon.
-    gtk_about_dialog_set_program_name(about, info != nullptr && info->name
-                                                 ? info->name->c_str()
-                                                 : m_identity.display_name.c_str());
-    // The product's own description, website and licence, which the menu's record leaves out;
-    // the licence is a legal text and stays as written.
-    if (!m_identity.description.empty()) {
-        gtk_about_dialog_set_comments(about,
-                                      translation().translate(m_identity.description).c_str());
-    }
-    if (!m_identity.website.empty()) {
-        gtk_about_dialog_set_website(about, m_identity.website.c_str());
-    }
-    if (!m_identity.license.empty()) {
-        gtk_about_dialog_set_license(about, m_identity.license.c_str());
-        gtk_about_dialog_set_wrap_license(about, TRUE);
-    }
-    if (info != nullptr) {
-        if (info->version) {
-            gtk_about_dialog_set_version(about, info->version->c_str());
-        }
-        if (info->copyright) {
-            gtk_about_dialog_set_copyright(about, info->copyright->c_str());
-        }
-        if (info->credits) {
-            gtk_about_dialog_set_comments(about, info->credits->c_str());
-        }
-        if (info->icon && info->icon->width > 0 && info->icon->height > 0 &&
-            info->icon->rgba.size() >= std::size_t{info->icon->width} * info->icon->height * 4) {
-            g_autoptr(GBytes) pixels =
-                g_bytes_new(info->icon->rgba.data(), info->icon->rgba.size());
-            g_autoptr(GdkPixbuf) icon = gdk_pixbuf_new_from_bytes(
-                pixels, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(info->icon->width),
-                static_cast<int>(info->icon->height), static_cast<int>(info->icon->width * 4));
-            gtk_about_dialog_set_logo(about, icon);
-        }
-    }
-    if (GtkShellWindow* window = active_window()) {
-        gtk_window_set_transient_for(GTK_WINDOW(dialog), window->native());
-    }
-    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-    g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
-    gtk_widget_show(dialog);
+    GtkShellWindow* window = active_window();
+    show_about_dialog(m_identity, info, window != nullptr ? window->native() : nullptr);
 }
 
 void GtkPlatform::notify(const std::string& title, const std::string& body) {
@@ -510,52 +437,15 @@ std::string GtkPlatform::application_display_name() const {
 }
 
 std::vector<Monitor> GtkPlatform::monitors() const {
-    std::vector<Monitor> result;
-    GdkDisplay* display = gdk_display_get_default();
-    if (display == nullptr) {
-        return result;
-    }
-    for (int index = 0; index < gdk_display_get_n_monitors(display); ++index) {
-        GdkMonitor* monitor = gdk_display_get_monitor(display, index);
-        GdkRectangle area{};
-        gdk_monitor_get_geometry(monitor, &area);
-        const double scale = gdk_monitor_get_scale_factor(monitor);
-        const char* model = gdk_monitor_get_model(monitor);
-        result.push_back(Monitor{
-            model != nullptr ? model : "",
-            {static_cast<std::uint32_t>(area.width * scale),
-             static_cast<std::uint32_t>(area.height * scale)},
-            {static_cast<std::int32_t>(area.x * scale), static_cast<std::int32_t>(area.y * scale)},
-            scale});
-    }
-    return result;
+    return monitors_of(gdk_display_get_default());
 }
 
 std::optional<PhysicalPosition> GtkPlatform::cursor_position() const {
-    GdkDisplay* display = gdk_display_get_default();
-    if (display == nullptr) {
-        return std::nullopt;
-    }
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-    // GDK gives the position in logical pixels (with fractions where the scale splits a pixel);
-    // the scale of the monitor under the pointer turns it into physical ones.
-    double x = 0;
-    double y = 0;
-    gdk_device_get_position_double(pointer, nullptr, &x, &y);
-    GdkMonitor* monitor =
-        gdk_display_get_monitor_at_point(display, static_cast<int>(x), static_cast<int>(y));
-    const double scale = monitor != nullptr ? gdk_monitor_get_scale_factor(monitor) : 1;
-    return PhysicalPosition{static_cast<std::int32_t>(std::lround(x * scale)),
-                            static_cast<std::int32_t>(std::lround(y * scale))};
+    return pointer_position(gdk_display_get_default());
 }
 
-// The desktop's file manager selects the items. GDBus may be used from any thread, so this runs on
-// the caller's thread and may wait there for the file manager's answer.
 Result<void> GtkPlatform::reveal_in_file_viewer(const std::vector<std::string>& paths) {
-    if (paths.empty()) {
-        return {};
-    }
-    return show_items_over_dbus(file_uris(paths));
+    return show_in_file_manager(paths);
 }
 
 }  // namespace tallyhop::platform::gtk

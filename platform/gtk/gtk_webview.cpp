@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/body_stream.h"
+#include "platform/gtk/drag_target.h"
 #include "platform/gtk/permission_request.h"
 #include "platform/gtk/soup_header_source.h"
 #include "platform/harness_environment.h"
@@ -170,29 +171,6 @@ PageScriptEvaluator page_evaluator(std::weak_ptr<GtkShellWebView*> lifetime) {
     };
 }
 
-std::vector<std::string> paths_from_selection(GtkSelectionData* data) {
-    std::vector<std::string> paths;
-    g_auto(GStrv) uris = gtk_selection_data_get_uris(data);
-    for (char** uri = uris; uri != nullptr && *uri != nullptr; ++uri) {
-        g_autofree char* path = g_filename_from_uri(*uri, nullptr, nullptr);
-        if (path != nullptr) {
-            paths.emplace_back(path);
-        }
-    }
-    return paths;
-}
-
-GdkAtom uri_list_target(GdkDragContext* context) {
-    GdkAtom uri_list = gdk_atom_intern_static_string("text/uri-list");
-    for (GList* target = gdk_drag_context_list_targets(context); target != nullptr;
-         target = target->next) {
-        if (GDK_POINTER_TO_ATOM(target->data) == uri_list) {
-            return uri_list;
-        }
-    }
-    return GDK_NONE;
-}
-
 }  // namespace
 
 GtkShellWebView::GtkShellWebView(WebKitWebContext* context, std::string label,
@@ -232,9 +210,7 @@ GtkShellWebView::~GtkShellWebView() {
     m_recovery.reset();
     m_resend_guard.reset();
     m_indicator.reset();
-    if (m_drag_leave_source != 0) {
-        g_source_remove(m_drag_leave_source);
-    }
+    m_drags.reset();
     g_object_set_data(G_OBJECT(m_view.get()), owner_key, nullptr);
     g_signal_handlers_disconnect_by_data(m_view.get(), this);
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(m_view.get());
@@ -291,11 +267,11 @@ void GtkShellWebView::connect_signals() {
     // forward.
     g_signal_connect(view, "scroll-event", G_CALLBACK(scroll_cb), this);
     g_signal_connect(view, "button-press-event", G_CALLBACK(button_press_cb), this);
-    // Connected before WebKit's own class handlers, which therefore never see a drag.
-    g_signal_connect(view, "drag-motion", G_CALLBACK(drag_motion_cb), this);
-    g_signal_connect(view, "drag-drop", G_CALLBACK(drag_drop_cb), this);
-    g_signal_connect(view, "drag-leave", G_CALLBACK(drag_leave_cb), this);
-    g_signal_connect(view, "drag-data-received", G_CALLBACK(drag_data_received_cb), this);
+    m_drags = std::make_unique<DragTarget>(widget(), [this](const DragEvent& event) {
+        if (m_hooks.drag) {
+            m_hooks.drag(event);
+        }
+    });
 }
 
 void GtkShellWebView::load(const std::string& url) {
@@ -526,95 +502,6 @@ gboolean GtkShellWebView::query_permission_state_cb(WebKitWebView* webview,
                                                     WebKitPermissionStateQuery* query,
                                                     gpointer self) {
     return answer_permission_query(webview, query, static_cast<GtkShellWebView*>(self)->m_hooks);
-}
-
-void GtkShellWebView::report_drag(DragStep step, double x, double y) {
-    if (!m_hooks.drag) {
-        return;
-    }
-    const double scale = gtk_widget_get_scale_factor(widget());
-    m_hooks.drag(DragEvent{step, m_drag_paths, x * scale, y * scale});
-}
-
-gboolean GtkShellWebView::drag_motion_cb(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
-                                         guint time, gpointer self) {
-    auto* view = static_cast<GtkShellWebView*>(self);
-    if (view->m_drag_leave_source != 0) {
-        g_source_remove(std::exchange(view->m_drag_leave_source, 0));
-    }
-    view->m_drag_x = x;
-    view->m_drag_y = y;
-    if (!view->m_drag_active) {
-        view->m_drag_active = true;
-        view->m_drag_dropping = false;
-        view->m_drag_paths.clear();
-        if (GdkAtom target = uri_list_target(context); target != GDK_NONE) {
-            // "enter" waits for the file list.
-            view->m_drag_data_requested = true;
-            gtk_drag_get_data(widget, context, target, time);
-        } else {
-            view->report_drag(DragStep::enter, x, y);
-        }
-    } else if (!view->m_drag_data_requested) {
-        view->report_drag(DragStep::over, x, y);
-    }
-    gdk_drag_status(context, GDK_ACTION_COPY, time);
-    return TRUE;
-}
-
-gboolean GtkShellWebView::drag_drop_cb(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
-                                       guint time, gpointer self) {
-    auto* view = static_cast<GtkShellWebView*>(self);
-    if (view->m_drag_leave_source != 0) {
-        g_source_remove(std::exchange(view->m_drag_leave_source, 0));
-    }
-    view->m_drag_dropping = true;
-    view->m_drag_x = x;
-    view->m_drag_y = y;
-    if (GdkAtom target = uri_list_target(context); target != GDK_NONE) {
-        gtk_drag_get_data(widget, context, target, time);
-    } else {
-        view->report_drag(DragStep::drop, x, y);
-        view->m_drag_active = false;
-        gtk_drag_finish(context, TRUE, FALSE, time);
-    }
-    return TRUE;
-}
-
-// GTK sends "leave" just before "drop" too, so the leave is reported only when no drop follows.
-void GtkShellWebView::drag_leave_cb(GtkWidget* widget, GdkDragContext*, guint, gpointer self) {
-    auto* view = static_cast<GtkShellWebView*>(self);
-    g_signal_stop_emission_by_name(widget, "drag-leave");
-    if (view->m_drag_active && view->m_drag_leave_source == 0) {
-        view->m_drag_leave_source = g_idle_add(drag_leave_idle_cb, view);
-    }
-}
-
-gboolean GtkShellWebView::drag_leave_idle_cb(gpointer self) {
-    auto* view = static_cast<GtkShellWebView*>(self);
-    view->m_drag_leave_source = 0;
-    if (view->m_drag_active && !view->m_drag_dropping) {
-        view->m_drag_active = false;
-        view->report_drag(DragStep::leave, view->m_drag_x, view->m_drag_y);
-    }
-    return G_SOURCE_REMOVE;
-}
-
-void GtkShellWebView::drag_data_received_cb(GtkWidget* widget, GdkDragContext* context, gint, gint,
-                                            GtkSelectionData* data, guint, guint time,
-                                            gpointer self) {
-    auto* view = static_cast<GtkShellWebView*>(self);
-    g_signal_stop_emission_by_name(widget, "drag-data-received");
-    view->m_drag_paths = paths_from_selection(data);
-    if (view->m_drag_dropping) {
-        view->report_drag(DragStep::drop, view->m_drag_x, view->m_drag_y);
-        view->m_drag_active = false;
-        view->m_drag_dropping = false;
-        gtk_drag_finish(context, TRUE, FALSE, time);
-    } else if (view->m_drag_data_requested) {
-        view->m_drag_data_requested = false;
-        view->report_drag(DragStep::enter, view->m_drag_x, view->m_drag_y);
-    }
 }
 
 }  // namespace tallyhop::platform::gtk

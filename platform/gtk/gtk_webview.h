@@ -16,6 +16,8 @@
 
 namespace tallyhop::platform::gtk {
 
+class DragTarget;
+
 class GtkShellWebView final : public WebView {
 public:
     GtkShellWebView(WebKitWebContext* context, std::string label, std::string window_label,
@@ -65,7 +67,6 @@ public:
 private:
     void install_user_content(WebKitUserContentManager* content);
     void connect_signals();
-    void report_drag(DragStep step, double x, double y);
     void editing_command(const char* command);
 
     static void script_message_cb(WebKitUserContentManager*, WebKitJavascriptResult* result,
@@ -82,15 +83,6 @@ private:
                                           gpointer self);
     static gboolean query_permission_state_cb(WebKitWebView* webview,
                                               WebKitPermissionStateQuery* query, gpointer self);
-    static gboolean drag_motion_cb(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
-                                   gpointer self);
-    static gboolean drag_drop_cb(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
-                                 gpointer self);
-    static void drag_leave_cb(GtkWidget*, GdkDragContext*, guint, gpointer self);
-    static void drag_data_received_cb(GtkWidget*, GdkDragContext* context, gint x, gint y,
-                                      GtkSelectionData* data, guint info, guint time,
-                                      gpointer self);
-    static gboolean drag_leave_idle_cb(gpointer self);
 
     std::string m_label;
     std::string m_window_label;
@@ -109,14 +101,8 @@ private:
     // Smooth wheel deltas with Control held, until they add up to one zoom step.
     double m_zoom_scroll = 0;
 
-    // The drag in progress over the view.
-    bool m_drag_active = false;
-    bool m_drag_dropping = false;
-    bool m_drag_data_requested = false;
-    std::vector<std::string> m_drag_paths;
-    double m_drag_x = 0;
-    double m_drag_y = 0;
-    guint m_drag_leave_source = 0;
+    // Takes every drag over the view.
+    std::unique_ptr<DragTarget> m_drags;
 };
 
 }  // namespace tallyhop::platform::gtk

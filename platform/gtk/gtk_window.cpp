@@ -1,18 +1,14 @@
 #include "platform/gtk/gtk_window.h"
 
-#include <cmath>
-
+#include "platform/gtk/gdk_monitors.h"
 #include "platform/gtk/menu_bar_trace.h"
 #include "platform/harness_environment.h"
+#include "platform/physical_pixels.h"
 
 namespace tallyhop::platform::gtk {
 namespace {
 
 constexpr const char* owner_key = "tallyhop-window";
-
-std::uint32_t to_physical(double logical, double scale) {
-    return static_cast<std::uint32_t>(std::lround(std::max(0.0, logical) * scale));
-}
 
 WindowEvent event_of(WindowEventKind kind) {
     WindowEvent event;
@@ -187,16 +183,15 @@ WindowState GtkShellWindow::state() const {
     state.scale_factor = scale;
     GtkAllocation content{};
     gtk_widget_get_allocation(view, &content);
-    state.inner_size = {to_physical(content.width, scale), to_physical(content.height, scale)};
+    state.inner_size = physical_size(content.width, content.height, scale);
     int x = 0;
     int y = 0;
     gtk_window_get_position(window, &x, &y);
-    state.outer_position = {static_cast<std::int32_t>(x * scale),
-                            static_cast<std::int32_t>(y * scale)};
+    state.outer_position = physical_position(x, y, scale);
     int width = 0;
     int height = 0;
     gtk_window_get_size(window, &width, &height);
-    state.outer_size = {to_physical(width, scale), to_physical(height, scale)};
+    state.outer_size = physical_size(width, height, scale);
     state.inner_position = state.outer_position;
     if (GdkWindow* gdk_window = gtk_widget_get_window(m_window.get()); gdk_window != nullptr) {
         // The web view has a GdkWindow of its own, whose origin already holds its allocation's
@@ -207,13 +202,11 @@ WindowState GtkShellWindow::state() const {
         int view_x = 0;
         int view_y = 0;
         gtk_widget_translate_coordinates(view, m_window.get(), 0, 0, &view_x, &view_y);
-        state.inner_position = {static_cast<std::int32_t>((origin_x + view_x) * scale),
-                                static_cast<std::int32_t>((origin_y + view_y) * scale)};
+        state.inner_position = physical_position(origin_x + view_x, origin_y + view_y, scale);
         GdkRectangle frame{};
         gdk_window_get_frame_extents(gdk_window, &frame);
-        state.outer_position = {static_cast<std::int32_t>(frame.x * scale),
-                                static_cast<std::int32_t>(frame.y * scale)};
-        state.outer_size = {to_physical(frame.width, scale), to_physical(frame.height, scale)};
+        state.outer_position = physical_position(frame.x, frame.y, scale);
+        state.outer_size = physical_size(frame.width, frame.height, scale);
     }
     state.fullscreen = m_fullscreen;
     state.minimized = m_minimized;
@@ -355,15 +348,7 @@ std::optional<Monitor> GtkShellWindow::current_monitor() const {
     if (monitor == nullptr) {
         return std::nullopt;
     }
-    GdkRectangle area{};
-    gdk_monitor_get_geometry(monitor, &area);
-    const double scale = gdk_monitor_get_scale_factor(monitor);
-    const char* model = gdk_monitor_get_model(monitor);
-    return Monitor{
-        model != nullptr ? model : "",
-        {to_physical(area.width, scale), to_physical(area.height, scale)},
-        {static_cast<std::int32_t>(area.x * scale), static_cast<std::int32_t>(area.y * scale)},
-        scale};
+    return monitor_of(monitor);
 }
 
 // A key pressed in the page goes to the page first, as it does on macOS, so a web application's own
@@ -430,8 +415,7 @@ gboolean GtkShellWindow::configure_event_cb(GtkWidget*, GdkEventConfigure* event
     if (GdkWindow* gdk_window = gtk_widget_get_window(window->m_window.get())) {
         gdk_window_get_frame_extents(gdk_window, &frame);
     }
-    const PhysicalPosition position{static_cast<std::int32_t>(frame.x * scale),
-                                    static_cast<std::int32_t>(frame.y * scale)};
+    const PhysicalPosition position = physical_position(frame.x, frame.y, scale);
     if (position.x != window->m_last_position.x || position.y != window->m_last_position.y) {
         window->m_last_position = position;
         WindowEvent moved = event_of(WindowEventKind::moved);
@@ -444,8 +428,7 @@ gboolean GtkShellWindow::configure_event_cb(GtkWidget*, GdkEventConfigure* event
 void GtkShellWindow::view_allocated_cb(GtkWidget* view, GdkRectangle* allocation, gpointer self) {
     auto* window = static_cast<GtkShellWindow*>(self);
     const double scale = gtk_widget_get_scale_factor(view);
-    const PhysicalSize size{to_physical(allocation->width, scale),
-                            to_physical(allocation->height, scale)};
+    const PhysicalSize size = physical_size(allocation->width, allocation->height, scale);
     if (size.width != window->m_last_size.width || size.height != window->m_last_size.height) {
         window->m_last_size = size;
         WindowEvent resized = event_of(WindowEventKind::resized);
@@ -481,7 +464,7 @@ void GtkShellWindow::scale_factor_cb(GObject*, GParamSpec*, gpointer self) {
     gtk_widget_get_allocation(window->m_webview->widget(), &content);
     WindowEvent changed = event_of(WindowEventKind::scale_changed);
     changed.scale_factor = scale;
-    changed.size = {to_physical(content.width, scale), to_physical(content.height, scale)};
+    changed.size = physical_size(content.width, content.height, scale);
     window->emit(changed);
 }
 
