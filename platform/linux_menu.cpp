@@ -3,13 +3,14 @@
 #include <array>
 #include <utility>
 
+#include "platform/linux_actions.h"
 #include "platform/translation.h"
 
 namespace tallyhop::platform {
 namespace {
 
 bool has_linux_item(MenuRole role) {
-    return role != MenuRole::Services && role != MenuRole::HideOthers;
+    return role == MenuRole::Separator || linux_role_action(role) != LinuxAction::none;
 }
 
 bool is_about(const MenuEntry& entry) {

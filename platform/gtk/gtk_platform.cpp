@@ -330,17 +330,7 @@ Result<void> GtkPlatform::install_menu(const platform::ApplicationMenu& menu) {
     m_menu_bar.reset();
     auto built = MenuBar::build(
         m_application.get(), m_identity.display_name, menu,
-        [this](platform::MenuRole role, std::string_view id) { perform_role(role, id); },
-        [this] {
-            if (GtkShellWindow* window = active_window()) {
-                window->reload();
-            }
-        },
-        [this](platform::DesktopAction action) {
-            if (GtkShellWindow* window = active_window()) {
-                window->perform(action);
-            }
-        });
+        [this](platform::LinuxAction action, std::string_view id) { perform(action, id); });
     if (!built) {
         return built.error();
     }
@@ -357,64 +347,69 @@ Result<void> GtkPlatform::install_menu(const platform::ApplicationMenu& menu) {
     return {};
 }
 
-// What each role means on a Linux desktop. About and Quit go through the core, which shows the
-// About panel and runs the terminate path.
-void GtkPlatform::perform_role(platform::MenuRole role, std::string_view item_id) {
-    using platform::MenuRole;
+// The Linux actions (platform/linux_actions.h) as GTK and WebKit calls. About and Quit go
+// through the core, which shows the About panel and runs the terminate path.
+void GtkPlatform::perform(platform::LinuxAction action, std::string_view item_id) {
+    using platform::LinuxAction;
+    using platform::LinuxActionTarget;
+    const LinuxActionTarget target = platform::linux_action_target(action);
     GtkShellWindow* window = active_window();
-    switch (role) {
-        case MenuRole::About:
-        case MenuRole::Quit:
+    if ((target == LinuxActionTarget::window || target == LinuxActionTarget::webview) &&
+        window == nullptr) {
+        return;
+    }
+    switch (action) {
+        case LinuxAction::none:
+            return;
+        case LinuxAction::hand_to_core:
             if (m_hooks.menu_item_activated) {
                 m_hooks.menu_item_activated(item_id);
             }
             return;
-        case MenuRole::Hide:
-            hide_application();
-            return;
-        case MenuRole::ShowAll:
-        case MenuRole::BringAllToFront:
-            show_application();
-            return;
-        default:
-            break;
-    }
-    if (window == nullptr) {
-        return;
-    }
-    switch (role) {
-        case MenuRole::Copy:
-            window->webview().copy();
-            break;
-        case MenuRole::Cut:
-            window->webview().cut();
-            break;
-        case MenuRole::Paste:
-            window->webview().paste();
-            break;
-        case MenuRole::SelectAll:
-            window->webview().select_all();
-            break;
-        case MenuRole::Undo:
-            window->webview().undo();
-            break;
-        case MenuRole::Redo:
-            window->webview().redo();
-            break;
-        case MenuRole::Minimize:
-            window->minimize();
-            break;
-        case MenuRole::Maximize:
-            window->toggle_maximize();
-            break;
-        case MenuRole::Fullscreen:
-            window->toggle_fullscreen();
-            break;
-        case MenuRole::CloseWindow:
-            window->request_close();
-            break;
-        default:
-            break;
+        case LinuxAction::hide_application:
+            return hide_application();
+        case LinuxAction::show_application:
+            return show_application();
+        case LinuxAction::copy:
+            return window->webview().copy();
+        case LinuxAction::cut:
+            return window->webview().cut();
+        case LinuxAction::paste:
+            return window->webview().paste();
+        case LinuxAction::select_all:
+            return window->webview().select_all();
+        case LinuxAction::undo:
+            return window->webview().undo();
+        case LinuxAction::redo:
+            return window->webview().redo();
+        case LinuxAction::minimize:
+            return window->minimize();
+        case LinuxAction::toggle_maximize:
+            return window->toggle_maximize();
+        case LinuxAction::toggle_fullscreen:
+            return window->toggle_fullscreen();
+        case LinuxAction::close_window:
+            return window->request_close();
+        case LinuxAction::reload:
+            return window->webview().reload();
+        case LinuxAction::print:
+            return window->webview().print();
+        case LinuxAction::find:
+            return window->find_bar().open();
+        case LinuxAction::find_next:
+            return window->find_bar().next();
+        case LinuxAction::find_previous:
+            return window->find_bar().previous();
+        case LinuxAction::zoom_in:
+            return window->webview().zoom_in();
+        case LinuxAction::zoom_out:
+            return window->webview().zoom_out();
+        case LinuxAction::actual_size:
+            return window->webview().reset_zoom();
+        case LinuxAction::go_back:
+            return window->webview().go_back();
+        case LinuxAction::go_forward:
+            return window->webview().go_forward();
     }
 }
 

@@ -55,7 +55,7 @@ private:
     Result<WebContext*> web_context();
     void handle_ipc_request(WebKitURISchemeRequest* request);
     GtkShellWindow* active_window() const;
-    void perform_role(platform::MenuRole role, std::string_view item_id);
+    void perform(platform::LinuxAction action, std::string_view item_id);
     void watch_end_signals();
     void stop_watching_end_signals();
     // A desktop notification; nothing when there is no session bus to carry it.

@@ -260,39 +260,6 @@ FindBar& GtkShellWindow::find_bar() {
     return *m_find_bar;
 }
 
-void GtkShellWindow::perform(platform::DesktopAction action) {
-    using platform::DesktopAction;
-    switch (action) {
-        case DesktopAction::print:
-            m_webview->print();
-            break;
-        case DesktopAction::find:
-            find_bar().open();
-            break;
-        case DesktopAction::find_next:
-            find_bar().next();
-            break;
-        case DesktopAction::find_previous:
-            find_bar().previous();
-            break;
-        case DesktopAction::zoom_in:
-            m_webview->zoom_in();
-            break;
-        case DesktopAction::zoom_out:
-            m_webview->zoom_out();
-            break;
-        case DesktopAction::actual_size:
-            m_webview->reset_zoom();
-            break;
-        case DesktopAction::go_back:
-            m_webview->go_back();
-            break;
-        case DesktopAction::go_forward:
-            m_webview->go_forward();
-            break;
-    }
-}
-
 void GtkShellWindow::request_close() {
     if (!m_destroyed && m_hooks.close_requested) {
         m_hooks.close_requested();

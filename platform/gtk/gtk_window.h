@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/desktop_actions.h"
 #include "platform/gtk/find_bar.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_webview.h"
@@ -38,9 +37,9 @@ public:
     void refuse_pages(const std::string& url, const std::string& reason) {
         m_webview->refuse_pages(url, reason);
     }
-    void reload() { m_webview->reload(); }
-    // Print, find, zoom, back and forward, from the menu or their keys.
-    void perform(platform::DesktopAction action);
+    // The find bar above the web view, made with the first Find: a window that never searches
+    // never builds the bar.
+    FindBar& find_bar();
     // Replaces the menu bar the window draws (none when null or when the desktop draws it).
     void set_menu_bar(GMenuModel* menubar);
     // Called once when the window goes, with its last size outside maximised and full-screen
@@ -54,7 +53,7 @@ public:
     }
 
     std::string label() const override { return m_label; }
-    WebView& webview() override { return *m_webview; }
+    GtkShellWebView& webview() override { return *m_webview; }
     WindowState state() const override;
     void request_close() override;
     void destroy() override;
@@ -71,8 +70,6 @@ private:
     void emit(const WindowEvent& event);
     platform::Theme current_theme() const;
     void keep_state();
-    // Made with the first Find: a window that never searches never builds the bar.
-    FindBar& find_bar();
 
     static gboolean key_press_cb(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);

@@ -26,22 +26,14 @@ std::optional<std::string> binding_of(const platform::MenuItem& item) {
 
 }  // namespace
 
-constexpr const char* reload_action = "reload";
-
-MenuBar::MenuBar(GtkApplication* application, std::string application_name, Activate activate,
-                 std::function<void()> reload, Perform perform)
+MenuBar::MenuBar(GtkApplication* application, std::string application_name, Perform perform)
     : m_application(application),
       m_application_name(std::move(application_name)),
-      m_activate(std::move(activate)),
-      m_reload(std::move(reload)),
       m_perform(std::move(perform)) {}
 
 MenuBar::~MenuBar() {
     for (const auto& action : m_actions) {
         g_action_map_remove_action(G_ACTION_MAP(m_application), action->name.c_str());
-    }
-    if (m_has_reload) {
-        g_action_map_remove_action(G_ACTION_MAP(m_application), reload_action);
     }
     for (const platform::DesktopActionEntry& entry : platform::desktop_actions()) {
         g_action_map_remove_action(G_ACTION_MAP(m_application), std::string(entry.name).c_str());
@@ -51,21 +43,19 @@ MenuBar::~MenuBar() {
 Result<std::unique_ptr<MenuBar>> MenuBar::build(GtkApplication* application,
                                                 std::string application_name,
                                                 const platform::ApplicationMenu& menu,
-                                                Activate activate, std::function<void()> reload,
                                                 Perform perform) {
-    std::unique_ptr<MenuBar> bar(new MenuBar(application, std::move(application_name),
-                                             std::move(activate), std::move(reload),
-                                             std::move(perform)));
+    std::unique_ptr<MenuBar> bar(
+        new MenuBar(application, std::move(application_name), std::move(perform)));
     bar->m_model = GObjectPtr<GMenu>::adopt(g_menu_new());
     bar->add_desktop_actions();
     const platform::ApplicationMenu shown = platform::linux_menu_layout(menu);
-    for (const platform::MenuEntry& entry : shown.entries) {
+    const auto places = platform::desktop_places(shown);
+    for (std::size_t i = 0; i < shown.entries.size(); ++i) {
         // Only submenus make sense in a menu bar; anything else at the top is left out.
-        if (const auto* submenu = std::get_if<platform::Submenu>(&entry.value)) {
+        if (const auto* submenu = std::get_if<platform::Submenu>(&shown.entries[i].value)) {
             g_autoptr(GMenu) built = bar->build_submenu(*submenu);
-            bar->add_desktop_items(built, submenu->title);
-            if (submenu->title == "View" && !bar->m_has_reload) {
-                bar->add_reload(built);
+            if (places[i]) {
+                bar->add_desktop_items(built, *places[i]);
             }
             const std::string title =
                 platform::gtk_mnemonic_label(platform::linux_title(submenu->title, translation()));
@@ -124,20 +114,6 @@ void MenuBar::add_item(GMenu* section, const platform::MenuItem& item) {
     m_actions.push_back(std::move(action));
 }
 
-void MenuBar::add_reload(GMenu* menu) {
-    m_has_reload = true;
-    g_autoptr(GSimpleAction) action = g_simple_action_new(reload_action, nullptr);
-    g_signal_connect(action, "activate", G_CALLBACK(reload_cb), this);
-    g_action_map_add_action(G_ACTION_MAP(m_application), G_ACTION(action));
-    g_autoptr(GMenu) section = g_menu_new();
-    const std::string detailed = std::string("app.") + reload_action;
-    g_menu_append(section, shown_label(platform::translatable("&Reload")).c_str(),
-                  detailed.c_str());
-    g_menu_prepend_section(menu, nullptr, G_MENU_MODEL(section));
-    const char* accels[] = {"<Control>r", "F5", nullptr};
-    gtk_application_set_accels_for_action(m_application, detailed.c_str(), accels);
-}
-
 // Every desktop action exists, with its keys, whatever the menu holds: back and forward have no
 // item at all.
 void MenuBar::add_desktop_actions() {
@@ -160,38 +136,41 @@ void MenuBar::add_desktop_actions() {
     }
 }
 
-// The submenu's desktop actions as one section at its end (in View, Reload goes above them).
-void MenuBar::add_desktop_items(GMenu* menu, std::string_view title) {
+// The place's desktop actions as sections of their own, above the submenu's items or below them.
+void MenuBar::add_desktop_items(GMenu* menu, platform::MenuPlace place) {
+    const bool first = platform::desktop_items_first(place);
+    gint position = 0;
     g_autoptr(GMenu) section = g_menu_new();
+    auto close_section = [&] {
+        if (g_menu_model_get_n_items(G_MENU_MODEL(section)) == 0) {
+            return;
+        }
+        if (first) {
+            g_menu_insert_section(menu, position++, nullptr, G_MENU_MODEL(section));
+        } else {
+            g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
+        }
+        g_object_unref(section);
+        section = g_menu_new();
+    };
     for (const platform::DesktopActionEntry& entry : platform::desktop_actions()) {
-        if (entry.menu.empty() || entry.menu != title) {
+        if (entry.place != place) {
             continue;
+        }
+        if (entry.new_section) {
+            close_section();
         }
         const std::string label = shown_label(entry.label);
         const std::string detailed = "app." + std::string(entry.name);
         g_menu_append(section, label.c_str(), detailed.c_str());
     }
-    if (g_menu_model_get_n_items(G_MENU_MODEL(section)) == 0) {
-        return;
-    }
-    if (title == "View") {
-        g_menu_prepend_section(menu, nullptr, G_MENU_MODEL(section));
-    } else {
-        g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
-    }
+    close_section();
 }
 
 void MenuBar::desktop_action_cb(GSimpleAction* action, GVariant*, gpointer entry) {
     auto* bar = static_cast<MenuBar*>(g_object_get_data(G_OBJECT(action), "tallyhop-menu-bar"));
     if (bar != nullptr && bar->m_perform) {
-        bar->m_perform(static_cast<const platform::DesktopActionEntry*>(entry)->action);
-    }
-}
-
-void MenuBar::reload_cb(GSimpleAction*, GVariant*, gpointer self) {
-    auto* bar = static_cast<MenuBar*>(self);
-    if (bar->m_reload) {
-        bar->m_reload();
+        bar->m_perform(static_cast<const platform::DesktopActionEntry*>(entry)->action, "");
     }
 }
 
@@ -219,7 +198,9 @@ bool MenuBar::is_reserved_key(guint keyval, GdkModifierType state) const {
 
 void MenuBar::activate_cb(GSimpleAction*, GVariant*, gpointer data) {
     auto* action = static_cast<Action*>(data);
-    action->owner->m_activate(action->role, action->item_id);
+    if (action->owner->m_perform) {
+        action->owner->m_perform(platform::linux_role_action(action->role), action->item_id);
+    }
 }
 
 }  // namespace tallyhop::platform::gtk

@@ -1,5 +1,5 @@
 // The application menu as a GMenuModel menu bar: one application action per role item, with the
-// item's Linux key binding.
+// item's Linux key binding, and the desktop actions with their items and keys.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -19,19 +19,18 @@ namespace tallyhop::platform::gtk {
 
 class MenuBar {
 public:
-    using Activate = std::function<void(platform::MenuRole role, std::string_view item_id)>;
-    using Perform = std::function<void(platform::DesktopAction action)>;
+    // The Linux action of the chosen item or key, and the menu item's identifier ("" for a
+    // desktop action).
+    using Perform = std::function<void(platform::LinuxAction action, std::string_view item_id)>;
 
-    // Registers the actions on `application`; `activate` runs when an item is chosen. The menu is
-    // shown in its Linux layout and the user's language (platform/linux_menu.h), the role labels
-    // with `application_name`. A top-level
-    // "View" menu also gets Reload (Ctrl+R, F5), which runs `reload`, and the desktop actions
-    // (print, find, zoom, back and forward) get their items and keys, running `perform`: Linux
-    // users expect them.
+    // Registers the actions on `application`; `perform` runs when an item is chosen or a key
+    // pressed. The menu is shown in its Linux layout and the user's language
+    // (platform/linux_menu.h), the role labels with `application_name`; the desktop actions
+    // (reload, print, find, zoom, back and forward) get their keys, and their items in the
+    // submenus that hold their places (platform/desktop_actions.h): Linux users expect them.
     static Result<std::unique_ptr<MenuBar>> build(GtkApplication* application,
                                                   std::string application_name,
                                                   const platform::ApplicationMenu& menu,
-                                                  Activate activate, std::function<void()> reload,
                                                   Perform perform);
     ~MenuBar();
     MenuBar(const MenuBar&) = delete;
@@ -52,23 +51,17 @@ private:
         std::string name;
     };
 
-    MenuBar(GtkApplication* application, std::string application_name, Activate activate,
-            std::function<void()> reload, Perform perform);
+    MenuBar(GtkApplication* application, std::string application_name, Perform perform);
     GMenu* build_submenu(const platform::Submenu& submenu);
-    void add_reload(GMenu* menu);
     void add_desktop_actions();
-    void add_desktop_items(GMenu* menu, std::string_view title);
+    void add_desktop_items(GMenu* menu, platform::MenuPlace place);
     void add_item(GMenu* section, const platform::MenuItem& item);
     static void activate_cb(GSimpleAction*, GVariant*, gpointer action);
-    static void reload_cb(GSimpleAction*, GVariant*, gpointer self);
     static void desktop_action_cb(GSimpleAction*, GVariant*, gpointer entry);
 
     GtkApplication* m_application;
     std::string m_application_name;
-    Activate m_activate;
-    std::function<void()> m_reload;
     Perform m_perform;
-    bool m_has_reload = false;
     GObjectPtr<GMenu> m_model;
     std::vector<std::unique_ptr<Action>> m_actions;
 };
