@@ -1,7 +1,6 @@
 #include "services/core/menu_service.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdint>
 
@@ -12,9 +11,6 @@
 
 namespace tallyhop::services {
 namespace {
-
-constexpr std::array<std::string_view, 5> item_kinds{"MenuItem", "Check", "Predefined", "Submenu",
-                                                     "Icon"};
 
 Result<std::shared_ptr<MenuItemResource>> item_argument(const ipc::Invocation& inv,
                                                         ResourceTable& resources, bool check_kind) {
@@ -30,10 +26,10 @@ Result<std::shared_ptr<MenuItemResource>> item_argument(const ipc::Invocation& i
     if (!kind) {
         return kind.error();
     }
-    const auto actual = (*item)->get().kind;
-    if (*kind != actual) {
-        return make_error("menu item " + std::to_string(*rid) + " is a " + actual + ", not a " +
-                          *kind);
+    const MenuItemKind actual = (*item)->get().kind;
+    if (kind_from_name(*kind) != actual) {
+        return make_error("menu item " + std::to_string(*rid) + " is a " +
+                          std::string(kind_name(actual)) + ", not a " + *kind);
     }
     return item;
 }
@@ -43,7 +39,9 @@ Result<MenuItemResource::State> new_item_state(const ipc::Invocation& inv) {
     if (!kind) {
         return kind.error();
     }
-    if (std::find(item_kinds.begin(), item_kinds.end(), *kind) == item_kinds.end()) {
+    // A whole menu is made by the "new" command itself, never as an item.
+    const auto parsed = kind_from_name(*kind);
+    if (!parsed || *parsed == MenuItemKind::menu) {
         return make_error(ipc::invalid_args_message("kind", inv.command,
                                                     "unknown menu item kind `" + *kind + "`"));
     }
@@ -53,18 +51,18 @@ Result<MenuItemResource::State> new_item_state(const ipc::Invocation& inv) {
     }
     const nlohmann::json opts = options->value_or(nlohmann::json::object());
     MenuItemResource::State state;
-    state.kind = *kind;
+    state.kind = *parsed;
     state.id = std::to_string(platform::next_menu_id());
     try {
         state.text = opts.value("text", std::string());
         state.enabled = opts.value("enabled", true);
-        if (state.kind == "Check") {
+        if (state.kind == MenuItemKind::check) {
             state.checked = opts.value("checked", false);
         }
         if (opts.contains("accelerator") && !opts["accelerator"].is_null()) {
             state.accelerator = opts["accelerator"].get<std::string>();
         }
-        if (state.kind == "Predefined") {
+        if (state.kind == MenuItemKind::predefined) {
             auto role = platform::role_from_name(opts.value("item", std::string()));
             if (!role) {
                 return make_error(ipc::invalid_args_message("options", inv.command,
@@ -88,7 +86,7 @@ using ItemPtr = std::shared_ptr<MenuItemResource>;
 
 ItemPtr make_root(std::string id) {
     MenuItemResource::State state;
-    state.kind = "Menu";
+    state.kind = MenuItemKind::menu;
     state.id = std::move(id);
     return std::make_shared<MenuItemResource>(std::move(state));
 }
@@ -96,11 +94,11 @@ ItemPtr make_root(std::string id) {
 ItemPtr node_from_entry(const platform::MenuEntry& entry) {
     MenuItemResource::State state;
     if (const auto* separator = std::get_if<platform::MenuSeparator>(&entry.value)) {
-        state.kind = "Predefined";
+        state.kind = MenuItemKind::predefined;
         state.id = separator->id;
         state.role = platform::MenuRole::Separator;
     } else if (const auto* item = std::get_if<platform::MenuItem>(&entry.value)) {
-        state.kind = "Predefined";
+        state.kind = MenuItemKind::predefined;
         state.id = item->id;
         state.text = item->label;
         state.enabled = item->enabled;
@@ -111,7 +109,7 @@ ItemPtr node_from_entry(const platform::MenuEntry& entry) {
         }
     } else {
         const auto& submenu = std::get<platform::Submenu>(entry.value);
-        state.kind = "Submenu";
+        state.kind = MenuItemKind::submenu;
         state.id = submenu.id;
         state.text = submenu.title;
         state.enabled = submenu.enabled;
@@ -128,11 +126,11 @@ std::vector<platform::MenuEntry> entries_from_nodes(const std::vector<ItemPtr>& 
 // and are left out of what gets installed.
 std::optional<platform::MenuEntry> entry_from_node(const MenuItemResource& node) {
     const auto state = node.get();
-    if (state.kind == "Submenu") {
+    if (state.kind == MenuItemKind::submenu) {
         return platform::MenuEntry{platform::Submenu{state.id, state.text, state.enabled,
                                                      entries_from_nodes(state.children)}};
     }
-    if (state.kind != "Predefined" || !state.role) {
+    if (state.kind != MenuItemKind::predefined || !state.role) {
         return std::nullopt;
     }
     if (*state.role == platform::MenuRole::Separator) {
@@ -202,10 +200,10 @@ Result<ItemPtr> item_reference(const nlohmann::json& value, const ResourceTable&
         return item.error();
     }
     const auto kind = value["kind"].get<std::string>();
-    const auto actual = (*item)->get().kind;
-    if (kind != actual) {
-        return make_error("menu item " + std::to_string(rid) + " is a " + actual + ", not a " +
-                          kind);
+    const MenuItemKind actual = (*item)->get().kind;
+    if (kind_from_name(kind) != actual) {
+        return make_error("menu item " + std::to_string(rid) + " is a " +
+                          std::string(kind_name(actual)) + ", not a " + kind);
     }
     return item;
 }
@@ -220,14 +218,15 @@ Result<ItemPtr> container_argument(const ipc::Invocation& inv, const ResourceTab
     if (!kind) {
         return kind.error();
     }
-    if (*kind == "Menu") {
+    const auto parsed = kind_from_name(*kind);
+    if (parsed == MenuItemKind::menu) {
         auto menu = resources.get<MenuResource>(*rid);
         if (!menu) {
             return menu.error();
         }
         return (*menu)->root();
     }
-    if (*kind != "Submenu") {
+    if (parsed != MenuItemKind::submenu) {
         return make_error("a " + *kind + " holds no menu items");
     }
     return item_reference(nlohmann::json{{"rid", *rid}, {"kind", *kind}}, resources, "rid",
@@ -239,7 +238,8 @@ Result<ItemPtr> container_argument(const ipc::Invocation& inv, const ResourceTab
 MenuService::MenuService(ServiceContext& app)
     : CommandService(app.tasks()), m_app(app), m_resources(app.resources()) {
     add_command("new", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        if (auto kind = ipc::required_string(inv, "kind"); kind && *kind == "Menu") {
+        if (auto kind = ipc::required_string(inv, "kind");
+            kind && kind_from_name(*kind) == MenuItemKind::menu) {
             auto root = make_root(std::to_string(platform::next_menu_id()));
             return nlohmann::json(m_resources.add(std::make_shared<MenuResource>(root)));
         }
@@ -263,7 +263,7 @@ MenuService::MenuService(ServiceContext& app)
             if (!item) {
                 return item.error();
             }
-            if ((*item)->get().kind != "Submenu") {
+            if ((*item)->get().kind != MenuItemKind::submenu) {
                 return make_error("menu item is not a Submenu");
             }
             return null_result();
@@ -313,7 +313,7 @@ nlohmann::json MenuService::page_handle(const ItemPtr& item) {
         state.rid = m_resources.add(item);
         item->update([&](auto& s) { s.rid = state.rid; });
     }
-    return nlohmann::json{{"rid", *state.rid}, {"kind", state.kind}};
+    return nlohmann::json{{"rid", *state.rid}, {"kind", kind_name(state.kind)}};
 }
 
 Result<nlohmann::json> MenuService::add_items(const ipc::Invocation& inv,

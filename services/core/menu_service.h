@@ -10,17 +10,17 @@
 
 #include "platform/application_menu.h"
 #include "services/command_service.h"
+#include "services/core/menu_item_kind.h"
 #include "services/resource_table.h"
 #include "services/service_context.h"
 
 namespace tallyhop::services {
 
-// One item created by the page, or an entry of a menu the shell built. Kinds: "MenuItem",
-// "Check", "Predefined", "Submenu", "Icon".
+// One item created by the page, or an entry of a menu the shell built.
 class MenuItemResource : public Resource {
 public:
     struct State {
-        std::string kind;
+        MenuItemKind kind = MenuItemKind::text;
         std::string id;
         std::string text;
         bool enabled = true;
