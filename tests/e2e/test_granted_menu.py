@@ -2,7 +2,9 @@
 put in order, renamed, disabled, checked, given keys and icons, removed, and the menu installed
 as the application's: the real menu bar (its GTK widgets, read back through the test trace)
 changes to it, in the window that was already open. Bad references and what this platform has
-no place for (popup menus) are refused clearly."""
+no place for (popup menus) are refused clearly. A German site's own menu ("Ansicht", not
+"View") gets Reload, zoom, find and print where a Linux user looks for them, and Reload's keys
+reload the page."""
 
 import re
 import time
@@ -87,6 +89,36 @@ window.addEventListener('load', async () => {
 });
 """
 
+# A German site's menu bar of its own: its titles say nothing the shell knows, its roles do.
+GERMAN_SCRIPT = """
+const h = (rid, kind) => ({rid: rid, kind: kind});
+const ok = async (command, args) => (await call('plugin:menu|' + command, args)).ok;
+async function submenu(title, roles) {
+  const items = [];
+  for (const role of roles) {
+    items.push(h(await ok('new', {kind: 'Predefined', options: {item: role}}), 'Predefined'));
+  }
+  const rid = await ok('new', {kind: 'Submenu', options: {text: title}});
+  await ok('append', {rid: rid, kind: 'Submenu', items: items});
+  return h(rid, 'Submenu');
+}
+window.addEventListener('load', async () => {
+  if (sessionStorage.getItem('installed')) {
+    report('reloaded', {});
+    return;
+  }
+  const menu = await ok('new', {kind: 'Menu'});
+  const items = [await submenu('Datei', ['CloseWindow']),
+                 await submenu('Bearbeiten', ['Undo', 'Copy', 'Paste']),
+                 await submenu('Ansicht', ['Fullscreen'])];
+  await ok('append', {rid: menu, kind: 'Menu', items: items});
+  sessionStorage.setItem('installed', '1');
+  report('installed', await call('plugin:menu|set_as_app_menu', {rid: menu}));
+});
+"""
+
+GERMAN = {"LANGUAGE": "", "LC_ALL": "", "LC_MESSAGES": "", "LANG": "de_DE.UTF-8"}
+
 
 def menu_bars(shell):
     return [line.split("menu bar: ", 1)[1] for line in shell.stderr().splitlines()
@@ -147,6 +179,24 @@ class GrantedMenuTest(GrantedTestCase):
         shell.key("Down")
         shell.key("Return")
         self.assertEqual(shell.wait_exit(), 0)
+
+    def test_a_german_menu_gets_reload_and_its_keys(self):
+        shell = self.start_granted_shell(granted_page(GERMAN_SCRIPT), TALLYHOP_TEST_TRACE="1",
+                                         **GERMAN)
+        self.assertEqual(self.site.wait_report("installed", timeout=30), {"ok": None})
+        bars = wait_until(lambda: [b for b in menu_bars(shell) if "Ansicht" in b], 20,
+                          what="the German menu bar")
+        entries = dict(re.match(r"([^:]*):(.*)", part.strip()).groups()
+                       for part in bars[-1].split(";"))
+        self.assertEqual(list(entries), ["Datei", "Bearbeiten", "Ansicht"])
+        self.assertEqual(entries["Ansicht"].strip(),
+                         "Neu laden|-|Vergr\u00f6\u00dfern|Verkleinern|Originalgr\u00f6\u00dfe|-|"
+                         "Vollbild")
+        self.assertTrue(entries["Datei"].strip().endswith("|-|Drucken \u2026"), entries["Datei"])
+        self.assertIn("|-|Suchen \u2026|", entries["Bearbeiten"])
+        for count, combo in ((1, "ctrl+r"), (2, "F5")):
+            shell.key(combo)
+            self.site.wait_report("reloaded", timeout=20, count=count)
 
 
 if __name__ == "__main__":
