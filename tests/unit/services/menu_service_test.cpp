@@ -6,20 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "fake_application_fixture.h"
-#include "services/service_test_support.h"
+#include "fake_service_context.h"
+#include "service_test_support.h"
 
 namespace tallyhop::services {
 namespace {
 
-using app::Application;
 using test::TestCall;
 
-// The menu service on an application over the fake platform, whose loop runs on a thread of its
-// own so that installs handed to the main thread complete.
-class MenuServiceTest : public ::tallyhop::test::FakeApplicationTest {
+// The menu service over the fake platform, whose loop runs on a thread of its own so that installs
+// handed to the main thread complete.
+class MenuServiceTest : public ::testing::Test {
 protected:
-    MenuServiceTest() { m_service = std::make_unique<MenuService>(*m_app); }
+    MenuServiceTest() { m_service = std::make_unique<MenuService>(m_context); }
 
     test::Answer call(std::string command, nlohmann::json body) {
         TestCall c("menu", std::move(command), std::move(body));
@@ -46,6 +45,8 @@ protected:
         return text;
     }
 
+    test::FakeServiceContext m_context;
+    platform::fake::FakePlatform* m_platform = &m_context.platform();
     std::map<ResourceId, std::string> names;
     std::unique_ptr<MenuService> m_service;
 };

@@ -22,7 +22,7 @@ const PlannedItem* find(const std::vector<PlannedItem>& items, std::string_view 
     return nullptr;
 }
 
-TEST(MacMenuPlan, DefaultMenuMapsOntoTheSystemMenus) {
+TEST(DefaultMenuOnMacos, MapsOntoTheSystemMenus) {
     auto config = config::build_shell_config(config::EmbeddedFiles{});
     ASSERT_TRUE(config);
     auto menu = services::build_default_menu(*config, "Tallyhop");

@@ -1,3 +1,5 @@
+// The decision of config/command_authorization as the dispatcher carries it out: admitted calls
+// reach their service with their bare name, labels and scopes; refused ones get their answer.
 #include "config/command_authorization.h"
 
 #include <gtest/gtest.h>
@@ -78,21 +80,6 @@ protected:
     std::unique_ptr<CapabilityData> data;
 };
 
-TEST_F(AuthorizationTest, OriginClassification) {
-    auto authorization = make({});
-    const std::pair<const char*, bool> cases[] = {
-        {"https://tallyhop.app/", true},       {"https://tallyhop.app/any/path?q=1#f", true},
-        {"https://TallyHop.app:443/x", true},  {"https://user:pw@tallyhop.app/", true},
-        {"tallyhop://localhost/", true},       {"tallyhop://localhost:8080/page", true},
-        {"https://www.tallyhop.app/", false},  {"http://tallyhop.app/", false},
-        {"https://tallyhop.app:8443/", false}, {"https://example.com/", false},
-        {"tallyhop://other/", false},          {"ipc://localhost/", false},
-    };
-    for (const auto& [origin, local] : cases) {
-        EXPECT_EQ(authorization->is_local(url_of(origin)), local) << origin;
-    }
-}
-
 TEST_F(AuthorizationTest, ShippedDataOutcomes) {
     auto authorization = make({});
     const std::string local = "https://tallyhop.app/";
@@ -124,22 +111,6 @@ TEST_F(AuthorizationTest, ShippedDataOutcomes) {
             << c.command << " from " << c.origin;
     }
     EXPECT_TRUE(taken.empty());
-}
-
-TEST_F(AuthorizationTest, SplitCommand) {
-    const std::tuple<const char*, std::optional<std::string>, std::string> cases[] = {
-        {"plugin:opener|open_url", "opener", "open_url"},
-        {"plugin:opener|open_url|extra", "opener", "open_url"},
-        {"plugin:opener", "opener", ""},
-        {"plugin:", "", ""},
-        {"plugin", std::nullopt, "plugin"},
-        {"greet", std::nullopt, "greet"},
-    };
-    for (const auto& [full, service, command] : cases) {
-        auto name = split_command(full);
-        EXPECT_EQ(name.service, service) << full;
-        EXPECT_EQ(name.command, command) << full;
-    }
 }
 
 GrantTables opener_grants(std::vector<CommandGrant> allowed,
