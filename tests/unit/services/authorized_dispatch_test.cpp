@@ -1,6 +1,6 @@
-// The decision of config/command_authorization as the dispatcher carries it out: admitted calls
-// reach their service with their bare name, labels and scopes; refused ones get their answer.
-#include "config/command_authorization.h"
+// The authorization's decision as the dispatcher carries it out: admitted calls reach their
+// service with their bare name, labels and scopes; refused ones get their answer.
+#include "services/call_dispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <optional>
 #include <thread>
 
+#include "config/command_authorization.h"
 #include "ipc/arguments.h"
-#include "services/call_dispatcher.h"
 #include "services/channel_data_service.h"
 
 namespace tallyhop::config {
