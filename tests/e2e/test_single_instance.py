@@ -8,74 +8,15 @@ stderr within a few seconds and opens a window of its own: a start always leads 
 import os
 import signal
 import socket
-import struct
 import subprocess
 import threading
 import time
 
+import dbus_wire as wire
 from harness import ShellTestCase, main, page, wait_until
 
 LOADED = page("<script>report('loaded', location.href)</script>")
 BUS_NAME = "app.tallyhop.Tallyhop"
-
-
-def _pad(data, size):
-    return data + b"\0" * (-len(data) % size)
-
-
-def _string(data, text):
-    encoded = text.encode()
-    return _pad(data, 4) + struct.pack("<I", len(encoded)) + encoded + b"\0"
-
-
-def _signature(data, text):
-    return data + bytes([len(text)]) + text.encode() + b"\0"
-
-
-def _message(kind, serial, fields, body_signature="", body=b""):
-    """A little-endian D-Bus message of `kind` (1 call, 3 error) with its header fields
-    [(code, type, value)], as the wire format lays it out."""
-    packed = b""
-    for code, field_type, value in fields + ([(8, "g", body_signature)] if body_signature else []):
-        packed = _signature(_pad(packed, 8) + bytes([code]), field_type)
-        if field_type == "g":
-            packed = _signature(packed, value)
-        elif field_type == "u":
-            packed = _pad(packed, 4) + struct.pack("<I", value)
-        else:
-            packed = _string(packed, value)
-    head = bytes([ord("l"), kind, 0, 1]) + struct.pack("<III", len(body), serial, len(packed))
-    return _pad(head + packed, 8) + body
-
-
-def _bus_call(serial, member, body_signature="", body=b""):
-    return _message(1, serial, [(1, "o", "/org/freedesktop/DBus"), (2, "s", "org.freedesktop.DBus"),
-                                (3, "s", member), (6, "s", "org.freedesktop.DBus")],
-                    body_signature, body)
-
-
-def _header_fields(message):
-    """{code: value} of a received message's header (string, object path and uint fields)."""
-    fields, offset = {}, 16
-    end = 16 + struct.unpack_from("<I", message, 12)[0]
-    while offset < end:
-        offset += -offset % 8
-        code, length = message[offset], message[offset + 1]
-        field_type = message[offset + 2:offset + 2 + length].decode()
-        offset += 3 + length
-        if field_type in ("s", "o"):
-            offset += -offset % 4
-            size = struct.unpack_from("<I", message, offset)[0]
-            fields[code] = message[offset + 4:offset + 4 + size].decode()
-            offset += 5 + size
-        elif field_type == "g":
-            fields[code] = message[offset + 1:offset + 1 + message[offset]].decode()
-            offset += 2 + message[offset]
-        else:  # "u"
-            offset += -offset % 4
-            fields[code] = struct.unpack_from("<I", message, offset)[0]
-            offset += 4
-    return fields
 
 
 class Squatter:
@@ -83,15 +24,10 @@ class Squatter:
     otherwise it answers every call as a program that is not the shell does: with an error."""
 
     def __init__(self, address, silent=True):
-        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.socket.connect(address.split("path=", 1)[1].split(",")[0])
-        self.socket.sendall(b"\0AUTH EXTERNAL " + str(os.getuid()).encode().hex().encode() + b"\r\n")
-        assert self.socket.recv(4096).startswith(b"OK"), "the bus refused the squatter"
-        self.socket.sendall(b"BEGIN\r\n")
-        self.socket.sendall(_bus_call(1, "Hello"))
-        # DO_NOT_QUEUE (4), as an application does.
-        self.socket.sendall(_bus_call(2, "RequestName", "su",
-                                      _pad(_string(b"", BUS_NAME), 4) + struct.pack("<I", 4)))
+        self.socket = wire.connect(address)
+        # DO_NOT_QUEUE, as an application does.
+        self.socket.sendall(wire.bus_call(2, "RequestName", "su", wire.uint32(
+            wire.string(b"", BUS_NAME), wire.DO_NOT_QUEUE)))
         if not silent:
             threading.Thread(target=self._answer_with_errors, daemon=True).start()
 
@@ -102,22 +38,17 @@ class Squatter:
                 chunk = self.socket.recv(65536)
                 if not chunk:
                     return
-                received += chunk
-                while len(received) >= 16:
-                    body_length, _, fields_length = struct.unpack_from("<III", received, 4)
-                    size = 16 + fields_length + (-(16 + fields_length) % 8) + body_length
-                    if len(received) < size:
-                        break
-                    message, received = received[:size], received[size:]
-                    if message[1] != 1:  # only calls are answered
+                messages, received = wire.split_messages(received + chunk)
+                for message in messages:
+                    if wire.kind_of(message) != wire.METHOD_CALL:  # only calls are answered
                         continue
-                    fields = _header_fields(message)
                     serial += 1
-                    self.socket.sendall(_message(
-                        3, serial, [(4, "s", "org.freedesktop.DBus.Error.UnknownMethod"),
-                                    (5, "u", struct.unpack_from("<I", message, 8)[0]),
-                                    (6, "s", fields[7])],
-                        "s", _string(b"", "no such method here")))
+                    self.socket.sendall(wire.message(
+                        wire.ERROR, serial,
+                        [(wire.ERROR_NAME, "s", "org.freedesktop.DBus.Error.UnknownMethod"),
+                         (wire.REPLY_SERIAL, "u", wire.serial_of(message)),
+                         (wire.DESTINATION, "s", wire.header_fields(message)[wire.SENDER])],
+                        "s", wire.string(b"", "no such method here")))
         except OSError:
             return
 
