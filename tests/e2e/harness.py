@@ -689,7 +689,9 @@ class Shell:
         def find():
             if not self.running():
                 raise AssertionError("the shell ended (status %s) before showing a window; "
-                                     "stderr: %s" % (self.process.returncode, self.stderr()))
+                                     "the end of its stderr:\n%s"
+                                     % (self.process.returncode,
+                                        "\n".join(self.stderr().splitlines()[-20:])))
             result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid),
                                      "--name", "."], capture_output=True, text=True)
             ids = result.stdout.split()
@@ -768,6 +770,40 @@ def icon_colour(r, g, b):
 
 # ---- Test cases --------------------------------------------------------------------------------
 
+# What a failed test prints of the shell's stderr and of the page's reports: their ends, each line
+# clipped, so that a shell that logged for minutes still leaves a readable failure.
+FAILURE_STDERR_LINES = 200
+FAILURE_REPORTS = 50
+FAILURE_LINE_CHARACTERS = 500
+
+
+def _problem_count(result):
+    if result is None:
+        return 0
+    return (len(result.failures) + len(result.errors)
+            + len(getattr(result, "unexpectedSuccesses", ())))
+
+
+def _shown_of(total, limit):
+    return "all %d" % total if total <= limit else "the last %d of %d" % (limit, total)
+
+
+def _clip(line):
+    if len(line) <= FAILURE_LINE_CHARACTERS:
+        return line
+    return line[:FAILURE_LINE_CHARACTERS] + " ... (%d characters)" % len(line)
+
+
+def _tail(path, title, limit):
+    """A heading and the last `limit` lines of the file at `path`, each clipped."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as handle:
+            lines = handle.read().splitlines()
+    except FileNotFoundError:
+        return ["---- %s: no such file ----" % title]
+    return (["---- %s: %s lines ----" % (title, _shown_of(len(lines), limit))]
+            + [_clip(line) for line in lines[-limit:]])
+
 class ShellTestCase(unittest.TestCase):
     """A test case with a fresh site, proxy, launcher and home folder per test.
 
@@ -787,10 +823,46 @@ class ShellTestCase(unittest.TestCase):
             shell.stop()
         self.proxy.close()
         self.site.close()
+
+    def run(self, result=None):
+        # The home, with the shell's logs in it, outlives tearDown: only once the cleanups have
+        # run too is it known whether the test failed.
+        problems_before = _problem_count(result)
+        result = super().run(result)
+        try:
+            if _problem_count(result) > problems_before:
+                self._print_what_the_shell_said()
+        finally:
+            self._remove_home()
+        return result
+
+    def _print_what_the_shell_said(self):
+        """The end of the shell's stderr and the page's last reports, after a failure."""
+        home = getattr(self, "home", None)
+        if home is None:
+            return
+        name = self.id().rsplit(".", 1)[-1]
+        logs = sorted({shell.stderr_path for shell in self._shells}
+                      or {os.path.join(home, "stderr.log")})
+        out = ["", "==== %s failed: what the shell and the page said ====" % name]
+        for path in logs:
+            out += _tail(path, "the shell's stderr (%s)" % os.path.basename(path),
+                         FAILURE_STDERR_LINES)
+        reports = self.site.reports if hasattr(self, "site") else []
+        out.append("---- the page's reports (%s) ----" % _shown_of(len(reports), FAILURE_REPORTS))
+        out += [_clip(json.dumps(report, sort_keys=True)) for report in reports[-FAILURE_REPORTS:]]
+        out.append("==== end of %s ====" % name)
+        sys.stderr.write("\n".join(out) + "\n")
+        sys.stderr.flush()
+
+    def _remove_home(self):
+        home = getattr(self, "home", None)
+        if home is None:
+            return
         if os.environ.get("TALLYHOP_E2E_KEEP"):
-            print("kept", self.home, file=sys.stderr)
+            print("kept", home, file=sys.stderr)
         else:
-            shutil.rmtree(self.home, ignore_errors=True)
+            shutil.rmtree(home, ignore_errors=True)
 
     def start_session_bus(self):
         """Starts a private D-Bus session bus for this test, stopped at its end; returns its address."""
