@@ -1,3 +1,5 @@
+#include "services/core/app_service.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "base/task_runner.h"
 #include "service_test_support.h"
-#include "services/core/app_service.h"
 #include "services/core/bundle_type.h"
 #include "services/core/image_service.h"
 #include "services/core/path_service.h"

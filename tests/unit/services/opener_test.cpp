@@ -1,3 +1,5 @@
+#include "services/opener/opener_service.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 
 #include "base/task_runner.h"
 #include "service_test_support.h"
-#include "services/opener/opener_service.h"
 #include "services/opener/path_scope.h"
 
 namespace tallyhop::services::opener {
