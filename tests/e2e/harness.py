@@ -804,6 +804,7 @@ def _tail(path, title, limit):
     return (["---- %s: %s lines ----" % (title, _shown_of(len(lines), limit))]
             + [_clip(line) for line in lines[-limit:]])
 
+
 class ShellTestCase(unittest.TestCase):
     """A test case with a fresh site, proxy, launcher and home folder per test.
 
@@ -842,7 +843,7 @@ class ShellTestCase(unittest.TestCase):
         if home is None:
             return
         name = self.id().rsplit(".", 1)[-1]
-        logs = sorted({shell.stderr_path for shell in self._shells}
+        logs = sorted({shell.stderr_path for shell in getattr(self, "_shells", [])}
                       or {os.path.join(home, "stderr.log")})
         out = ["", "==== %s failed: what the shell and the page said ====" % name]
         for path in logs:
