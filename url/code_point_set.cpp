@@ -12,7 +12,7 @@ CodePointSet CodePointSet::range(char32_t first, char32_t last) {
 
 CodePointSet CodePointSet::of_ranges(std::vector<Range> ranges) {
     std::erase_if(ranges, [](Range& range) {
-        range.second = std::min(range.second, kMaxCodePoint);
+        range.second = std::min(range.second, max_code_point);
         return range.first > range.second;
     });
     CodePointSet set;
@@ -22,7 +22,7 @@ CodePointSet CodePointSet::of_ranges(std::vector<Range> ranges) {
 }
 
 void CodePointSet::add(char32_t first, char32_t last) {
-    last = std::min(last, kMaxCodePoint);
+    last = std::min(last, max_code_point);
     if (first > last)
         return;
     m_ranges.emplace_back(first, last);
@@ -59,8 +59,8 @@ CodePointSet CodePointSet::complement() const {
             result.m_ranges.emplace_back(next, first - 1);
         next = last + 1;
     }
-    if (next <= kMaxCodePoint)
-        result.m_ranges.emplace_back(next, kMaxCodePoint);
+    if (next <= max_code_point)
+        result.m_ranges.emplace_back(next, max_code_point);
     result.normalize();
     return result;
 }

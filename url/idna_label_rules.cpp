@@ -10,8 +10,8 @@ namespace {
 using unicode::BidiClass;
 using unicode::JoiningType;
 
-constexpr char32_t kZeroWidthNonJoiner = 0x200C;
-constexpr char32_t kZeroWidthJoiner = 0x200D;
+constexpr char32_t zero_width_non_joiner = 0x200C;
+constexpr char32_t zero_width_joiner = 0x200D;
 
 BidiClass bidi_class(char32_t c) {
     return unicode::properties(c).bidi_class;
@@ -23,7 +23,7 @@ JoiningType joining_type(char32_t c) {
 
 bool follows_virama(std::u32string_view label, std::size_t i) {
     return i > 0 &&
-           unicode::properties(label[i - 1]).combining_class == unicode::kViramaCombiningClass;
+           unicode::properties(label[i - 1]).combining_class == unicode::virama_combining_class;
 }
 
 // (L or D) T* before the non-joiner and T* (R or D) after it.
@@ -95,9 +95,9 @@ bool passes_left_to_right_rules(std::u32string_view label) {
 
 bool passes_joiner_rules(std::u32string_view label) {
     for (std::size_t i = 0; i < label.size(); ++i) {
-        if (label[i] == kZeroWidthJoiner && !follows_virama(label, i))
+        if (label[i] == zero_width_joiner && !follows_virama(label, i))
             return false;
-        if (label[i] == kZeroWidthNonJoiner && !follows_virama(label, i) &&
+        if (label[i] == zero_width_non_joiner && !follows_virama(label, i) &&
             !joins_around(label, i)) {
             return false;
         }

@@ -18,7 +18,7 @@ public:
             m_pointer += 2;
             m_compress = ++m_piece_index;
         }
-        while (c() != kEof) {
+        while (c() != eof) {
             if (m_piece_index == 8)
                 return std::nullopt;
             if (c() == ':') {
@@ -30,7 +30,7 @@ public:
             }
             int value = 0;
             int length = 0;
-            while (length < 4 && c() != kEof && is_ascii_hex_digit(char(c()))) {
+            while (length < 4 && c() != eof && is_ascii_hex_digit(char(c()))) {
                 value = value * 0x10 + hex_digit_value(char(c()));
                 ++m_pointer;
                 ++length;
@@ -45,9 +45,9 @@ public:
             }
             if (c() == ':') {
                 ++m_pointer;
-                if (c() == kEof)
+                if (c() == eof)
                     return std::nullopt;
-            } else if (c() != kEof) {
+            } else if (c() != eof) {
                 return std::nullopt;
             }
             m_address[m_piece_index++] = static_cast<std::uint16_t>(value);
@@ -67,10 +67,10 @@ public:
     }
 
 private:
-    static constexpr int kEof = -1;
+    static constexpr int eof = -1;
 
     int at(std::size_t index) const {
-        return index < m_input.size() ? static_cast<unsigned char>(m_input[index]) : kEof;
+        return index < m_input.size() ? static_cast<unsigned char>(m_input[index]) : eof;
     }
     int c() const { return at(m_pointer); }
     int next() const { return at(m_pointer + 1); }
@@ -79,7 +79,7 @@ private:
         if (m_piece_index > 6)
             return false;
         int numbers_seen = 0;
-        while (c() != kEof) {
+        while (c() != eof) {
             int piece = -1;
             if (numbers_seen > 0) {
                 if (c() == '.' && numbers_seen < 4) {
@@ -88,9 +88,9 @@ private:
                     return false;
                 }
             }
-            if (c() == kEof || !is_ascii_digit(char(c())))
+            if (c() == eof || !is_ascii_digit(char(c())))
                 return false;
-            while (c() != kEof && is_ascii_digit(char(c()))) {
+            while (c() != eof && is_ascii_digit(char(c()))) {
                 int number = c() - '0';
                 if (piece < 0) {
                     piece = number;
@@ -147,7 +147,7 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
 }
 
 std::string serialize_ipv6(const Ipv6Address& address) {
-    static constexpr char kHex[] = "0123456789abcdef";
+    static constexpr char hex_digits[] = "0123456789abcdef";
     std::string output;
     int compress = compressed_piece_index(address);
     bool ignore0 = false;
@@ -166,7 +166,7 @@ std::string serialize_ipv6(const Ipv6Address& address) {
             if (leading && digit == 0 && shift != 0)
                 continue;
             leading = false;
-            output += kHex[digit];
+            output += hex_digits[digit];
         }
         if (i != 7)
             output += ':';

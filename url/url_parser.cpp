@@ -10,7 +10,7 @@
 namespace tallyhop::url {
 namespace {
 
-constexpr int kEof = -1;
+constexpr int eof = -1;
 
 enum class Step { Continue, Failure, Return };
 
@@ -84,7 +84,7 @@ public:
 private:
     std::ptrdiff_t size() const { return static_cast<std::ptrdiff_t>(m_input.size()); }
     int at(std::ptrdiff_t index) const {
-        return index >= 0 && index < size() ? static_cast<unsigned char>(m_input[index]) : kEof;
+        return index >= 0 && index < size() ? static_cast<unsigned char>(m_input[index]) : eof;
     }
     int c() const { return at(m_pointer); }
     // The input after the current code point.
@@ -176,7 +176,7 @@ private:
     }
 
     Step scheme_start_state() {
-        if (c() != kEof && is_ascii_alpha(char(c()))) {
+        if (c() != eof && is_ascii_alpha(char(c()))) {
             m_buffer += to_ascii_lower(char(c()));
             m_state = ParserState::Scheme;
         } else if (!has_override()) {
@@ -190,8 +190,7 @@ private:
 
     Step scheme_state() {
         int ch = c();
-        if (ch != kEof &&
-            (is_ascii_alphanumeric(char(ch)) || ch == '+' || ch == '-' || ch == '.')) {
+        if (ch != eof && (is_ascii_alphanumeric(char(ch)) || ch == '+' || ch == '-' || ch == '.')) {
             m_buffer += to_ascii_lower(char(ch));
             return Step::Continue;
         }
@@ -303,7 +302,7 @@ private:
         } else if (c() == '#') {
             m_url.fragment = std::string();
             m_state = ParserState::Fragment;
-        } else if (c() != kEof) {
+        } else if (c() != eof) {
             m_url.query.reset();
             m_url.shorten_path();
             m_state = ParserState::Path;
@@ -358,7 +357,7 @@ private:
                 append_percent_encoded(target, code_unit, PercentEncodeSet::Userinfo);
             }
             m_buffer.clear();
-        } else if (ch == kEof || ch == '/' || ch == '?' || ch == '#' || is_special_backslash()) {
+        } else if (ch == eof || ch == '/' || ch == '?' || ch == '#' || is_special_backslash()) {
             if (m_at_sign_seen && m_buffer.empty())
                 return Step::Failure;
             m_pointer -= static_cast<std::ptrdiff_t>(m_buffer.size()) + 1;
@@ -398,7 +397,7 @@ private:
             if (!set_host_from_buffer())
                 return Step::Failure;
             m_state = ParserState::Port;
-        } else if (ch == kEof || ch == '/' || ch == '?' || ch == '#' || is_special_backslash()) {
+        } else if (ch == eof || ch == '/' || ch == '?' || ch == '#' || is_special_backslash()) {
             --m_pointer;
             if (is_special() && m_buffer.empty())
                 return Step::Failure;
@@ -429,11 +428,11 @@ private:
 
     Step port_state() {
         int ch = c();
-        if (ch != kEof && is_ascii_digit(char(ch))) {
+        if (ch != eof && is_ascii_digit(char(ch))) {
             m_buffer += char(ch);
             return Step::Continue;
         }
-        if (ch == kEof || ch == '/' || ch == '?' || ch == '#' || is_special_backslash() ||
+        if (ch == eof || ch == '/' || ch == '?' || ch == '#' || is_special_backslash() ||
             has_override()) {
             if (!m_buffer.empty()) {
                 std::uint32_t port = 0;
@@ -480,7 +479,7 @@ private:
             } else if (ch == '#') {
                 m_url.fragment = std::string();
                 m_state = ParserState::Fragment;
-            } else if (ch != kEof) {
+            } else if (ch != eof) {
                 m_url.query.reset();
                 if (!starts_with_windows_drive_letter(input_from_pointer())) {
                     m_url.shorten_path();
@@ -516,7 +515,7 @@ private:
 
     Step file_host_state() {
         int ch = c();
-        if (ch != kEof && ch != '/' && ch != '\\' && ch != '?' && ch != '#') {
+        if (ch != eof && ch != '/' && ch != '\\' && ch != '?' && ch != '#') {
             m_buffer += char(ch);
             return Step::Continue;
         }
@@ -557,7 +556,7 @@ private:
         } else if (!has_override() && ch == '#') {
             m_url.fragment = std::string();
             m_state = ParserState::Fragment;
-        } else if (ch != kEof) {
+        } else if (ch != eof) {
             m_state = ParserState::Path;
             if (ch != '/')
                 --m_pointer;
@@ -570,7 +569,7 @@ private:
     Step path_state() {
         int ch = c();
         bool slash = ch == '/' || is_special_backslash();
-        if (ch == kEof || slash || (!has_override() && (ch == '?' || ch == '#'))) {
+        if (ch == eof || slash || (!has_override() && (ch == '?' || ch == '#'))) {
             end_path_segment(slash);
             if (ch == '?') {
                 m_url.query = std::string();
@@ -626,7 +625,7 @@ private:
             } else {
                 m_url.path += ' ';
             }
-        } else if (ch != kEof) {
+        } else if (ch != eof) {
             append_run(
                 m_url.path, [](char c) { return c != '?' && c != '#' && c != ' '; },
                 PercentEncodeSet::C0Control);
@@ -636,7 +635,7 @@ private:
 
     Step query_state() {
         int ch = c();
-        if ((!has_override() && ch == '#') || ch == kEof) {
+        if ((!has_override() && ch == '#') || ch == eof) {
             if (!m_url.query)
                 m_url.query = std::string();
             auto set = is_special() ? PercentEncodeSet::SpecialQuery : PercentEncodeSet::Query;
@@ -646,7 +645,7 @@ private:
                 m_url.fragment = std::string();
                 m_state = ParserState::Fragment;
             }
-        } else if (ch != kEof) {
+        } else if (ch != eof) {
             bool stop_at_fragment = !has_override();
             append_run(
                 m_buffer, [stop_at_fragment](char c) { return !(stop_at_fragment && c == '#'); },
@@ -656,7 +655,7 @@ private:
     }
 
     Step fragment_state() {
-        if (c() != kEof) {
+        if (c() != eof) {
             if (!m_url.fragment)
                 m_url.fragment = std::string();
             append_run(

@@ -39,7 +39,7 @@ std::string escape_pattern_string(std::string_view input) {
 
 namespace {
 
-const std::string kFullWildcardRegexp = ".*";
+const std::string full_wildcard_regexp = ".*";
 
 std::string generate_segment_wildcard_regexp(const PatternOptions& options) {
     return "[^" + escape_regexp_string(options.delimiter_code_point) + "]+?";
@@ -200,7 +200,7 @@ private:
         if (regexp_or_wildcard_token == nullptr) {
             regexp_value = m_segment_wildcard_regexp;
         } else if (regexp_or_wildcard_token->type == TokenType::Asterisk) {
-            regexp_value = kFullWildcardRegexp;
+            regexp_value = full_wildcard_regexp;
         } else {
             regexp_value = regexp_or_wildcard_token->value;
         }
@@ -208,7 +208,7 @@ private:
         if (regexp_value == m_segment_wildcard_regexp) {
             type = PartType::SegmentWildcard;
             regexp_value.clear();
-        } else if (regexp_value == kFullWildcardRegexp) {
+        } else if (regexp_value == full_wildcard_regexp) {
             type = PartType::FullWildcard;
             regexp_value.clear();
         }
@@ -278,7 +278,7 @@ RegularExpressionAndNames generate_regular_expression_and_name_list(const std::v
         if (part.type == PartType::SegmentWildcard) {
             regexp_value = generate_segment_wildcard_regexp(options);
         } else if (part.type == PartType::FullWildcard) {
-            regexp_value = kFullWildcardRegexp;
+            regexp_value = full_wildcard_regexp;
         }
         if (part.prefix.empty() && part.suffix.empty()) {
             if (part.modifier == PartModifier::None || part.modifier == PartModifier::Optional) {
@@ -351,7 +351,7 @@ std::string generate_pattern_string(const std::vector<Part>& parts, const Patter
                                  !part.prefix.empty())) {
                 result += "*";
             } else {
-                result += "(" + kFullWildcardRegexp + ")";
+                result += "(" + full_wildcard_regexp + ")";
             }
         }
         if (part.type == PartType::SegmentWildcard && custom_name && !part.suffix.empty() &&

@@ -12,9 +12,9 @@
 namespace tallyhop::url {
 namespace {
 
-constexpr std::u32string_view kAcePrefix = U"xn--";
-constexpr std::size_t kMaxLabelLength = 63;
-constexpr std::size_t kMaxDomainLength = 253;
+constexpr std::u32string_view ace_prefix = U"xn--";
+constexpr std::size_t max_label_length = 63;
+constexpr std::size_t max_domain_length = 253;
 
 struct Processed {
     std::vector<std::u32string> labels;
@@ -66,7 +66,7 @@ std::vector<std::u32string> split_labels(std::u32string_view domain) {
 
 bool passes_hyphen_rules(std::u32string_view label, const Uts46Options& options) {
     if (!options.check_hyphens)
-        return !label.starts_with(kAcePrefix);
+        return !label.starts_with(ace_prefix);
     if (label.size() >= 4 && label[2] == '-' && label[3] == '-')
         return false;
     return label.empty() || (label.front() != '-' && label.back() != '-');
@@ -103,7 +103,7 @@ bool decode_label(std::u32string& label) {
     if (!is_ascii(label))
         return false;
     std::string encoded;
-    for (char32_t c : label.substr(kAcePrefix.size()))
+    for (char32_t c : label.substr(ace_prefix.size()))
         encoded += char(c);
     auto decoded = punycode_decode(encoded);
     if (!decoded || decoded->empty() || is_ascii(*decoded))
@@ -120,7 +120,7 @@ Processed process(std::string_view domain, const Uts46Options& options) {
     result.labels = split_labels(mapped);
     bool is_bidi_domain = false;
     for (std::u32string& label : result.labels) {
-        bool from_punycode = label.starts_with(kAcePrefix);
+        bool from_punycode = label.starts_with(ace_prefix);
         if (from_punycode && !decode_label(label)) {
             result.has_errors = true;
             continue;
@@ -141,13 +141,13 @@ Processed process(std::string_view domain, const Uts46Options& options) {
 bool has_dns_lengths(std::string_view domain) {
     if (domain.ends_with('.'))
         domain.remove_suffix(1);  // the root label
-    if (domain.empty() || domain.size() > kMaxDomainLength)
+    if (domain.empty() || domain.size() > max_domain_length)
         return false;
     std::size_t start = 0;
     while (true) {
         std::size_t dot = domain.find('.', start);
         std::size_t length = (dot == std::string_view::npos ? domain.size() : dot) - start;
-        if (length == 0 || length > kMaxLabelLength)
+        if (length == 0 || length > max_label_length)
             return false;
         if (dot == std::string_view::npos)
             return true;
