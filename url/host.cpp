@@ -15,31 +15,37 @@ Error host_failure() {
 
 Result<Host> parse_opaque_host(std::string_view input) {
     for (char c : input) {
-        if (is_forbidden_host_code_point(c))
+        if (is_forbidden_host_code_point(c)) {
             return host_failure();
+        }
     }
     return Host{OpaqueHost{utf8_percent_encode(input, PercentEncodeSet::C0Control)}};
 }
 
 Result<Host> parse_host(std::string_view input, bool is_opaque) {
     if (!input.empty() && input.front() == '[') {
-        if (input.back() != ']' || input.size() < 2)
+        if (input.back() != ']' || input.size() < 2) {
             return host_failure();
+        }
         auto address = parse_ipv6(input.substr(1, input.size() - 2));
-        if (!address)
+        if (!address) {
             return host_failure();
+        }
         return Host{*address};
     }
-    if (is_opaque)
+    if (is_opaque) {
         return parse_opaque_host(input);
+    }
     std::string domain = percent_decode(input);
     auto ascii_domain = domain_to_ascii(domain);
-    if (!ascii_domain)
+    if (!ascii_domain) {
         return ascii_domain.error();
+    }
     if (ends_in_a_number(*ascii_domain)) {
         auto address = parse_ipv4(*ascii_domain);
-        if (!address)
+        if (!address) {
             return host_failure();
+        }
         return Host{*address};
     }
     return Host{Domain{std::move(*ascii_domain)}};

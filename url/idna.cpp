@@ -29,15 +29,18 @@ Result<std::string> domain_to_ascii(std::string_view domain, bool be_strict) {
         ascii_lowercase_in_place(result);
     } else {
         auto processed = uts46_to_ascii(domain, options_for(be_strict));
-        if (!processed)
+        if (!processed) {
             return processed;
+        }
         result = std::move(*processed);
     }
-    if (result.empty())
+    if (result.empty()) {
         return make_error("empty domain");
+    }
     for (char c : result) {
-        if (is_forbidden_domain_code_point(c))
+        if (is_forbidden_domain_code_point(c)) {
             return make_error("forbidden code point in domain");
+        }
     }
     return result;
 }

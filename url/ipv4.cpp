@@ -9,8 +9,9 @@ namespace {
 
 // The IPv4 number parser. Values that do not fit in 64 bits saturate: they fail later anyway.
 std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) {
-    if (input.empty())
+    if (input.empty()) {
         return std::nullopt;
+    }
     unsigned radix = 10;
     if (input.size() >= 2 && input[0] == '0' && (input[1] == 'x' || input[1] == 'X')) {
         input.remove_prefix(2);
@@ -19,8 +20,9 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) {
         input.remove_prefix(1);
         radix = 8;
     }
-    if (input.empty())
+    if (input.empty()) {
         return 0;
+    }
     std::uint64_t value = 0;
     for (char c : input) {
         unsigned digit = 0;
@@ -53,12 +55,14 @@ std::vector<std::string_view> split_on_dots(std::string_view input) {
 }  // namespace
 
 bool ends_in_a_number(std::string_view input) {
-    if (!input.empty() && input.back() == '.')
+    if (!input.empty() && input.back() == '.') {
         input.remove_suffix(1);
+    }
     std::size_t dot = input.rfind('.');
     std::string_view last = dot == std::string_view::npos ? input : input.substr(dot + 1);
-    if (last.empty())
+    if (last.empty()) {
         return false;
+    }
     bool all_digits = true;
     for (char c : last) {
         all_digits = all_digits && is_ascii_digit(c);
@@ -68,24 +72,29 @@ bool ends_in_a_number(std::string_view input) {
 
 std::optional<Ipv4Address> parse_ipv4(std::string_view input) {
     std::vector<std::string_view> parts = split_on_dots(input);
-    if (parts.back().empty() && parts.size() > 1)
+    if (parts.back().empty() && parts.size() > 1) {
         parts.pop_back();
-    if (parts.size() > 4)
+    }
+    if (parts.size() > 4) {
         return std::nullopt;
+    }
     std::vector<std::uint64_t> numbers;
     for (std::string_view part : parts) {
         auto number = parse_ipv4_number(part);
-        if (!number)
+        if (!number) {
             return std::nullopt;
+        }
         numbers.push_back(*number);
     }
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
-        if (numbers[i] > 255)
+        if (numbers[i] > 255) {
             return std::nullopt;
+        }
     }
     std::uint64_t last_limit = std::uint64_t{1} << (8 * (5 - numbers.size()));
-    if (numbers.back() >= last_limit)
+    if (numbers.back() >= last_limit) {
         return std::nullopt;
+    }
     std::uint64_t ipv4 = numbers.back();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
         ipv4 += numbers[i] << (8 * (3 - i));
@@ -97,8 +106,9 @@ std::string serialize_ipv4(Ipv4Address address) {
     std::string output;
     for (int shift = 24; shift >= 0; shift -= 8) {
         output += std::to_string((address >> shift) & 0xFF);
-        if (shift != 0)
+        if (shift != 0) {
             output += '.';
+        }
     }
     return output;
 }

@@ -13,17 +13,20 @@ public:
 
     std::optional<Ipv6Address> parse() {
         if (c() == ':') {
-            if (next() != ':')
+            if (next() != ':') {
                 return std::nullopt;
+            }
             m_pointer += 2;
             m_compress = ++m_piece_index;
         }
         while (c() != eof) {
-            if (m_piece_index == 8)
+            if (m_piece_index == 8) {
                 return std::nullopt;
+            }
             if (c() == ':') {
-                if (m_compress >= 0)
+                if (m_compress >= 0) {
                     return std::nullopt;
+                }
                 ++m_pointer;
                 m_compress = ++m_piece_index;
                 continue;
@@ -36,17 +39,20 @@ public:
                 ++length;
             }
             if (c() == '.') {
-                if (length == 0)
+                if (length == 0) {
                     return std::nullopt;
+                }
                 m_pointer -= length;
-                if (!parse_ipv4_tail())
+                if (!parse_ipv4_tail()) {
                     return std::nullopt;
+                }
                 break;
             }
             if (c() == ':') {
                 ++m_pointer;
-                if (c() == eof)
+                if (c() == eof) {
                     return std::nullopt;
+                }
             } else if (c() != eof) {
                 return std::nullopt;
             }
@@ -76,8 +82,9 @@ private:
     int next() const { return at(m_pointer + 1); }
 
     bool parse_ipv4_tail() {
-        if (m_piece_index > 6)
+        if (m_piece_index > 6) {
             return false;
+        }
         int numbers_seen = 0;
         while (c() != eof) {
             int piece = -1;
@@ -88,8 +95,9 @@ private:
                     return false;
                 }
             }
-            if (c() == eof || !is_ascii_digit(char(c())))
+            if (c() == eof || !is_ascii_digit(char(c()))) {
                 return false;
+            }
             while (c() != eof && is_ascii_digit(char(c()))) {
                 int number = c() - '0';
                 if (piece < 0) {
@@ -99,15 +107,17 @@ private:
                 } else {
                     piece = piece * 10 + number;
                 }
-                if (piece > 255)
+                if (piece > 255) {
                     return false;
+                }
                 ++m_pointer;
             }
             m_address[m_piece_index] =
                 static_cast<std::uint16_t>(m_address[m_piece_index] * 0x100 + piece);
             ++numbers_seen;
-            if (numbers_seen == 2 || numbers_seen == 4)
+            if (numbers_seen == 2 || numbers_seen == 4) {
                 ++m_piece_index;
+            }
         }
         return numbers_seen == 4;
     }
@@ -152,8 +162,9 @@ std::string serialize_ipv6(const Ipv6Address& address) {
     int compress = compressed_piece_index(address);
     bool ignore0 = false;
     for (int i = 0; i < 8; ++i) {
-        if (ignore0 && address[i] == 0)
+        if (ignore0 && address[i] == 0) {
             continue;
+        }
         ignore0 = false;
         if (compress == i) {
             output += i == 0 ? "::" : ":";
@@ -163,13 +174,15 @@ std::string serialize_ipv6(const Ipv6Address& address) {
         bool leading = true;
         for (int shift = 12; shift >= 0; shift -= 4) {
             int digit = (address[i] >> shift) & 0xF;
-            if (leading && digit == 0 && shift != 0)
+            if (leading && digit == 0 && shift != 0) {
                 continue;
+            }
             leading = false;
             output += hex_digits[digit];
         }
-        if (i != 7)
+        if (i != 7) {
             output += ':';
+        }
     }
     return output;
 }

@@ -36,16 +36,18 @@ void append_decomposed(char32_t c, std::u32string& out) {
         char32_t index = c - syllable_base;
         out += leading_base + index / syllables_per_leading;
         out += vowel_base + (index % syllables_per_leading) / trailing_count;
-        if (char32_t trailing = index % trailing_count; trailing != 0)
+        if (char32_t trailing = index % trailing_count; trailing != 0) {
             out += trailing_base + trailing;
+        }
         return;
     }
     std::u32string_view parts =
         c < first_decomposable ? std::u32string_view{} : unicode::canonical_decomposition(c);
-    if (parts.empty())
+    if (parts.empty()) {
         out += c;
-    else
+    } else {
         out += parts;
+    }
 }
 
 // Canonical ordering: each run of non-starters sorted stably by combining class.
@@ -57,8 +59,9 @@ void reorder(std::u32string& text) {
             continue;
         }
         std::size_t end = i;
-        while (end < text.size() && combining_class(text[end]) != 0)
+        while (end < text.size() && combining_class(text[end]) != 0) {
             ++end;
+        }
         std::stable_sort(
             text.begin() + std::ptrdiff_t(i), text.begin() + std::ptrdiff_t(end),
             [](char32_t a, char32_t b) { return combining_class(a) < combining_class(b); });
@@ -97,8 +100,9 @@ std::u32string compose(const std::u32string& decomposed) {
                 }
             }
         }
-        if (c_class == 0)
+        if (c_class == 0) {
             starter = out.size();
+        }
         last_class = c_class;
         out += c;
     }
@@ -125,12 +129,14 @@ bool is_certainly_nfc(std::u32string_view text) {
 }
 
 std::u32string to_nfc(std::u32string_view text) {
-    if (is_certainly_nfc(text))
+    if (is_certainly_nfc(text)) {
         return std::u32string(text);
+    }
     std::u32string decomposed;
     decomposed.reserve(text.size());
-    for (char32_t c : text)
+    for (char32_t c : text) {
         append_decomposed(c, decomposed);
+    }
     reorder(decomposed);
     return compose(decomposed);
 }

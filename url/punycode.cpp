@@ -29,10 +29,12 @@ std::uint32_t adapt(std::uint32_t delta, std::uint32_t points, bool first_time) 
 }
 
 std::uint32_t threshold(std::uint32_t k, std::uint32_t bias) {
-    if (k <= bias)
+    if (k <= bias) {
         return t_min;
-    if (k >= bias + t_max)
+    }
+    if (k >= bias + t_max) {
         return t_max;
+    }
     return k - bias;
 }
 
@@ -42,12 +44,15 @@ char encode_digit(std::uint32_t digit) {
 
 // The digit's value, or base when the character is not a digit.
 std::uint32_t decode_digit(char c) {
-    if (c >= 'a' && c <= 'z')
+    if (c >= 'a' && c <= 'z') {
         return std::uint32_t(c - 'a');
-    if (c >= 'A' && c <= 'Z')
+    }
+    if (c >= 'A' && c <= 'Z') {
         return std::uint32_t(c - 'A');
-    if (c >= '0' && c <= '9')
+    }
+    if (c >= '0' && c <= '9') {
         return std::uint32_t(c - '0') + 26;
+    }
     return base;
 }
 
@@ -59,8 +64,9 @@ bool is_scalar_value(std::uint32_t value) {
 
 Result<std::string> punycode_encode(std::u32string_view label) {
     std::string out;
-    if (auto appended = append_punycode(label, out); !appended)
+    if (auto appended = append_punycode(label, out); !appended) {
         return appended.error();
+    }
     return out;
 }
 
@@ -74,8 +80,9 @@ Result<void> append_punycode(std::u32string_view label, std::string& out) {
             ++basic_count;
         }
     }
-    if (basic_count > 0)
+    if (basic_count > 0) {
         out += delimiter_code_point;
+    }
     std::uint32_t n = initial_n;
     std::uint32_t delta = 0;
     std::uint32_t bias = initial_bias;
@@ -83,23 +90,28 @@ Result<void> append_punycode(std::u32string_view label, std::string& out) {
     while (handled < label.size()) {
         std::uint32_t next = max_int;
         for (char32_t c : label) {
-            if (c >= n && c < next)
+            if (c >= n && c < next) {
                 next = c;
+            }
         }
-        if (next - n > (max_int - delta) / (handled + 1))
+        if (next - n > (max_int - delta) / (handled + 1)) {
             return make_error("punycode overflow");
+        }
         delta += (next - n) * (handled + 1);
         n = next;
         for (char32_t c : label) {
-            if (c < n && ++delta == 0)
+            if (c < n && ++delta == 0) {
                 return make_error("punycode overflow");
-            if (c != n)
+            }
+            if (c != n) {
                 continue;
+            }
             std::uint32_t q = delta;
             for (std::uint32_t k = base;; k += base) {
                 std::uint32_t t = threshold(k, bias);
-                if (q < t)
+                if (q < t) {
                     break;
+                }
                 out += encode_digit(t + (q - t) % (base - t));
                 q = (q - t) / (base - t);
             }
@@ -122,8 +134,9 @@ Result<std::u32string> punycode_decode(std::string_view encoded) {
     // is read as a (bad) digit, so every label has one encoding.
     if (delimiter != std::string_view::npos && delimiter > 0) {
         for (char c : encoded.substr(0, delimiter)) {
-            if (static_cast<unsigned char>(c) >= initial_n)
+            if (static_cast<unsigned char>(c) >= initial_n) {
                 return make_error("punycode: non-basic code point before the delimiter");
+            }
             out += char32_t(c);
         }
         in = delimiter + 1;
@@ -135,29 +148,36 @@ Result<std::u32string> punycode_decode(std::string_view encoded) {
         std::uint32_t old_i = i;
         std::uint32_t weight = 1;
         for (std::uint32_t k = base;; k += base) {
-            if (in >= encoded.size())
+            if (in >= encoded.size()) {
                 return make_error("punycode: truncated number");
+            }
             std::uint32_t digit = decode_digit(encoded[in++]);
-            if (digit >= base)
+            if (digit >= base) {
                 return make_error("punycode: invalid digit");
-            if (digit > (max_int - i) / weight)
+            }
+            if (digit > (max_int - i) / weight) {
                 return make_error("punycode overflow");
+            }
             i += digit * weight;
             std::uint32_t t = threshold(k, bias);
-            if (digit < t)
+            if (digit < t) {
                 break;
-            if (weight > max_int / (base - t))
+            }
+            if (weight > max_int / (base - t)) {
                 return make_error("punycode overflow");
+            }
             weight *= base - t;
         }
         const auto length = std::uint32_t(out.size() + 1);
         bias = adapt(i - old_i, length, old_i == 0);
-        if (i / length > max_int - n)
+        if (i / length > max_int - n) {
             return make_error("punycode overflow");
+        }
         n += i / length;
         i %= length;
-        if (!is_scalar_value(n))
+        if (!is_scalar_value(n)) {
             return make_error("punycode: not a scalar value");
+        }
         out.insert(out.begin() + std::ptrdiff_t(i), char32_t(n));
         ++i;
     }

@@ -42,8 +42,9 @@ private:
     }
 
     bool node(const RegexNode& n) {
-        if (m_program.instructions.size() > max_program_size)
+        if (m_program.instructions.size() > max_program_size) {
             return false;
+        }
         switch (n.kind) {
             case RegexNode::Kind::Empty:
                 return true;
@@ -58,14 +59,16 @@ private:
             case RegexNode::Kind::Concat:
             case RegexNode::Kind::Group:
                 for (const RegexNode& child : n.children) {
-                    if (!node(child))
+                    if (!node(child)) {
                         return false;
+                    }
                 }
                 return true;
             case RegexNode::Kind::Capture:
                 emit({Op::Save, 2 * n.group});
-                if (!node(n.children.front()))
+                if (!node(n.children.front())) {
                     return false;
+                }
                 emit({Op::Save, 2 * n.group + 1});
                 return true;
             case RegexNode::Kind::Alternation:
@@ -81,17 +84,20 @@ private:
         for (std::size_t i = 0; i < n.children.size(); ++i) {
             bool last = i + 1 == n.children.size();
             std::uint32_t split = last ? 0 : emit({Op::Split});
-            if (!last)
+            if (!last) {
                 m_program.instructions[split].x = here();
-            if (!node(n.children[i]))
+            }
+            if (!node(n.children[i])) {
                 return false;
+            }
             if (!last) {
                 jumps_to_end.push_back(emit({Op::Jump}));
                 m_program.instructions[split].y = here();
             }
         }
-        for (std::uint32_t jump : jumps_to_end)
+        for (std::uint32_t jump : jumps_to_end) {
             m_program.instructions[jump].x = here();
+        }
         return true;
     }
 
@@ -103,16 +109,18 @@ private:
     bool repeat(const RegexNode& n) {
         const RegexNode& body = n.children.front();
         for (std::uint32_t i = 0; i < n.min; ++i) {
-            if (!node(body))
+            if (!node(body)) {
                 return false;
+            }
         }
         if (n.max == unbounded_repeat) {
             // loop: split(body, exit); mark; body; check progress; jump loop
             std::uint32_t mark = m_next_register++;
             std::uint32_t loop = emit({Op::Split});
             std::uint32_t body_start = emit({Op::Save, mark});
-            if (!node(body))
+            if (!node(body)) {
                 return false;
+            }
             emit({Op::CheckProgress, mark});
             emit({Op::Jump, 0, loop});
             set_branches(loop, body_start, here(), n.greedy);
@@ -125,8 +133,9 @@ private:
             splits.push_back(emit({Op::Split}));
             m_program.instructions[splits.back()].x = here();
             emit({Op::Save, mark});
-            if (!node(body))
+            if (!node(body)) {
                 return false;
+            }
             emit({Op::CheckProgress, mark});
         }
         for (std::uint32_t split : splits) {

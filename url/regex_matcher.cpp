@@ -12,8 +12,9 @@ namespace {
 using Op = RegexInstruction::Op;
 
 bool is_word_byte(std::string_view input, std::size_t pos) {
-    if (pos >= input.size())
+    if (pos >= input.size()) {
         return false;
+    }
     char c = input[pos];
     return is_ascii_alphanumeric(c) || c == '_';
 }
@@ -37,21 +38,24 @@ Regex::Outcome run_regex_program(const RegexProgram& program, std::string_view i
     std::uint32_t pc = 0;
     std::size_t pos = 0;
     while (true) {
-        if (budget-- == 0)
+        if (budget-- == 0) {
             return Outcome::gave_up;
+        }
         const RegexInstruction& instruction = program.instructions[pc];
         bool ok = true;
         switch (instruction.op) {
             case Op::Set: {
                 ok = pos < input.size();
-                if (!ok)
+                if (!ok) {
                     break;
+                }
                 std::size_t next = pos;
                 char32_t c = next_code_point(input, next);
                 ok = program.sets[instruction.value].contains(program.ignore_case ? case_fold(c)
                                                                                   : c);
-                if (ok)
+                if (ok) {
                     pos = next, ++pc;
+                }
                 break;
             }
             case Op::Split:
@@ -97,12 +101,14 @@ Regex::Outcome run_regex_program(const RegexProgram& program, std::string_view i
                 }
                 return Outcome::match;
         }
-        if (ok)
+        if (ok) {
             continue;
+        }
         // Backtrack: undo register writes down to the latest branch point.
         while (true) {
-            if (stack.empty())
+            if (stack.empty()) {
                 return Outcome::no_match;
+            }
             Frame frame = stack.back();
             stack.pop_back();
             if (frame.slot == branch_slot) {

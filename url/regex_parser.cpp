@@ -45,8 +45,9 @@ private:
         return m_pos + ahead < m_pattern.size() ? m_pattern[m_pos + ahead] : '\0';
     }
     bool consume(char c) {
-        if (at_end() || peek() != c)
+        if (at_end() || peek() != c) {
             return false;
+        }
         ++m_pos;
         return true;
     }
@@ -61,16 +62,18 @@ private:
     }
 
     RegexNode parse_disjunction(int depth) {
-        if (depth > max_nesting)
+        if (depth > max_nesting) {
             return fail();
+        }
         RegexNode alternation;
         alternation.kind = RegexNode::Kind::Alternation;
         alternation.children.push_back(parse_alternative(depth));
         while (!m_error && consume('|')) {
             alternation.children.push_back(parse_alternative(depth));
         }
-        if (alternation.children.size() == 1)
+        if (alternation.children.size() == 1) {
             return std::move(alternation.children.front());
+        }
         return alternation;
     }
 
@@ -100,8 +103,9 @@ private:
             return node;
         }
         RegexNode atom = parse_atom(depth);
-        if (m_error)
+        if (m_error) {
             return atom;
+        }
         return parse_quantifier(std::move(atom));
     }
 
@@ -113,8 +117,9 @@ private:
                                             unbounded_repeat - 1);
             ++m_pos;
         }
-        if (m_pos == start)
+        if (m_pos == start) {
             return std::nullopt;
+        }
         return static_cast<std::uint32_t>(value);
     }
 
@@ -131,23 +136,27 @@ private:
         } else if (c == '{') {
             ++m_pos;
             auto low = parse_decimal();
-            if (!low)
+            if (!low) {
                 return fail();
+            }
             min = max = *low;
             if (consume(',')) {
                 auto high = parse_decimal();
                 max = high ? *high : unbounded_repeat;
             }
-            if (peek() != '}' || max < min)
+            if (peek() != '}' || max < min) {
                 return fail();
+            }
         } else {
             return atom;
         }
         ++m_pos;
-        if (atom.kind == RegexNode::Kind::Assert)
+        if (atom.kind == RegexNode::Kind::Assert) {
             return fail();
-        if (min > max_repeat || (max != unbounded_repeat && max > max_repeat))
+        }
+        if (min > max_repeat || (max != unbounded_repeat && max > max_repeat)) {
             return fail();
+        }
         RegexNode repeat;
         repeat.kind = RegexNode::Kind::Repeat;
         repeat.min = min;
@@ -162,12 +171,14 @@ private:
         while (!at_end() && (is_ascii_alphanumeric(peek()) || peek() == '_' || peek() == '$')) {
             ++m_pos;
         }
-        if (m_pos == start || is_ascii_digit(m_pattern[start]) || !consume('>'))
+        if (m_pos == start || is_ascii_digit(m_pattern[start]) || !consume('>')) {
             return false;
+        }
         std::string name(m_pattern.substr(start, m_pos - 1 - start));
         for (const auto& seen : m_group_names) {
-            if (seen == name)
+            if (seen == name) {
                 return false;
+            }
         }
         m_group_names.push_back(std::move(name));
         return true;
@@ -223,16 +234,18 @@ private:
             group.group = ++m_group_count;
         }
         group.children.push_back(parse_disjunction(depth + 1));
-        if (!consume(')'))
+        if (!consume(')')) {
             return fail();
+        }
         return group;
     }
 
     std::optional<std::uint32_t> parse_hex(std::size_t digits) {
         std::uint32_t value = 0;
         for (std::size_t i = 0; i < digits; ++i) {
-            if (!is_ascii_hex_digit(peek()))
+            if (!is_ascii_hex_digit(peek())) {
                 return std::nullopt;
+            }
             value = value * 16 + std::uint32_t(hex_digit_value(peek()));
             ++m_pos;
         }
@@ -255,12 +268,14 @@ private:
             case 'v':
                 return '\v';
             case 'c':
-                if (is_ascii_alpha(peek()))
+                if (is_ascii_alpha(peek())) {
                     return std::uint32_t(m_pattern[m_pos++]) % 32;
+                }
                 return std::nullopt;
             case '0':
-                if (is_ascii_digit(peek()))
+                if (is_ascii_digit(peek())) {
                     return std::nullopt;
+                }
                 return 0;
             case 'x':
                 return parse_hex(2);
@@ -272,8 +287,9 @@ private:
                         value = value * 16 + std::uint32_t(hex_digit_value(peek()));
                         ++m_pos;
                     }
-                    if (m_pos == start || value > 0x10FFFF || !consume('}'))
+                    if (m_pos == start || value > 0x10FFFF || !consume('}')) {
                         return std::nullopt;
+                    }
                     return value;
                 }
                 return parse_hex(4);
@@ -281,14 +297,16 @@ private:
                 break;
         }
         static constexpr std::string_view syntax_characters = "^$\\.*+?()[]{}|/";
-        if (c != '\0' && syntax_characters.find(c) != std::string_view::npos)
+        if (c != '\0' && syntax_characters.find(c) != std::string_view::npos) {
             return std::uint32_t(c);
+        }
         static constexpr std::string_view class_punctuators = "&-!#%,:;<=>@`~";
         if (in_class && c != '\0' && class_punctuators.find(c) != std::string_view::npos) {
             return std::uint32_t(c);
         }
-        if (in_class && c == 'b')
+        if (in_class && c == 'b') {
             return '\b';
+        }
         return std::nullopt;
     }
 
@@ -318,39 +336,46 @@ private:
     }
 
     RegexNode parse_atom_escape() {
-        if (auto set = parse_class_escape())
+        if (auto set = parse_class_escape()) {
             return make_set(*set);
-        if (is_ascii_digit(peek()) && peek() != '0')
+        }
+        if (is_ascii_digit(peek()) && peek() != '0') {
             return fail();  // backreferences
+        }
         auto code_point = parse_character_escape(false);
-        if (!code_point)
+        if (!code_point) {
             return fail();
+        }
         return literal(*code_point);
     }
 
     // One operand of a class: a nested class, an escape, or a character (maybe a range start).
     std::optional<CodePointSet> parse_class_operand(int depth, bool allow_range) {
-        if (consume('['))
+        if (consume('[')) {
             return parse_class(depth + 1);
+        }
         std::optional<std::uint32_t> first = parse_class_character();
         if (!first) {
-            if (m_error)
+            if (m_error) {
                 return std::nullopt;
+            }
             return parse_class_escape_after_backslash();
         }
         if (allow_range && peek() == '-' && peek(1) != '-') {
             ++m_pos;
             auto last = parse_class_character();
-            if (!last || *last < *first)
+            if (!last || *last < *first) {
                 return std::nullopt;
+            }
             return CodePointSet::range(*first, *last);
         }
         return CodePointSet::of(*first);
     }
 
     std::optional<CodePointSet> parse_class_escape_after_backslash() {
-        if (!consume('\\'))
+        if (!consume('\\')) {
             return std::nullopt;
+        }
         return parse_class_escape();
     }
 
@@ -365,8 +390,9 @@ private:
             }
             ++m_pos;
             auto value = parse_character_escape(true);
-            if (!value)
+            if (!value) {
                 m_error = true;
+            }
             return value;
         }
         static constexpr std::string_view class_syntax = "()[]{}/-|";
@@ -399,31 +425,36 @@ private:
                 while (peek() == '&' && peek(1) == '&') {
                     m_pos += 2;
                     auto operand = parse_class_operand(depth, false);
-                    if (!operand)
+                    if (!operand) {
                         return fail_class();
+                    }
                     result &= *operand;
                 }
             } else if (peek() == '-' && peek(1) == '-') {
                 while (peek() == '-' && peek(1) == '-') {
                     m_pos += 2;
                     auto operand = parse_class_operand(depth, false);
-                    if (!operand)
+                    if (!operand) {
                         return fail_class();
+                    }
                     result &= operand->complement();
                 }
             } else {
                 while (!m_error && !at_end() && peek() != ']') {
                     auto operand = parse_class_operand(depth, true);
-                    if (!operand)
+                    if (!operand) {
                         return fail_class();
+                    }
                     result |= *operand;
                 }
             }
-            if (!consume(']'))
+            if (!consume(']')) {
                 return fail_class();
+            }
         }
-        if (m_ignore_case)
+        if (m_ignore_case) {
             result = add_case_folds(result);
+        }
         return negated ? result.complement() : result;
     }
 

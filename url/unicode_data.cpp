@@ -69,8 +69,9 @@ private:
         std::size_t row = 0;
         for (std::size_t block = 0; block < block_count; ++block) {
             auto start = char32_t(block << block_bits);
-            while (row + 1 < std::size(rows) && rows[row + 1].first <= start)
+            while (row + 1 < std::size(rows) && rows[row + 1].first <= start) {
                 ++row;
+            }
             index[block] = std::uint16_t(row);
         }
         return index;
@@ -100,8 +101,9 @@ std::u32string_view canonical_decomposition(char32_t code_point) {
     auto found = std::lower_bound(
         std::begin(decompositions), std::end(decompositions), code_point,
         [](const Decomposition& row, char32_t value) { return row.code_point < value; });
-    if (found == std::end(decompositions) || found->code_point != code_point)
+    if (found == std::end(decompositions) || found->code_point != code_point) {
         return {};
+    }
     return {decomposition_pool + found->offset, found->length};
 }
 
@@ -110,8 +112,9 @@ char32_t primary_composite(char32_t first, char32_t second) {
     auto found = std::lower_bound(
         std::begin(compositions), std::end(compositions), key(first, second),
         [&](const Composition& row, std::uint64_t k) { return key(row.first, row.second) < k; });
-    if (found == std::end(compositions) || found->first != first || found->second != second)
+    if (found == std::end(compositions) || found->first != first || found->second != second) {
         return 0;
+    }
     return found->composite;
 }
 

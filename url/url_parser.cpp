@@ -19,8 +19,9 @@ bool is_single_dot_segment(std::string_view segment) {
 }
 
 bool is_double_dot_segment(std::string_view segment) {
-    if (segment.size() == 2)
+    if (segment.size() == 2) {
         return segment == "..";
+    }
     auto is_encoded_dot = [](std::string_view text) { return text == "%2e" || text == "%2E"; };
     if (segment.size() == 4) {
         return (segment[0] == '.' && is_encoded_dot(segment.substr(1))) ||
@@ -34,23 +35,27 @@ bool is_double_dot_segment(std::string_view segment) {
 // repairs ill-formed UTF-8. Returns a view into input or into storage.
 std::string_view preprocess_input(std::string_view input, bool trim, std::string& storage) {
     if (trim) {
-        while (!input.empty() && is_c0_control_or_space(input.front()))
+        while (!input.empty() && is_c0_control_or_space(input.front())) {
             input.remove_prefix(1);
-        while (!input.empty() && is_c0_control_or_space(input.back()))
+        }
+        while (!input.empty() && is_c0_control_or_space(input.back())) {
             input.remove_suffix(1);
+        }
     }
     bool has_tab_or_newline = false;
     for (char c : input) {
         has_tab_or_newline = has_tab_or_newline || is_ascii_tab_or_newline(c);
     }
     bool valid = is_valid_utf8(input);
-    if (!has_tab_or_newline && valid)
+    if (!has_tab_or_newline && valid) {
         return input;
+    }
     std::string cleaned;
     cleaned.reserve(input.size());
     for (char c : input) {
-        if (!is_ascii_tab_or_newline(c))
+        if (!is_ascii_tab_or_newline(c)) {
             cleaned += c;
+        }
     }
     storage = valid ? std::move(cleaned) : repair_utf8(cleaned);
     return storage;
@@ -70,12 +75,15 @@ public:
     bool run() {
         while (true) {
             Step step = run_state();
-            if (step == Step::Failure)
+            if (step == Step::Failure) {
                 return false;
-            if (step == Step::Return)
+            }
+            if (step == Step::Return) {
                 return true;
-            if (m_pointer >= size())
+            }
+            if (m_pointer >= size()) {
                 break;
+            }
             ++m_pointer;
         }
         return true;
@@ -194,8 +202,9 @@ private:
             m_buffer += to_ascii_lower(char(ch));
             return Step::Continue;
         }
-        if (ch == ':')
+        if (ch == ':') {
             return scheme_end();
+        }
         if (!has_override()) {
             m_buffer.clear();
             m_state = ParserState::NoScheme;
@@ -207,19 +216,22 @@ private:
 
     Step scheme_end() {
         if (has_override()) {
-            if (is_special() != is_special_scheme(m_buffer))
+            if (is_special() != is_special_scheme(m_buffer)) {
                 return Step::Return;
+            }
             if ((m_url.includes_credentials() || m_url.port) && m_buffer == "file") {
                 return Step::Return;
             }
-            if (m_url.scheme == "file" && m_url.host && m_url.host->empty())
+            if (m_url.scheme == "file" && m_url.host && m_url.host->empty()) {
                 return Step::Return;
+            }
         }
         set_scheme(std::move(m_buffer));
         m_buffer.clear();
         if (has_override()) {
-            if (m_url.port && m_url.port == default_port(m_url.scheme))
+            if (m_url.port && m_url.port == default_port(m_url.scheme)) {
                 m_url.port.reset();
+            }
             return Step::Return;
         }
         if (m_url.scheme == "file") {
@@ -240,8 +252,9 @@ private:
     }
 
     Step no_scheme_state() {
-        if (m_base == nullptr || (m_base->opaque_path && c() != '#'))
+        if (m_base == nullptr || (m_base->opaque_path && c() != '#')) {
             return Step::Failure;
+        }
         if (m_base->opaque_path) {
             set_scheme(m_base->scheme);
             m_url.path = m_base->path;
@@ -345,8 +358,9 @@ private:
     Step authority_state() {
         int ch = c();
         if (ch == '@') {
-            if (m_at_sign_seen)
+            if (m_at_sign_seen) {
                 m_buffer.insert(0, "%40");
+            }
             m_at_sign_seen = true;
             for (char code_unit : m_buffer) {
                 if (code_unit == ':' && !m_password_token_seen) {
@@ -358,8 +372,9 @@ private:
             }
             m_buffer.clear();
         } else if (ch == eof || ch == '/' || ch == '?' || ch == '#' || is_special_backslash()) {
-            if (m_at_sign_seen && m_buffer.empty())
+            if (m_at_sign_seen && m_buffer.empty()) {
                 return Step::Failure;
+            }
             m_pointer -= static_cast<std::ptrdiff_t>(m_buffer.size()) + 1;
             m_buffer.clear();
             m_state = ParserState::Host;
@@ -377,8 +392,9 @@ private:
 
     bool set_host_from_buffer() {
         auto host = parse_host(m_buffer, !is_special());
-        if (!host)
+        if (!host) {
             return false;
+        }
         m_url.host = serialize_host(*host);
         m_buffer.clear();
         return true;
@@ -390,26 +406,32 @@ private:
             --m_pointer;
             m_state = ParserState::FileHost;
         } else if (ch == ':' && !m_inside_brackets) {
-            if (m_buffer.empty())
+            if (m_buffer.empty()) {
                 return Step::Failure;
-            if (m_state_override == ParserState::Hostname)
+            }
+            if (m_state_override == ParserState::Hostname) {
                 return Step::Failure;
-            if (!set_host_from_buffer())
+            }
+            if (!set_host_from_buffer()) {
                 return Step::Failure;
+            }
             m_state = ParserState::Port;
         } else if (ch == eof || ch == '/' || ch == '?' || ch == '#' || is_special_backslash()) {
             --m_pointer;
-            if (is_special() && m_buffer.empty())
+            if (is_special() && m_buffer.empty()) {
                 return Step::Failure;
+            }
             if (has_override() && m_buffer.empty() &&
                 (m_url.includes_credentials() || m_url.port)) {
                 return Step::Failure;
             }
-            if (!set_host_from_buffer())
+            if (!set_host_from_buffer()) {
                 return Step::Failure;
+            }
             m_state = ParserState::PathStart;
-            if (has_override())
+            if (has_override()) {
                 return Step::Return;
+            }
         } else if (ch == '[' || ch == ']') {
             m_inside_brackets = ch == '[';
             m_buffer += char(ch);
@@ -438,8 +460,9 @@ private:
                 std::uint32_t port = 0;
                 for (char digit : m_buffer) {
                     port = port * 10 + std::uint32_t(digit - '0');
-                    if (port > 65535)
+                    if (port > 65535) {
                         return Step::Failure;
+                    }
                 }
                 if (default_port(m_url.scheme) == port) {
                     m_url.port.reset();
@@ -447,11 +470,13 @@ private:
                     m_url.port = static_cast<std::uint16_t>(port);
                 }
                 m_buffer.clear();
-                if (has_override())
+                if (has_override()) {
                     return Step::Return;
+                }
             }
-            if (has_override())
+            if (has_override()) {
                 return Step::Failure;
+            }
             m_state = ParserState::PathStart;
             --m_pointer;
             return Step::Continue;
@@ -525,19 +550,23 @@ private:
             m_state = ParserState::Path;
         } else if (m_buffer.empty()) {
             m_url.host = std::string();
-            if (has_override())
+            if (has_override()) {
                 return Step::Return;
+            }
             m_state = ParserState::PathStart;
         } else {
             auto host = parse_host(m_buffer, !is_special());
-            if (!host)
+            if (!host) {
                 return Step::Failure;
+            }
             std::string serialized = serialize_host(*host);
-            if (serialized == "localhost")
+            if (serialized == "localhost") {
                 serialized.clear();
+            }
             m_url.host = std::move(serialized);
-            if (has_override())
+            if (has_override()) {
                 return Step::Return;
+            }
             m_buffer.clear();
             m_state = ParserState::PathStart;
         }
@@ -548,8 +577,9 @@ private:
         int ch = c();
         if (is_special()) {
             m_state = ParserState::Path;
-            if (ch != '/' && ch != '\\')
+            if (ch != '/' && ch != '\\') {
                 --m_pointer;
+            }
         } else if (!has_override() && ch == '?') {
             m_url.query = std::string();
             m_state = ParserState::Query;
@@ -558,8 +588,9 @@ private:
             m_state = ParserState::Fragment;
         } else if (ch != eof) {
             m_state = ParserState::Path;
-            if (ch != '/')
+            if (ch != '/') {
                 --m_pointer;
+            }
         } else if (has_override() && !m_url.host) {
             m_url.append_path_segment("");
         }
@@ -596,8 +627,9 @@ private:
     void end_path_segment(bool slash) {
         if (is_double_dot_segment(m_buffer)) {
             m_url.shorten_path();
-            if (!slash)
+            if (!slash) {
                 m_url.append_path_segment("");
+            }
         } else if (is_single_dot_segment(m_buffer) && !slash) {
             m_url.append_path_segment("");
         } else if (!is_single_dot_segment(m_buffer)) {
@@ -636,8 +668,9 @@ private:
     Step query_state() {
         int ch = c();
         if ((!has_override() && ch == '#') || ch == eof) {
-            if (!m_url.query)
+            if (!m_url.query) {
                 m_url.query = std::string();
+            }
             auto set = is_special() ? PercentEncodeSet::SpecialQuery : PercentEncodeSet::Query;
             append_utf8_percent_encoded(*m_url.query, m_buffer, set);
             m_buffer.clear();
@@ -656,8 +689,9 @@ private:
 
     Step fragment_state() {
         if (c() != eof) {
-            if (!m_url.fragment)
+            if (!m_url.fragment) {
                 m_url.fragment = std::string();
+            }
             append_run(
                 *m_url.fragment, [](char) { return true; }, PercentEncodeSet::Fragment);
         }

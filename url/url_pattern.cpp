@@ -9,10 +9,12 @@ namespace tallyhop::url {
 namespace {
 
 bool hostname_pattern_is_an_ipv6_address(std::string_view input) {
-    if (input.size() < 2)
+    if (input.size() < 2) {
         return false;
-    if (input[0] == '[')
+    }
+    if (input[0] == '[') {
         return true;
+    }
     return (input[0] == '{' || input[0] == '\\') && input[1] == '[';
 }
 
@@ -23,8 +25,9 @@ std::string well_formed(std::string_view text) {
 UrlPatternInit well_formed(const UrlPatternInit& init) {
     UrlPatternInit result;
     auto copy = [](const std::optional<std::string>& from, std::optional<std::string>& to) {
-        if (from)
+        if (from) {
             to = well_formed(*from);
+        }
     };
     copy(init.protocol, result.protocol);
     copy(init.username, result.username);
@@ -45,25 +48,29 @@ Result<UrlPattern> UrlPattern::create(std::string_view pattern,
                                       UrlPatternOptions options) {
     std::string input = well_formed(pattern);
     auto init = parse_constructor_string(input);
-    if (!init)
+    if (!init) {
         return init.error();
+    }
     if (!base_url && !init->protocol) {
         return make_error("a relative URL pattern needs a base URL: " + input);
     }
-    if (base_url)
+    if (base_url) {
         init->base_url = std::string(*base_url);
+    }
     return create(*init, options);
 }
 
 Result<UrlPattern> UrlPattern::create(const UrlPatternInit& input, UrlPatternOptions options) {
     auto processed = process_url_pattern_init(well_formed(input), InitType::Pattern, {});
-    if (!processed)
+    if (!processed) {
         return processed.error();
+    }
     UrlPatternInit& init = *processed;
     for (auto* component : {&init.protocol, &init.username, &init.password, &init.hostname,
                             &init.port, &init.pathname, &init.search, &init.hash}) {
-        if (!*component)
+        if (!*component) {
             *component = "*";
+        }
     }
     if (is_special_scheme(*init.protocol) && default_port(*init.protocol) &&
         *init.port == std::to_string(*default_port(*init.protocol))) {
@@ -73,8 +80,9 @@ Result<UrlPattern> UrlPattern::create(const UrlPatternInit& input, UrlPatternOpt
     auto compile = [](UrlPatternComponent& into, const std::string& value,
                       const EncodingCallback& callback, const PatternOptions& compile_options) {
         auto component = UrlPatternComponent::compile(value, callback, compile_options);
-        if (!component)
+        if (!component) {
             return Result<void>(component.error());
+        }
         into = std::move(*component);
         return Result<void>();
     };
@@ -119,16 +127,18 @@ Result<UrlPattern> UrlPattern::create(const UrlPatternInit& input, UrlPatternOpt
     if (compiled) {
         compiled = compile(pattern.m_hash, *init.hash, canonicalize_hash, compile_options);
     }
-    if (!compiled)
+    if (!compiled) {
         return compiled.error();
+    }
     return pattern;
 }
 
 bool UrlPattern::has_regexp_groups() const {
     for (const UrlPatternComponent* component : {&m_protocol, &m_username, &m_password, &m_hostname,
                                                  &m_port, &m_pathname, &m_search, &m_hash}) {
-        if (component->has_regexp_groups)
+        if (component->has_regexp_groups) {
             return true;
+        }
     }
     return false;
 }
@@ -149,8 +159,9 @@ std::optional<UrlPatternResult> UrlPattern::match(const Inputs& inputs) const {
         };
     for (const auto& [component, io] : components) {
         auto matched = component->match(*io.first);
-        if (!matched)
+        if (!matched) {
             return std::nullopt;
+        }
         *io.second = std::move(*matched);
     }
     return result;
@@ -186,13 +197,15 @@ std::optional<UrlPatternResult> UrlPattern::exec(std::string_view input,
     std::optional<Url> base;
     if (base_url) {
         auto parsed_base = parse(*base_url);
-        if (!parsed_base)
+        if (!parsed_base) {
             return std::nullopt;
+        }
         base = std::move(*parsed_base);
     }
     auto url = parse(input, base ? &*base : nullptr);
-    if (!url)
+    if (!url) {
         return std::nullopt;
+    }
     return exec(*url);
 }
 
@@ -201,8 +214,9 @@ std::optional<UrlPatternResult> UrlPattern::exec(const UrlPatternInit& input) co
     defaults.protocol = defaults.username = defaults.password = defaults.hostname = defaults.port =
         defaults.pathname = defaults.search = defaults.hash = std::string();
     auto applied = process_url_pattern_init(well_formed(input), InitType::Url, defaults);
-    if (!applied)
+    if (!applied) {
         return std::nullopt;
+    }
     Inputs inputs;
     inputs.protocol = applied->protocol.value_or("");
     inputs.username = applied->username.value_or("");

@@ -62,12 +62,14 @@ public:
                 }
                 --m_group_depth;
             }
-            if (auto stepped = step(); !stepped)
+            if (auto stepped = step(); !stepped) {
                 return stepped.error();
+            }
             m_token_index += m_token_increment;
         }
-        if (m_result.hostname && !m_result.port)
+        if (m_result.hostname && !m_result.port) {
             m_result.port = std::string();
+        }
         return m_result;
     }
 
@@ -75,8 +77,9 @@ private:
     Result<void> step() {
         switch (m_state) {
             case ConstructorState::Init:
-                if (is_protocol_suffix())
+                if (is_protocol_suffix()) {
                     rewind_and_set_state(ConstructorState::Protocol);
+                }
                 break;
             case ConstructorState::Protocol:
                 if (is_protocol_suffix()) {
@@ -109,8 +112,9 @@ private:
                 }
                 break;
             case ConstructorState::Password:
-                if (is_identity_terminator())
+                if (is_identity_terminator()) {
                     change_state(ConstructorState::Hostname, 1);
+                }
                 break;
             case ConstructorState::Hostname:
                 if (is_non_special_pattern_char(m_token_index, "[")) {
@@ -144,8 +148,9 @@ private:
                 }
                 break;
             case ConstructorState::Search:
-                if (is_hash_prefix())
+                if (is_hash_prefix()) {
                     change_state(ConstructorState::Hash, 1);
+                }
                 break;
             case ConstructorState::Hash:
             case ConstructorState::Done:
@@ -179,16 +184,18 @@ private:
 
     static bool is_one_of(ConstructorState state, std::initializer_list<ConstructorState> states) {
         for (ConstructorState candidate : states) {
-            if (state == candidate)
+            if (state == candidate) {
                 return true;
+            }
         }
         return false;
     }
 
     void change_state(ConstructorState new_state, std::size_t skip) {
         using S = ConstructorState;
-        if (auto* component = component_for(m_state))
+        if (auto* component = component_for(m_state)) {
             *component = make_component_string();
+        }
         if (m_state != S::Init && new_state != S::Done) {
             if (is_one_of(m_state, {S::Protocol, S::Authority, S::Username, S::Password}) &&
                 is_one_of(new_state, {S::Port, S::Pathname, S::Search, S::Hash}) &&
@@ -223,15 +230,17 @@ private:
     }
 
     const Token& safe_token(std::size_t index) const {
-        if (index < m_tokens.size())
+        if (index < m_tokens.size()) {
             return m_tokens[index];
+        }
         return m_tokens.back();
     }
 
     bool is_non_special_pattern_char(std::size_t index, std::string_view value) const {
         const Token& token = safe_token(index);
-        if (token.value != value)
+        if (token.value != value) {
             return false;
+        }
         return token.type == TokenType::Char || token.type == TokenType::EscapedChar ||
                token.type == TokenType::InvalidChar;
     }
@@ -247,12 +256,15 @@ private:
     bool is_pathname_start() const { return is_non_special_pattern_char(m_token_index, "/"); }
     bool is_hash_prefix() const { return is_non_special_pattern_char(m_token_index, "#"); }
     bool is_search_prefix() const {
-        if (is_non_special_pattern_char(m_token_index, "?"))
+        if (is_non_special_pattern_char(m_token_index, "?")) {
             return true;
-        if (m_tokens[m_token_index].value != "?")
+        }
+        if (m_tokens[m_token_index].value != "?") {
             return false;
-        if (m_token_index == 0)
+        }
+        if (m_token_index == 0) {
             return true;
+        }
         TokenType previous = safe_token(m_token_index - 1).type;
         return previous != TokenType::Name && previous != TokenType::Regexp &&
                previous != TokenType::Close && previous != TokenType::Asterisk;
@@ -269,8 +281,9 @@ private:
     Result<void> compute_protocol_matches_special_scheme() {
         auto component = UrlPatternComponent::compile(make_component_string(),
                                                       canonicalize_protocol, default_options());
-        if (!component)
+        if (!component) {
             return component.error();
+        }
         m_protocol_matches_special_scheme = component->matches_a_special_scheme();
         return {};
     }
@@ -291,8 +304,9 @@ private:
 
 Result<UrlPatternInit> parse_constructor_string(std::string_view input) {
     auto tokens = tokenize(input, TokenizePolicy::Lenient);
-    if (!tokens)
+    if (!tokens) {
         return tokens.error();
+    }
     return ConstructorStringParser(input, std::move(*tokens)).run();
 }
 

@@ -7,20 +7,25 @@ namespace tallyhop::url {
 namespace {
 
 std::string process_base_url_string(std::string_view input, InitType type) {
-    if (type != InitType::Pattern)
+    if (type != InitType::Pattern) {
         return std::string(input);
+    }
     return escape_pattern_string(input);
 }
 
 bool is_absolute_pathname(std::string_view input, InitType type) {
-    if (input.empty())
+    if (input.empty()) {
         return false;
-    if (input[0] == '/')
+    }
+    if (input[0] == '/') {
         return true;
-    if (type == InitType::Url)
+    }
+    if (type == InitType::Url) {
         return false;
-    if (input.size() < 2)
+    }
+    if (input.size() < 2) {
         return false;
+    }
     return (input[0] == '\\' && input[1] == '/') || (input[0] == '{' && input[1] == '/');
 }
 
@@ -35,8 +40,9 @@ std::string strip_prefix(const std::string& value, char prefix) {
 // Applies a canonicalizer for Url inputs; patterns keep their text.
 template <typename Canonicalize>
 Result<std::string> process(const std::string& value, InitType type, Canonicalize canonicalize) {
-    if (type == InitType::Pattern)
+    if (type == InitType::Pattern) {
         return value;
+    }
     return canonicalize(value);
 }
 
@@ -45,8 +51,9 @@ void inherit_from_base(const UrlPatternInit& init, InitType type, const UrlRecor
     bool has_protocol = init.protocol.has_value();
     bool has_hostname = init.hostname.has_value();
     bool has_port = init.port.has_value();
-    if (!has_protocol)
+    if (!has_protocol) {
         result.protocol = process_base_url_string(base.scheme, type);
+    }
     if (type != InitType::Pattern && !has_protocol && !has_hostname && !has_port &&
         !init.username) {
         result.username = process_base_url_string(base.username, type);
@@ -81,33 +88,38 @@ Result<UrlPatternInit> process_url_pattern_init(const UrlPatternInit& init, Init
     std::optional<UrlRecord> base;
     if (init.base_url) {
         auto parsed = parse(*init.base_url);
-        if (!parsed)
+        if (!parsed) {
             return make_error("invalid base URL: " + *init.base_url);
+        }
         base = UrlRecord::from_url(*parsed);
         inherit_from_base(init, type, *base, result);
     }
     if (init.protocol) {
         auto value = process(strip_suffix_colon(*init.protocol), type, canonicalize_protocol);
-        if (!value)
+        if (!value) {
             return value.error();
+        }
         result.protocol = std::move(*value);
     }
     if (init.username) {
         auto value = process(*init.username, type, canonicalize_username);
-        if (!value)
+        if (!value) {
             return value.error();
+        }
         result.username = std::move(*value);
     }
     if (init.password) {
         auto value = process(*init.password, type, canonicalize_password);
-        if (!value)
+        if (!value) {
             return value.error();
+        }
         result.password = std::move(*value);
     }
     if (init.hostname) {
         auto value = process(*init.hostname, type, canonicalize_hostname);
-        if (!value)
+        if (!value) {
             return value.error();
+        }
         result.hostname = std::move(*value);
     }
     std::string protocol = result.protocol.value_or("");
@@ -115,8 +127,9 @@ Result<UrlPatternInit> process_url_pattern_init(const UrlPatternInit& init, Init
         auto value = process(*init.port, type, [&](const std::string& port) {
             return canonicalize_port(port, protocol);
         });
-        if (!value)
+        if (!value) {
             return value.error();
+        }
         result.port = std::move(*value);
     }
     if (init.pathname) {
@@ -124,28 +137,33 @@ Result<UrlPatternInit> process_url_pattern_init(const UrlPatternInit& init, Init
         if (base && !base->opaque_path && !is_absolute_pathname(pathname, type)) {
             std::string base_path = process_base_url_string(base->path, type);
             std::size_t slash = base_path.rfind('/');
-            if (slash != std::string::npos)
+            if (slash != std::string::npos) {
                 pathname = base_path.substr(0, slash + 1) + pathname;
+            }
         }
         auto value = process(pathname, type, [&](const std::string& path) {
-            if (is_special_scheme(protocol) || protocol.empty())
+            if (is_special_scheme(protocol) || protocol.empty()) {
                 return canonicalize_pathname(path);
+            }
             return canonicalize_opaque_pathname(path);
         });
-        if (!value)
+        if (!value) {
             return value.error();
+        }
         result.pathname = std::move(*value);
     }
     if (init.search) {
         auto value = process(strip_prefix(*init.search, '?'), type, canonicalize_search);
-        if (!value)
+        if (!value) {
             return value.error();
+        }
         result.search = std::move(*value);
     }
     if (init.hash) {
         auto value = process(strip_prefix(*init.hash, '#'), type, canonicalize_hash);
-        if (!value)
+        if (!value) {
             return value.error();
+        }
         result.hash = std::move(*value);
     }
     return result;

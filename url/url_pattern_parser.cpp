@@ -20,8 +20,9 @@ PatternOptions pathname_options() {
 std::string escape_regexp_string(std::string_view input) {
     std::string result;
     for (char c : input) {
-        if (std::string_view(".+*?^${}()[]|/\\").find(c) != std::string_view::npos)
+        if (std::string_view(".+*?^${}()[]|/\\").find(c) != std::string_view::npos) {
             result += '\\';
+        }
         result += c;
     }
     return result;
@@ -30,8 +31,9 @@ std::string escape_regexp_string(std::string_view input) {
 std::string escape_pattern_string(std::string_view input) {
     std::string result;
     for (char c : input) {
-        if (std::string_view("+*?:{}()\\").find(c) != std::string_view::npos)
+        if (std::string_view("+*?:{}()\\").find(c) != std::string_view::npos) {
             result += '\\';
+        }
         result += c;
     }
     return result;
@@ -71,52 +73,61 @@ public:
     Result<std::vector<Part>> run() {
         while (m_index < m_tokens.size()) {
             auto step = parse_step();
-            if (!step)
+            if (!step) {
                 return step.error();
+            }
         }
         return std::move(m_parts);
     }
 
 private:
     const Token* try_consume(TokenType type) {
-        if (m_index >= m_tokens.size() || m_tokens[m_index].type != type)
+        if (m_index >= m_tokens.size() || m_tokens[m_index].type != type) {
             return nullptr;
+        }
         return &m_tokens[m_index++];
     }
     const Token* try_consume_modifier() {
-        if (const Token* token = try_consume(TokenType::OtherModifier))
+        if (const Token* token = try_consume(TokenType::OtherModifier)) {
             return token;
+        }
         return try_consume(TokenType::Asterisk);
     }
     const Token* try_consume_regexp_or_wildcard(const Token* name_token) {
         const Token* token = try_consume(TokenType::Regexp);
-        if (name_token == nullptr && token == nullptr)
+        if (name_token == nullptr && token == nullptr) {
             token = try_consume(TokenType::Asterisk);
+        }
         return token;
     }
     Result<void> consume_required(TokenType type) {
-        if (try_consume(type) == nullptr)
+        if (try_consume(type) == nullptr) {
             return make_error("invalid pattern syntax");
+        }
         return {};
     }
     std::string consume_text() {
         std::string result;
         while (true) {
             const Token* token = try_consume(TokenType::Char);
-            if (token == nullptr)
+            if (token == nullptr) {
                 token = try_consume(TokenType::EscapedChar);
-            if (token == nullptr)
+            }
+            if (token == nullptr) {
                 return result;
+            }
             result += token->value;
         }
     }
 
     Result<void> maybe_add_part_from_pending_fixed_value() {
-        if (m_pending_fixed_value.empty())
+        if (m_pending_fixed_value.empty()) {
             return {};
+        }
         auto encoded = m_encoding_callback(m_pending_fixed_value);
-        if (!encoded)
+        if (!encoded) {
             return encoded.error();
+        }
         m_pending_fixed_value.clear();
         m_parts.push_back(
             {PartType::FixedText, std::move(*encoded), PartModifier::None, "", "", ""});
@@ -133,14 +144,16 @@ private:
                 m_pending_fixed_value += prefix;
                 prefix.clear();
             }
-            if (auto added = maybe_add_part_from_pending_fixed_value(); !added)
+            if (auto added = maybe_add_part_from_pending_fixed_value(); !added) {
                 return added;
+            }
             const Token* modifier_token = try_consume_modifier();
             return add_part(prefix, name_token, regexp_or_wildcard_token, "", modifier_token);
         }
         const Token* fixed_token = char_token;
-        if (fixed_token == nullptr)
+        if (fixed_token == nullptr) {
             fixed_token = try_consume(TokenType::EscapedChar);
+        }
         if (fixed_token != nullptr) {
             m_pending_fixed_value += fixed_token->value;
             return {};
@@ -150,20 +163,23 @@ private:
             name_token = try_consume(TokenType::Name);
             regexp_or_wildcard_token = try_consume_regexp_or_wildcard(name_token);
             std::string suffix = consume_text();
-            if (auto closed = consume_required(TokenType::Close); !closed)
+            if (auto closed = consume_required(TokenType::Close); !closed) {
                 return closed;
+            }
             const Token* modifier_token = try_consume_modifier();
             return add_part(prefix, name_token, regexp_or_wildcard_token, suffix, modifier_token);
         }
-        if (auto added = maybe_add_part_from_pending_fixed_value(); !added)
+        if (auto added = maybe_add_part_from_pending_fixed_value(); !added) {
             return added;
+        }
         return consume_required(TokenType::End);
     }
 
     bool is_duplicate_name(const std::string& name) const {
         for (const Part& part : m_parts) {
-            if (part.name == name)
+            if (part.name == name) {
                 return true;
+            }
         }
         return false;
     }
@@ -173,26 +189,32 @@ private:
                           const Token* modifier_token) {
         PartModifier modifier = PartModifier::None;
         if (modifier_token != nullptr) {
-            if (modifier_token->value == "?")
+            if (modifier_token->value == "?") {
                 modifier = PartModifier::Optional;
-            if (modifier_token->value == "*")
+            }
+            if (modifier_token->value == "*") {
                 modifier = PartModifier::ZeroOrMore;
-            if (modifier_token->value == "+")
+            }
+            if (modifier_token->value == "+") {
                 modifier = PartModifier::OneOrMore;
+            }
         }
         if (name_token == nullptr && regexp_or_wildcard_token == nullptr &&
             modifier == PartModifier::None) {
             m_pending_fixed_value += prefix;
             return {};
         }
-        if (auto added = maybe_add_part_from_pending_fixed_value(); !added)
+        if (auto added = maybe_add_part_from_pending_fixed_value(); !added) {
             return added;
+        }
         if (name_token == nullptr && regexp_or_wildcard_token == nullptr) {
-            if (prefix.empty())
+            if (prefix.empty()) {
                 return {};
+            }
             auto encoded = m_encoding_callback(prefix);
-            if (!encoded)
+            if (!encoded) {
                 return encoded.error();
+            }
             m_parts.push_back({PartType::FixedText, std::move(*encoded), modifier, "", "", ""});
             return {};
         }
@@ -218,14 +240,17 @@ private:
         } else {
             name = std::to_string(m_next_numeric_name++);
         }
-        if (is_duplicate_name(name))
+        if (is_duplicate_name(name)) {
             return make_error("duplicate group name: " + name);
+        }
         auto encoded_prefix = m_encoding_callback(prefix);
-        if (!encoded_prefix)
+        if (!encoded_prefix) {
             return encoded_prefix.error();
+        }
         auto encoded_suffix = m_encoding_callback(suffix);
-        if (!encoded_suffix)
+        if (!encoded_suffix) {
             return encoded_suffix.error();
+        }
         m_parts.push_back({type, std::move(regexp_value), modifier, std::move(name),
                            std::move(*encoded_prefix), std::move(*encoded_suffix)});
         return {};
@@ -242,8 +267,9 @@ private:
 };
 
 bool first_is_name_code_point(std::string_view text) {
-    if (text.empty())
+    if (text.empty()) {
         return false;
+    }
     std::size_t length = 0;
     return is_valid_name_code_point(code_point_at(text, 0, length), false);
 }
@@ -254,8 +280,9 @@ Result<std::vector<Part>> parse_pattern_string(std::string_view input,
                                                const PatternOptions& options,
                                                const EncodingCallback& encoding_callback) {
     auto tokens = tokenize(input, TokenizePolicy::Strict);
-    if (!tokens)
+    if (!tokens) {
         return tokens.error();
+    }
     return PatternParser(std::move(*tokens), options, encoding_callback).run();
 }
 
@@ -296,8 +323,9 @@ RegularExpressionAndNames generate_regular_expression_and_name_list(const std::v
         }
         result += "(?:" + prefix + "((?:" + regexp_value + ")(?:" + suffix + prefix +
                   "(?:" + regexp_value + "))*)" + suffix + ")";
-        if (part.modifier == PartModifier::ZeroOrMore)
+        if (part.modifier == PartModifier::ZeroOrMore) {
             result += "?";
+        }
     }
     result += "$";
     return {std::move(result), std::move(names)};
@@ -336,11 +364,13 @@ std::string generate_pattern_string(const std::vector<Part>& parts, const Patter
             previous->value.back() == options.prefix_code_point[0]) {
             needs_grouping = true;
         }
-        if (needs_grouping)
+        if (needs_grouping) {
             result += "{";
+        }
         result += escape_pattern_string(part.prefix);
-        if (custom_name)
+        if (custom_name) {
             result += ":" + part.name;
+        }
         if (part.type == PartType::Regexp) {
             result += "(" + part.value + ")";
         } else if (part.type == PartType::SegmentWildcard && !custom_name) {
@@ -359,8 +389,9 @@ std::string generate_pattern_string(const std::vector<Part>& parts, const Patter
             result += "\\";
         }
         result += escape_pattern_string(part.suffix);
-        if (needs_grouping)
+        if (needs_grouping) {
             result += "}";
+        }
         result += modifier_to_string(part.modifier);
     }
     return result;

@@ -13,12 +13,15 @@ char32_t code_point_at(std::string_view text, std::size_t index, std::size_t& le
 }
 
 bool is_valid_name_code_point(char32_t code_point, bool first) {
-    if (code_point == '$' || code_point == '_')
+    if (code_point == '$' || code_point == '_') {
         return true;
-    if (first)
+    }
+    if (first) {
         return unicode::is_id_start(code_point);
-    if (code_point == 0x200C || code_point == 0x200D)
+    }
+    if (code_point == 0x200C || code_point == 0x200D) {
         return true;
+    }
     return unicode::is_id_continue(code_point);
 }
 
@@ -31,8 +34,9 @@ public:
     Result<std::vector<Token>> run() {
         while (m_index < m_input.size()) {
             seek_and_get_next_code_point(m_index);
-            if (!step())
+            if (!step()) {
                 return make_error("invalid pattern: " + std::string(m_input));
+            }
         }
         add_token(TokenType::End, m_index, m_index, 0);
         return std::move(m_tokens);
@@ -62,8 +66,9 @@ private:
         add_token_with_default_length(type, m_next_index, m_index);
     }
     bool error(std::size_t next_position, std::size_t value_position) {
-        if (m_policy == TokenizePolicy::Strict)
+        if (m_policy == TokenizePolicy::Strict) {
             return false;
+        }
         add_token_with_default_length(TokenType::InvalidChar, next_position, value_position);
         return true;
     }
@@ -97,8 +102,9 @@ private:
     }
 
     bool escaped_char() {
-        if (m_next_index >= m_input.size())
+        if (m_next_index >= m_input.size()) {
             return error(m_next_index, m_index);
+        }
         std::size_t escaped_index = m_next_index;
         get_next_code_point();
         add_token_with_default_length(TokenType::EscapedChar, m_next_index, escaped_index);
@@ -110,12 +116,14 @@ private:
         std::size_t name_start = name_position;
         while (name_position < m_input.size()) {
             seek_and_get_next_code_point(name_position);
-            if (!is_valid_name_code_point(m_code_point, name_position == name_start))
+            if (!is_valid_name_code_point(m_code_point, name_position == name_start)) {
                 break;
+            }
             name_position = m_next_index;
         }
-        if (name_position <= name_start)
+        if (name_position <= name_start) {
             return error(name_start, m_index);
+        }
         add_token_with_default_length(TokenType::Name, name_position, name_start);
         return true;
     }
@@ -166,13 +174,16 @@ private:
             }
             regexp_position = m_next_index;
         }
-        if (failed)
+        if (failed) {
             return error(regexp_start, m_index);
-        if (depth != 0)
+        }
+        if (depth != 0) {
             return error(regexp_start, m_index);
+        }
         std::size_t regexp_length = regexp_position - regexp_start - 1;
-        if (regexp_length == 0)
+        if (regexp_length == 0) {
             return error(regexp_start, m_index);
+        }
         add_token(TokenType::Regexp, regexp_position, regexp_start, regexp_length);
         return true;
     }

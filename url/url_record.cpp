@@ -20,8 +20,9 @@ std::size_t UrlRecord::path_size() const {
 }
 
 std::string_view UrlRecord::first_path_segment() const {
-    if (path.empty())
+    if (path.empty()) {
         return {};
+    }
     std::string_view rest = std::string_view(path).substr(1);
     return rest.substr(0, rest.find('/'));
 }
@@ -37,8 +38,9 @@ void UrlRecord::shorten_path() {
         return;
     }
     std::size_t last = path.rfind('/');
-    if (last != std::string::npos)
+    if (last != std::string::npos) {
         path.erase(last);
+    }
 }
 
 std::string UrlRecord::serialize() const {
@@ -106,15 +108,18 @@ UrlRecord UrlRecord::from_url(const Url& url) {
     record.scheme = url.scheme();
     record.username = url.username();
     record.password = url.password();
-    if (url.has_host())
+    if (url.has_host()) {
         record.host = std::string(url.hostname());
+    }
     record.port = url.m_port;
     record.path = url.pathname();
     record.opaque_path = url.has_opaque_path();
-    if (url.has_query())
+    if (url.has_query()) {
         record.query = std::string(url.query());
-    if (url.has_fragment())
+    }
+    if (url.has_fragment()) {
         record.fragment = std::string(url.fragment());
+    }
     return record;
 }
 
