@@ -37,18 +37,15 @@ Result<Host> parse_host(std::string_view input, bool is_opaque) {
         return parse_opaque_host(input);
     }
     std::string domain = percent_decode(input);
-    auto ascii_domain = domain_to_ascii(domain);
-    if (!ascii_domain) {
-        return ascii_domain.error();
-    }
-    if (ends_in_a_number(*ascii_domain)) {
-        auto address = parse_ipv4(*ascii_domain);
+    std::string ascii_domain = TRY(domain_to_ascii(domain));
+    if (ends_in_a_number(ascii_domain)) {
+        auto address = parse_ipv4(ascii_domain);
         if (!address) {
             return host_failure();
         }
         return Host{*address};
     }
-    return Host{Domain{std::move(*ascii_domain)}};
+    return Host{Domain{std::move(ascii_domain)}};
 }
 
 std::string serialize_host(const Host& host) {

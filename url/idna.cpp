@@ -28,11 +28,7 @@ Result<std::string> domain_to_ascii(std::string_view domain, bool be_strict) {
         result.assign(domain);
         ascii_lowercase_in_place(result);
     } else {
-        auto processed = uts46_to_ascii(domain, options_for(be_strict));
-        if (!processed) {
-            return processed;
-        }
-        result = std::move(*processed);
+        result = TRY(uts46_to_ascii(domain, options_for(be_strict)));
     }
     if (result.empty()) {
         return make_error("empty domain");

@@ -64,9 +64,7 @@ bool is_scalar_value(std::uint32_t value) {
 
 Result<std::string> punycode_encode(std::u32string_view label) {
     std::string out;
-    if (auto appended = append_punycode(label, out); !appended) {
-        return appended.error();
-    }
+    TRY(append_punycode(label, out));
     return out;
 }
 

@@ -47,25 +47,18 @@ Result<UrlPattern> UrlPattern::create(std::string_view pattern,
                                       std::optional<std::string_view> base_url,
                                       UrlPatternOptions options) {
     std::string input = well_formed(pattern);
-    auto init = parse_constructor_string(input);
-    if (!init) {
-        return init.error();
-    }
-    if (!base_url && !init->protocol) {
+    UrlPatternInit init = TRY(parse_constructor_string(input));
+    if (!base_url && !init.protocol) {
         return make_error("a relative URL pattern needs a base URL: " + input);
     }
     if (base_url) {
-        init->base_url = std::string(*base_url);
+        init.base_url = std::string(*base_url);
     }
-    return create(*init, options);
+    return create(init, options);
 }
 
 Result<UrlPattern> UrlPattern::create(const UrlPatternInit& input, UrlPatternOptions options) {
-    auto processed = process_url_pattern_init(well_formed(input), InitType::Pattern, {});
-    if (!processed) {
-        return processed.error();
-    }
-    UrlPatternInit& init = *processed;
+    UrlPatternInit init = TRY(process_url_pattern_init(well_formed(input), InitType::Pattern, {}));
     for (auto* component : {&init.protocol, &init.username, &init.password, &init.hostname,
                             &init.port, &init.pathname, &init.search, &init.hash}) {
         if (!*component) {
@@ -78,58 +71,34 @@ Result<UrlPattern> UrlPattern::create(const UrlPatternInit& input, UrlPatternOpt
     }
     UrlPattern pattern;
     auto compile = [](UrlPatternComponent& into, const std::string& value,
-                      const EncodingCallback& callback, const PatternOptions& compile_options) {
-        auto component = UrlPatternComponent::compile(value, callback, compile_options);
-        if (!component) {
-            return Result<void>(component.error());
-        }
-        into = std::move(*component);
-        return Result<void>();
+                      const EncodingCallback& callback,
+                      const PatternOptions& compile_options) -> Result<void> {
+        into = TRY(UrlPatternComponent::compile(value, callback, compile_options));
+        return {};
     };
-    Result<void> compiled =
-        compile(pattern.m_protocol, *init.protocol, canonicalize_protocol, default_options());
-    if (compiled) {
-        compiled =
-            compile(pattern.m_username, *init.username, canonicalize_username, default_options());
-    }
-    if (compiled) {
-        compiled =
-            compile(pattern.m_password, *init.password, canonicalize_password, default_options());
-    }
-    if (compiled) {
-        bool ipv6 = hostname_pattern_is_an_ipv6_address(*init.hostname);
-        compiled = compile(pattern.m_hostname, *init.hostname,
-                           ipv6 ? EncodingCallback(canonicalize_ipv6_hostname)
-                                : EncodingCallback(canonicalize_hostname),
-                           hostname_options());
-    }
-    if (compiled) {
-        compiled = compile(
-            pattern.m_port, *init.port,
-            [](std::string_view port) { return canonicalize_port(port); }, default_options());
-    }
+    TRY(compile(pattern.m_protocol, *init.protocol, canonicalize_protocol, default_options()));
+    TRY(compile(pattern.m_username, *init.username, canonicalize_username, default_options()));
+    TRY(compile(pattern.m_password, *init.password, canonicalize_password, default_options()));
+    bool ipv6 = hostname_pattern_is_an_ipv6_address(*init.hostname);
+    TRY(compile(pattern.m_hostname, *init.hostname,
+                ipv6 ? EncodingCallback(canonicalize_ipv6_hostname)
+                     : EncodingCallback(canonicalize_hostname),
+                hostname_options()));
+    TRY(compile(
+        pattern.m_port, *init.port, [](std::string_view port) { return canonicalize_port(port); },
+        default_options()));
     PatternOptions compile_options = default_options();
     compile_options.ignore_case = options.ignore_case;
-    if (compiled) {
-        if (pattern.m_protocol.matches_a_special_scheme()) {
-            PatternOptions path_options = pathname_options();
-            path_options.ignore_case = options.ignore_case;
-            compiled =
-                compile(pattern.m_pathname, *init.pathname, canonicalize_pathname, path_options);
-        } else {
-            compiled = compile(pattern.m_pathname, *init.pathname, canonicalize_opaque_pathname,
-                               compile_options);
-        }
+    if (pattern.m_protocol.matches_a_special_scheme()) {
+        PatternOptions path_options = pathname_options();
+        path_options.ignore_case = options.ignore_case;
+        TRY(compile(pattern.m_pathname, *init.pathname, canonicalize_pathname, path_options));
+    } else {
+        TRY(compile(pattern.m_pathname, *init.pathname, canonicalize_opaque_pathname,
+                    compile_options));
     }
-    if (compiled) {
-        compiled = compile(pattern.m_search, *init.search, canonicalize_search, compile_options);
-    }
-    if (compiled) {
-        compiled = compile(pattern.m_hash, *init.hash, canonicalize_hash, compile_options);
-    }
-    if (!compiled) {
-        return compiled.error();
-    }
+    TRY(compile(pattern.m_search, *init.search, canonicalize_search, compile_options));
+    TRY(compile(pattern.m_hash, *init.hash, canonicalize_hash, compile_options));
     return pattern;
 }
 

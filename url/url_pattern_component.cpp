@@ -5,20 +5,14 @@ namespace tallyhop::url {
 Result<UrlPatternComponent> UrlPatternComponent::compile(std::string_view input,
                                                          const EncodingCallback& encoding_callback,
                                                          const PatternOptions& options) {
-    auto parts = parse_pattern_string(input, options, encoding_callback);
-    if (!parts) {
-        return parts.error();
-    }
-    auto generated = generate_regular_expression_and_name_list(*parts, options);
-    auto regex = Regex::compile(generated.regular_expression, options.ignore_case);
-    if (!regex) {
-        return regex.error();
-    }
+    std::vector<Part> parts = TRY(parse_pattern_string(input, options, encoding_callback));
+    auto generated = generate_regular_expression_and_name_list(parts, options);
     UrlPatternComponent component;
-    component.pattern_string = generate_pattern_string(*parts, options);
-    component.regular_expression = std::move(*regex);
+    component.regular_expression =
+        TRY(Regex::compile(generated.regular_expression, options.ignore_case));
+    component.pattern_string = generate_pattern_string(parts, options);
     component.group_name_list = std::move(generated.name_list);
-    for (const Part& part : *parts) {
+    for (const Part& part : parts) {
         component.has_regexp_groups = component.has_regexp_groups || part.type == PartType::Regexp;
     }
     return component;

@@ -62,9 +62,7 @@ public:
                 }
                 --m_group_depth;
             }
-            if (auto stepped = step(); !stepped) {
-                return stepped.error();
-            }
+            TRY(step());
             m_token_index += m_token_increment;
         }
         if (m_result.hostname && !m_result.port) {
@@ -83,9 +81,7 @@ private:
                 break;
             case ConstructorState::Protocol:
                 if (is_protocol_suffix()) {
-                    if (auto computed = compute_protocol_matches_special_scheme(); !computed) {
-                        return computed;
-                    }
+                    TRY(compute_protocol_matches_special_scheme());
                     ConstructorState next_state = ConstructorState::Pathname;
                     std::size_t skip = 1;
                     if (next_is_authority_slashes()) {
@@ -279,12 +275,9 @@ private:
     }
 
     Result<void> compute_protocol_matches_special_scheme() {
-        auto component = UrlPatternComponent::compile(make_component_string(),
-                                                      canonicalize_protocol, default_options());
-        if (!component) {
-            return component.error();
-        }
-        m_protocol_matches_special_scheme = component->matches_a_special_scheme();
+        UrlPatternComponent component = TRY(UrlPatternComponent::compile(
+            make_component_string(), canonicalize_protocol, default_options()));
+        m_protocol_matches_special_scheme = component.matches_a_special_scheme();
         return {};
     }
 
@@ -303,11 +296,8 @@ private:
 }  // namespace
 
 Result<UrlPatternInit> parse_constructor_string(std::string_view input) {
-    auto tokens = tokenize(input, TokenizePolicy::Lenient);
-    if (!tokens) {
-        return tokens.error();
-    }
-    return ConstructorStringParser(input, std::move(*tokens)).run();
+    std::vector<Token> tokens = TRY(tokenize(input, TokenizePolicy::Lenient));
+    return ConstructorStringParser(input, std::move(tokens)).run();
 }
 
 }  // namespace tallyhop::url

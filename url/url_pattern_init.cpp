@@ -95,42 +95,24 @@ Result<UrlPatternInit> process_url_pattern_init(const UrlPatternInit& init, Init
         inherit_from_base(init, type, *base, result);
     }
     if (init.protocol) {
-        auto value = process(strip_suffix_colon(*init.protocol), type, canonicalize_protocol);
-        if (!value) {
-            return value.error();
-        }
-        result.protocol = std::move(*value);
+        result.protocol =
+            TRY(process(strip_suffix_colon(*init.protocol), type, canonicalize_protocol));
     }
     if (init.username) {
-        auto value = process(*init.username, type, canonicalize_username);
-        if (!value) {
-            return value.error();
-        }
-        result.username = std::move(*value);
+        result.username = TRY(process(*init.username, type, canonicalize_username));
     }
     if (init.password) {
-        auto value = process(*init.password, type, canonicalize_password);
-        if (!value) {
-            return value.error();
-        }
-        result.password = std::move(*value);
+        result.password = TRY(process(*init.password, type, canonicalize_password));
     }
     if (init.hostname) {
-        auto value = process(*init.hostname, type, canonicalize_hostname);
-        if (!value) {
-            return value.error();
-        }
-        result.hostname = std::move(*value);
+        result.hostname = TRY(process(*init.hostname, type, canonicalize_hostname));
     }
     std::string protocol = result.protocol.value_or("");
     if (init.port) {
-        auto value = process(*init.port, type, [&](const std::string& port) {
+        auto canonicalize = [&](const std::string& port) {
             return canonicalize_port(port, protocol);
-        });
-        if (!value) {
-            return value.error();
-        }
-        result.port = std::move(*value);
+        };
+        result.port = TRY(process(*init.port, type, canonicalize));
     }
     if (init.pathname) {
         std::string pathname = *init.pathname;
@@ -141,30 +123,19 @@ Result<UrlPatternInit> process_url_pattern_init(const UrlPatternInit& init, Init
                 pathname = base_path.substr(0, slash + 1) + pathname;
             }
         }
-        auto value = process(pathname, type, [&](const std::string& path) {
+        auto canonicalize = [&](const std::string& path) {
             if (is_special_scheme(protocol) || protocol.empty()) {
                 return canonicalize_pathname(path);
             }
             return canonicalize_opaque_pathname(path);
-        });
-        if (!value) {
-            return value.error();
-        }
-        result.pathname = std::move(*value);
+        };
+        result.pathname = TRY(process(pathname, type, canonicalize));
     }
     if (init.search) {
-        auto value = process(strip_prefix(*init.search, '?'), type, canonicalize_search);
-        if (!value) {
-            return value.error();
-        }
-        result.search = std::move(*value);
+        result.search = TRY(process(strip_prefix(*init.search, '?'), type, canonicalize_search));
     }
     if (init.hash) {
-        auto value = process(strip_prefix(*init.hash, '#'), type, canonicalize_hash);
-        if (!value) {
-            return value.error();
-        }
-        result.hash = std::move(*value);
+        result.hash = TRY(process(strip_prefix(*init.hash, '#'), type, canonicalize_hash));
     }
     return result;
 }

@@ -72,10 +72,7 @@ public:
 
     Result<std::vector<Part>> run() {
         while (m_index < m_tokens.size()) {
-            auto step = parse_step();
-            if (!step) {
-                return step.error();
-            }
+            TRY(parse_step());
         }
         return std::move(m_parts);
     }
@@ -124,13 +121,10 @@ private:
         if (m_pending_fixed_value.empty()) {
             return {};
         }
-        auto encoded = m_encoding_callback(m_pending_fixed_value);
-        if (!encoded) {
-            return encoded.error();
-        }
+        std::string encoded = TRY(m_encoding_callback(m_pending_fixed_value));
         m_pending_fixed_value.clear();
         m_parts.push_back(
-            {PartType::FixedText, std::move(*encoded), PartModifier::None, "", "", ""});
+            {PartType::FixedText, std::move(encoded), PartModifier::None, "", "", ""});
         return {};
     }
 
@@ -144,9 +138,7 @@ private:
                 m_pending_fixed_value += prefix;
                 prefix.clear();
             }
-            if (auto added = maybe_add_part_from_pending_fixed_value(); !added) {
-                return added;
-            }
+            TRY(maybe_add_part_from_pending_fixed_value());
             const Token* modifier_token = try_consume_modifier();
             return add_part(prefix, name_token, regexp_or_wildcard_token, "", modifier_token);
         }
@@ -163,15 +155,11 @@ private:
             name_token = try_consume(TokenType::Name);
             regexp_or_wildcard_token = try_consume_regexp_or_wildcard(name_token);
             std::string suffix = consume_text();
-            if (auto closed = consume_required(TokenType::Close); !closed) {
-                return closed;
-            }
+            TRY(consume_required(TokenType::Close));
             const Token* modifier_token = try_consume_modifier();
             return add_part(prefix, name_token, regexp_or_wildcard_token, suffix, modifier_token);
         }
-        if (auto added = maybe_add_part_from_pending_fixed_value(); !added) {
-            return added;
-        }
+        TRY(maybe_add_part_from_pending_fixed_value());
         return consume_required(TokenType::End);
     }
 
@@ -204,18 +192,13 @@ private:
             m_pending_fixed_value += prefix;
             return {};
         }
-        if (auto added = maybe_add_part_from_pending_fixed_value(); !added) {
-            return added;
-        }
+        TRY(maybe_add_part_from_pending_fixed_value());
         if (name_token == nullptr && regexp_or_wildcard_token == nullptr) {
             if (prefix.empty()) {
                 return {};
             }
-            auto encoded = m_encoding_callback(prefix);
-            if (!encoded) {
-                return encoded.error();
-            }
-            m_parts.push_back({PartType::FixedText, std::move(*encoded), modifier, "", "", ""});
+            std::string encoded = TRY(m_encoding_callback(prefix));
+            m_parts.push_back({PartType::FixedText, std::move(encoded), modifier, "", "", ""});
             return {};
         }
         std::string regexp_value;
@@ -243,16 +226,10 @@ private:
         if (is_duplicate_name(name)) {
             return make_error("duplicate group name: " + name);
         }
-        auto encoded_prefix = m_encoding_callback(prefix);
-        if (!encoded_prefix) {
-            return encoded_prefix.error();
-        }
-        auto encoded_suffix = m_encoding_callback(suffix);
-        if (!encoded_suffix) {
-            return encoded_suffix.error();
-        }
+        std::string encoded_prefix = TRY(m_encoding_callback(prefix));
+        std::string encoded_suffix = TRY(m_encoding_callback(suffix));
         m_parts.push_back({type, std::move(regexp_value), modifier, std::move(name),
-                           std::move(*encoded_prefix), std::move(*encoded_suffix)});
+                           std::move(encoded_prefix), std::move(encoded_suffix)});
         return {};
     }
 
@@ -279,11 +256,8 @@ bool first_is_name_code_point(std::string_view text) {
 Result<std::vector<Part>> parse_pattern_string(std::string_view input,
                                                const PatternOptions& options,
                                                const EncodingCallback& encoding_callback) {
-    auto tokens = tokenize(input, TokenizePolicy::Strict);
-    if (!tokens) {
-        return tokens.error();
-    }
-    return PatternParser(std::move(*tokens), options, encoding_callback).run();
+    std::vector<Token> tokens = TRY(tokenize(input, TokenizePolicy::Strict));
+    return PatternParser(std::move(tokens), options, encoding_callback).run();
 }
 
 RegularExpressionAndNames generate_regular_expression_and_name_list(const std::vector<Part>& parts,

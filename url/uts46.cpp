@@ -193,9 +193,7 @@ Result<std::string> uts46_to_ascii(std::string_view domain, const Uts46Options& 
             continue;
         }
         ascii += "xn--";
-        if (auto encoded = append_punycode(label, ascii); !encoded) {
-            return encoded.error();
-        }
+        TRY(append_punycode(label, ascii));
     }
     if (options.verify_dns_length && !has_dns_lengths(ascii)) {
         return make_error("domain or label too long or empty");
