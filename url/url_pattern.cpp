@@ -47,10 +47,13 @@ Result<UrlPattern> UrlPattern::create(std::string_view pattern,
                                       std::optional<std::string_view> base_url,
                                       UrlPatternOptions options) {
     std::string input = well_formed(pattern);
+    // Create, step 2.1: init is the constructor string parsed.
     UrlPatternInit init = TRY(parse_constructor_string(input));
+    // 2.2. Without a base URL, init must have a protocol.
     if (!base_url && !init.protocol) {
         return make_error("a relative URL pattern needs a base URL: " + input);
     }
+    // 2.3. A base URL goes into init.
     if (base_url) {
         init.base_url = std::string(*base_url);
     }
@@ -58,13 +61,16 @@ Result<UrlPattern> UrlPattern::create(std::string_view pattern,
 }
 
 Result<UrlPattern> UrlPattern::create(const UrlPatternInit& input, UrlPatternOptions options) {
+    // Create, step 4: init processed as a pattern.
     UrlPatternInit init = TRY(process_url_pattern_init(well_formed(input), InitType::Pattern, {}));
+    // 5. A component missing from it is "*".
     for (auto* component : {&init.protocol, &init.username, &init.password, &init.hostname,
                             &init.port, &init.pathname, &init.search, &init.hash}) {
         if (!*component) {
             *component = "*";
         }
     }
+    // 6. A special scheme's default port is the empty string.
     if (is_special_scheme(*init.protocol) && default_port(*init.protocol) &&
         *init.port == std::to_string(*default_port(*init.protocol))) {
         init.port = std::string();
@@ -76,19 +82,26 @@ Result<UrlPattern> UrlPattern::create(const UrlPatternInit& input, UrlPatternOpt
         into = TRY(UrlPatternComponent::compile(value, callback, compile_options));
         return {};
     };
+    // 8-10. Protocol, username and password, with the default options.
     TRY(compile(pattern.m_protocol, *init.protocol, canonicalize_protocol, default_options()));
     TRY(compile(pattern.m_username, *init.username, canonicalize_username, default_options()));
     TRY(compile(pattern.m_password, *init.password, canonicalize_password, default_options()));
+    // 11, 12. The hostname, canonicalized as an IPv6 address if it is one, with the hostname
+    // options.
     bool ipv6 = hostname_pattern_is_an_ipv6_address(*init.hostname);
     TRY(compile(pattern.m_hostname, *init.hostname,
                 ipv6 ? EncodingCallback(canonicalize_ipv6_hostname)
                      : EncodingCallback(canonicalize_hostname),
                 hostname_options()));
+    // 13. The port, with the default options.
     TRY(compile(
         pattern.m_port, *init.port, [](std::string_view port) { return canonicalize_port(port); },
         default_options()));
+    // 14. compileOptions: the default options, with the pattern's ignore case.
     PatternOptions compile_options = default_options();
     compile_options.ignore_case = options.ignore_case;
+    // 15. With a protocol that matches a special scheme, the pathname takes the pathname options
+    // (with ignore case); 16. otherwise it is an opaque pathname, with compileOptions.
     if (pattern.m_protocol.matches_a_special_scheme()) {
         PatternOptions path_options = pathname_options();
         path_options.ignore_case = options.ignore_case;
@@ -97,6 +110,7 @@ Result<UrlPattern> UrlPattern::create(const UrlPatternInit& input, UrlPatternOpt
         TRY(compile(pattern.m_pathname, *init.pathname, canonicalize_opaque_pathname,
                     compile_options));
     }
+    // 17, 18. Search and hash, with compileOptions.
     TRY(compile(pattern.m_search, *init.search, canonicalize_search, compile_options));
     TRY(compile(pattern.m_hash, *init.hash, canonicalize_hash, compile_options));
     return pattern;
