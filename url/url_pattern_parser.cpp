@@ -70,6 +70,8 @@ public:
           m_encoding_callback(encoding_callback),
           m_segment_wildcard_regexp(generate_segment_wildcard_regexp(options)) {}
 
+    // Parse a pattern string, steps 3 and 4 (steps 1 and 2 are the constructor's and the
+    // tokenizer's).
     Result<std::vector<Part>> run() {
         while (m_index < m_tokens.size()) {
             TRY(parse_step());
@@ -128,28 +130,39 @@ private:
         return {};
     }
 
+    // One turn of step 3 of parse a pattern string ("continue" is a return).
     Result<void> parse_step() {
+        // 3.1-3.3. A char token, a name token and a regexp or wildcard token, each if there.
         const Token* char_token = try_consume(TokenType::Char);
         const Token* name_token = try_consume(TokenType::Name);
         const Token* regexp_or_wildcard_token = try_consume_regexp_or_wildcard(name_token);
+        // 3.4. With a name or a regexp or wildcard:
         if (name_token != nullptr || regexp_or_wildcard_token != nullptr) {
+            // 3.4.1, 3.4.2. The prefix is the char token's value, if any.
             std::string prefix = char_token != nullptr ? char_token->value : "";
+            // 3.4.3. A prefix other than the options' prefix code point is fixed text.
             if (!prefix.empty() && prefix != m_options.prefix_code_point) {
                 m_pending_fixed_value += prefix;
                 prefix.clear();
             }
+            // 3.4.4. Maybe add a part from the pending fixed value.
             TRY(maybe_add_part_from_pending_fixed_value());
+            // 3.4.5-3.4.7. Add a part with the modifier token, if any; continue.
             const Token* modifier_token = try_consume_modifier();
             return add_part(prefix, name_token, regexp_or_wildcard_token, "", modifier_token);
         }
+        // 3.5, 3.6. The fixed token is the char token, or else an escaped char token.
         const Token* fixed_token = char_token;
         if (fixed_token == nullptr) {
             fixed_token = try_consume(TokenType::EscapedChar);
         }
+        // 3.7. A fixed token's value joins the pending fixed value; continue.
         if (fixed_token != nullptr) {
             m_pending_fixed_value += fixed_token->value;
             return {};
         }
+        // 3.8, 3.9. After an open token: prefix text, a name, a regexp or wildcard, suffix text,
+        // the required close token, a modifier; add a part; continue.
         if (try_consume(TokenType::Open) != nullptr) {
             std::string prefix = consume_text();
             name_token = try_consume(TokenType::Name);
@@ -159,7 +172,9 @@ private:
             const Token* modifier_token = try_consume_modifier();
             return add_part(prefix, name_token, regexp_or_wildcard_token, suffix, modifier_token);
         }
+        // 3.10. Maybe add a part from the pending fixed value.
         TRY(maybe_add_part_from_pending_fixed_value());
+        // 3.11. Consume the required end token.
         return consume_required(TokenType::End);
     }
 
@@ -175,6 +190,7 @@ private:
     Result<void> add_part(const std::string& prefix, const Token* name_token,
                           const Token* regexp_or_wildcard_token, const std::string& suffix,
                           const Token* modifier_token) {
+        // 1, 2. The modifier: "?", "*" or "+" from the modifier token, none without one.
         PartModifier modifier = PartModifier::None;
         if (modifier_token != nullptr) {
             if (modifier_token->value == "?") {
@@ -187,12 +203,16 @@ private:
                 modifier = PartModifier::OneOrMore;
             }
         }
+        // 3. Without a name, a regexp or wildcard, or a modifier, the prefix is fixed text.
         if (name_token == nullptr && regexp_or_wildcard_token == nullptr &&
             modifier == PartModifier::None) {
             m_pending_fixed_value += prefix;
             return {};
         }
+        // 4. Maybe add a part from the pending fixed value.
         TRY(maybe_add_part_from_pending_fixed_value());
+        // 5. Without a name or a regexp or wildcard, a non-empty prefix is a fixed-text part with
+        // the modifier.
         if (name_token == nullptr && regexp_or_wildcard_token == nullptr) {
             if (prefix.empty()) {
                 return {};
@@ -201,6 +221,7 @@ private:
             m_parts.push_back({PartType::FixedText, std::move(encoded), modifier, "", "", ""});
             return {};
         }
+        // 6-9. The regexp value: the segment wildcard, the full wildcard, or the token's value.
         std::string regexp_value;
         if (regexp_or_wildcard_token == nullptr) {
             regexp_value = m_segment_wildcard_regexp;
@@ -209,6 +230,7 @@ private:
         } else {
             regexp_value = regexp_or_wildcard_token->value;
         }
+        // 10-12. The type: a wildcard's value is left empty.
         PartType type = PartType::Regexp;
         if (regexp_value == m_segment_wildcard_regexp) {
             type = PartType::SegmentWildcard;
@@ -217,15 +239,18 @@ private:
             type = PartType::FullWildcard;
             regexp_value.clear();
         }
+        // 13-15. The name: the name token's, or the next numeric name.
         std::string name;
         if (name_token != nullptr) {
             name = name_token->value;
         } else {
             name = std::to_string(m_next_numeric_name++);
         }
+        // 16. A duplicate name fails.
         if (is_duplicate_name(name)) {
             return make_error("duplicate group name: " + name);
         }
+        // 17-20. Prefix and suffix encoded, and the part appended.
         std::string encoded_prefix = TRY(m_encoding_callback(prefix));
         std::string encoded_suffix = TRY(m_encoding_callback(suffix));
         m_parts.push_back({type, std::move(regexp_value), modifier, std::move(name),
