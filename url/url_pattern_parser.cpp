@@ -287,10 +287,13 @@ Result<std::vector<Part>> parse_pattern_string(std::string_view input,
 
 RegularExpressionAndNames generate_regular_expression_and_name_list(const std::vector<Part>& parts,
                                                                     const PatternOptions& options) {
+    // 1, 2. The result starts with "^"; the name list is empty.
     std::string result = "^";
     std::vector<std::string> names;
+    // 3. For each part:
     for (const Part& part : parts) {
         std::string modifier = modifier_to_string(part.modifier);
+        // 3.1. Fixed text: escaped, in a group with its modifier unless it has none; continue.
         if (part.type == PartType::FixedText) {
             if (part.modifier == PartModifier::None) {
                 result += escape_regexp_string(part.value);
@@ -299,13 +302,17 @@ RegularExpressionAndNames generate_regular_expression_and_name_list(const std::v
             }
             continue;
         }
+        // 3.3. The part's name joins the name list.
         names.push_back(part.name);
+        // 3.4-3.6. The regexp value: the part's, or the wildcard's.
         std::string regexp_value = part.value;
         if (part.type == PartType::SegmentWildcard) {
             regexp_value = generate_segment_wildcard_regexp(options);
         } else if (part.type == PartType::FullWildcard) {
             regexp_value = full_wildcard_regexp;
         }
+        // 3.7. Without prefix and suffix: one capturing group, around a repeated non-capturing
+        // one for "*" and "+"; continue.
         if (part.prefix.empty() && part.suffix.empty()) {
             if (part.modifier == PartModifier::None || part.modifier == PartModifier::Optional) {
                 result += "(" + regexp_value + ")" + modifier;
@@ -316,26 +323,35 @@ RegularExpressionAndNames generate_regular_expression_and_name_list(const std::v
         }
         std::string prefix = escape_regexp_string(part.prefix);
         std::string suffix = escape_regexp_string(part.suffix);
+        // 3.8. With "?" or none: prefix, the group and suffix in one group with the modifier;
+        // continue.
         if (part.modifier == PartModifier::None || part.modifier == PartModifier::Optional) {
             result += "(?:" + prefix + "(" + regexp_value + ")" + suffix + ")" + modifier;
             continue;
         }
+        // 3.11-3.22. With "*" or "+": the value, then any number of suffix, prefix and value, all
+        // in one capturing group between prefix and suffix.
         result += "(?:" + prefix + "((?:" + regexp_value + ")(?:" + suffix + prefix +
                   "(?:" + regexp_value + "))*)" + suffix + ")";
+        // 3.23. "*" makes it optional.
         if (part.modifier == PartModifier::ZeroOrMore) {
             result += "?";
         }
     }
+    // 4, 5. "$" ends the result.
     result += "$";
     return {std::move(result), std::move(names)};
 }
 
 std::string generate_pattern_string(const std::vector<Part>& parts, const PatternOptions& options) {
+    // 1. Let result be the empty string.
     std::string result;
+    // 3. For each part, with the previous and the next part (3.1-3.3):
     for (std::size_t index = 0; index < parts.size(); ++index) {
         const Part& part = parts[index];
         const Part* previous = index > 0 ? &parts[index - 1] : nullptr;
         const Part* next = index + 1 < parts.size() ? &parts[index + 1] : nullptr;
+        // 3.4. Fixed text: escaped, in braces with its modifier unless it has none; continue.
         if (part.type == PartType::FixedText) {
             if (part.modifier == PartModifier::None) {
                 result += escape_pattern_string(part.value);
@@ -345,9 +361,13 @@ std::string generate_pattern_string(const std::vector<Part>& parts, const Patter
             }
             continue;
         }
+        // 3.5. A custom name does not start with a digit.
         bool custom_name = !is_ascii_digit(part.name[0]);
+        // 3.6. Grouping is needed for a suffix, or a prefix other than the prefix code point.
         bool needs_grouping = !part.suffix.empty() ||
                               (!part.prefix.empty() && part.prefix != options.prefix_code_point);
+        // 3.7. A named segment wildcard without modifier, before a part without prefix and
+        // suffix, needs it when the next part would read as more of the name.
         if (!needs_grouping && custom_name && part.type == PartType::SegmentWildcard &&
             part.modifier == PartModifier::None && next != nullptr && next->prefix.empty() &&
             next->suffix.empty()) {
@@ -357,12 +377,14 @@ std::string generate_pattern_string(const std::vector<Part>& parts, const Patter
                 needs_grouping = is_ascii_digit(next->name[0]);
             }
         }
+        // 3.8. So does a part without prefix after fixed text that ends in the prefix code point.
         if (!needs_grouping && part.prefix.empty() && previous != nullptr &&
             previous->type == PartType::FixedText && !previous->value.empty() &&
             !options.prefix_code_point.empty() &&
             previous->value.back() == options.prefix_code_point[0]) {
             needs_grouping = true;
         }
+        // 3.10-3.12. "{" if grouping, the escaped prefix, and ":name" for a custom name.
         if (needs_grouping) {
             result += "{";
         }
@@ -370,6 +392,8 @@ std::string generate_pattern_string(const std::vector<Part>& parts, const Patter
         if (custom_name) {
             result += ":" + part.name;
         }
+        // 3.13-3.15. The regexp in parentheses, the segment wildcard's for an unnamed one, and a
+        // full wildcard as "*" where that reads back the same, else in parentheses.
         if (part.type == PartType::Regexp) {
             result += "(" + part.value + ")";
         } else if (part.type == PartType::SegmentWildcard && !custom_name) {
@@ -383,10 +407,13 @@ std::string generate_pattern_string(const std::vector<Part>& parts, const Patter
                 result += "(" + full_wildcard_regexp + ")";
             }
         }
+        // 3.16. A backslash between a named segment wildcard and a suffix that would extend the
+        // name.
         if (part.type == PartType::SegmentWildcard && custom_name && !part.suffix.empty() &&
             first_is_name_code_point(part.suffix)) {
             result += "\\";
         }
+        // 3.17-3.19. The escaped suffix, "}" if grouping, and the modifier.
         result += escape_pattern_string(part.suffix);
         if (needs_grouping) {
             result += "}";
