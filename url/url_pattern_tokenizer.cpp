@@ -31,13 +31,16 @@ class Tokenizer {
 public:
     Tokenizer(std::string_view input, TokenizePolicy policy) : m_input(input), m_policy(policy) {}
 
+    // Tokenize; steps 1 to 3 are the constructor's. The positions are byte offsets.
     Result<std::vector<Token>> run() {
+        // 4. While index is inside input: 4.1. seek and get the next code point, then one step.
         while (m_index < m_input.size()) {
             seek_and_get_next_code_point(m_index);
             if (!step()) {
                 return make_error("invalid pattern: " + std::string(m_input));
             }
         }
+        // 5, 6. An end token closes the list.
         add_token(TokenType::End, m_index, m_index, 0);
         return std::move(m_tokens);
     }
@@ -65,6 +68,7 @@ private:
     void add_token_with_default_position_and_length(TokenType type) {
         add_token_with_default_length(type, m_next_index, m_index);
     }
+    // Process a tokenizing error: strict mode fails, lenient mode adds an invalid-char token.
     bool error(std::size_t next_position, std::size_t value_position) {
         if (m_policy == TokenizePolicy::Strict) {
             return false;
@@ -73,28 +77,35 @@ private:
         return true;
     }
 
-    // One token from the code point at m_index; false on a strict-mode error.
+    // One token from the code point at m_index (steps 4.2 to 4.9); false on a strict-mode error.
     bool step() {
         switch (m_code_point) {
+            // 4.2. "*": an asterisk token.
             case '*':
                 add_token_with_default_position_and_length(TokenType::Asterisk);
                 return true;
+            // 4.3. "+" or "?": an other-modifier token.
             case '+':
             case '?':
                 add_token_with_default_position_and_length(TokenType::OtherModifier);
                 return true;
+            // 4.4. A backslash: an escaped-char token.
             case '\\':
                 return escaped_char();
+            // 4.5, 4.6. "{" and "}": open and close tokens.
             case '{':
                 add_token_with_default_position_and_length(TokenType::Open);
                 return true;
             case '}':
                 add_token_with_default_position_and_length(TokenType::Close);
                 return true;
+            // 4.7. ":": a name token.
             case ':':
                 return name();
+            // 4.8. "(": a regexp token.
             case '(':
                 return regexp();
+            // 4.9. Anything else: a char token.
             default:
                 add_token_with_default_position_and_length(TokenType::Char);
                 return true;
@@ -102,9 +113,11 @@ private:
     }
 
     bool escaped_char() {
+        // 4.4.1. A backslash at the end is an error.
         if (m_next_index >= m_input.size()) {
             return error(m_next_index, m_index);
         }
+        // 4.4.2-4.4.4. The next code point is the token's value.
         std::size_t escaped_index = m_next_index;
         get_next_code_point();
         add_token_with_default_length(TokenType::EscapedChar, m_next_index, escaped_index);
@@ -112,8 +125,10 @@ private:
     }
 
     bool name() {
+        // 4.7.1, 4.7.2. The name starts after the ":".
         std::size_t name_position = m_next_index;
         std::size_t name_start = name_position;
+        // 4.7.3. It runs while the code points are valid name code points.
         while (name_position < m_input.size()) {
             seek_and_get_next_code_point(name_position);
             if (!is_valid_name_code_point(m_code_point, name_position == name_start)) {
@@ -121,24 +136,30 @@ private:
             }
             name_position = m_next_index;
         }
+        // 4.7.4. An empty name is an error.
         if (name_position <= name_start) {
             return error(name_start, m_index);
         }
+        // 4.7.5. Otherwise, a name token.
         add_token_with_default_length(TokenType::Name, name_position, name_start);
         return true;
     }
 
     bool regexp() {
+        // 4.8.1-4.8.4.
         int depth = 1;
         std::size_t regexp_position = m_next_index;
         std::size_t regexp_start = regexp_position;
         bool failed = false;
+        // 4.8.5. While regexp position is inside input:
         while (regexp_position < m_input.size()) {
             seek_and_get_next_code_point(regexp_position);
+            // 4.8.5.2, 4.8.5.3. A non-ASCII code point, or "?" first, is an error.
             if (m_code_point > 0x7F || (regexp_position == regexp_start && m_code_point == '?')) {
                 failed = true;
                 break;
             }
+            // 4.8.5.4. A backslash takes the next code point, which must be there and ASCII.
             if (m_code_point == '\\') {
                 if (regexp_position == m_input.size() - 1) {
                     failed = true;
@@ -152,6 +173,7 @@ private:
                 regexp_position = m_next_index;
                 continue;
             }
+            // 4.8.5.5. ")" closes a group; the last one ends the regexp.
             if (m_code_point == ')') {
                 --depth;
                 if (depth == 0) {
@@ -159,6 +181,7 @@ private:
                     break;
                 }
             } else if (m_code_point == '(') {
+                // 4.8.5.6. "(" opens a group, which must start "(?".
                 ++depth;
                 if (regexp_position == m_input.size() - 1) {
                     failed = true;
@@ -172,18 +195,23 @@ private:
                 }
                 m_next_index = temporary_position;
             }
+            // 4.8.5.7.
             regexp_position = m_next_index;
         }
+        // 4.8.6. After an error, go on with the next token.
         if (failed) {
             return error(regexp_start, m_index);
         }
+        // 4.8.7. Unbalanced parentheses are an error.
         if (depth != 0) {
             return error(regexp_start, m_index);
         }
+        // 4.8.8, 4.8.9. An empty regexp is an error.
         std::size_t regexp_length = regexp_position - regexp_start - 1;
         if (regexp_length == 0) {
             return error(regexp_start, m_index);
         }
+        // 4.8.10. Otherwise, a regexp token.
         add_token(TokenType::Regexp, regexp_position, regexp_start, regexp_length);
         return true;
     }
