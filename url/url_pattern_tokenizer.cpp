@@ -146,7 +146,7 @@ private:
     }
 
     bool regexp() {
-        // 4.8.1-4.8.4.
+        // 4.8.1-4.8.4. depth 1, the regexp starting after the "(", no error yet.
         int depth = 1;
         std::size_t regexp_position = m_next_index;
         std::size_t regexp_start = regexp_position;
@@ -195,7 +195,7 @@ private:
                 }
                 m_next_index = temporary_position;
             }
-            // 4.8.5.7.
+            // 4.8.5.7. On to the next code point.
             regexp_position = m_next_index;
         }
         // 4.8.6. After an error, go on with the next token.
