@@ -58,6 +58,8 @@ Result<Host> parse_host(std::string_view input, bool is_opaque) {
     return Host{Domain{std::move(ascii_domain)}};
 }
 
+// The host serializer: 1. an IPv4 address serialized; 2. an IPv6 address serialized in brackets;
+// 3. a domain, opaque host or empty host as it is.
 std::string serialize_host(const Host& host) {
     struct Serializer {
         std::string operator()(const Domain& domain) const { return domain.name; }

@@ -196,19 +196,24 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
 
 std::string serialize_ipv6(const Ipv6Address& address) {
     static constexpr char hex_digits[] = "0123456789abcdef";
+    // 1-3. output empty, compress the compressed piece index, ignore0 false.
     std::string output;
     int compress = compressed_piece_index(address);
     bool ignore0 = false;
+    // 4. For each piece:
     for (int i = 0; i < 8; ++i) {
+        // 4.1, 4.2. Zero pieces after the compression are skipped; the first other ends it.
         if (ignore0 && address[i] == 0) {
             continue;
         }
         ignore0 = false;
+        // 4.3. At the compressed piece: "::" first, ":" later; then ignore0; continue.
         if (compress == i) {
             output += i == 0 ? "::" : ":";
             ignore0 = true;
             continue;
         }
+        // 4.4. The piece as the shortest lowercase hexadecimal number.
         bool leading = true;
         for (int shift = 12; shift >= 0; shift -= 4) {
             int digit = (address[i] >> shift) & 0xF;
@@ -218,10 +223,12 @@ std::string serialize_ipv6(const Ipv6Address& address) {
             leading = false;
             output += hex_digits[digit];
         }
+        // 4.5. A ":" after every piece but the last.
         if (i != 7) {
             output += ':';
         }
     }
+    // 5. Return output.
     return output;
 }
 
