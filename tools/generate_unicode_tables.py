@@ -191,7 +191,7 @@ def generate(ucd_dir, idna_dir):
         "(docs/licenses/unicode.txt).",
         "// clang-format off",
         "",
-        'inline constexpr char kUnicodeVersion[] = "%s";' % version,
+        'inline constexpr char unicode_data_version[] = "%s";' % version,
         "",
     ]
 
@@ -212,12 +212,12 @@ def generate(ucd_dir, idna_dir):
         idna_rows.append("{%s, %d, %d, %s}," % (hex_cp(first), offset, len(mapping),
                                                  status_names[status]))
     out.append("// Code points the mappings expand to, referred to by offset and length.")
-    out.append("inline constexpr char32_t kIdnaMappingPool[] = {")
+    out.append("inline constexpr char32_t idna_mapping_pool[] = {")
     emit_rows(out, [hex_cp(cp) + "," for cp in pool], 10)
     out.append("};")
     out.append("")
     out.append("// Each row covers the code points from its first up to the next row's first.")
-    out.append("inline constexpr IdnaRange kIdnaRanges[] = {")
+    out.append("inline constexpr IdnaRange idna_ranges[] = {")
     emit_rows(out, idna_rows, 3)
     out.append("};")
     out.append("")
@@ -227,7 +227,7 @@ def generate(ucd_dir, idna_dir):
     out.append("// Bidi class, joining type, flags (1: combining mark, 2: NFC quick check not yes),")
     out.append("// canonical combining class; each row")
     out.append("// covers the code points from its first up to the next row's first.")
-    out.append("inline constexpr PropertyRange kPropertyRanges[] = {")
+    out.append("inline constexpr PropertyRange property_ranges[] = {")
     emit_rows(out, property_rows, 4)
     out.append("};")
     out.append("")
@@ -241,17 +241,17 @@ def generate(ucd_dir, idna_dir):
                                                      len(parts)))
         decomposition_pool.extend(parts)
     out.append("// Full canonical decompositions (Hangul syllables are computed, not listed).")
-    out.append("inline constexpr char32_t kDecompositionPool[] = {")
+    out.append("inline constexpr char32_t decomposition_pool[] = {")
     emit_rows(out, [hex_cp(cp) + "," for cp in decomposition_pool], 10)
     out.append("};")
-    out.append("inline constexpr Decomposition kDecompositions[] = {")
+    out.append("inline constexpr Decomposition decompositions[] = {")
     emit_rows(out, decomposition_rows, 4)
     out.append("};")
     out.append("")
 
     composites = primary_composites(single, full_composition_exclusions(ucd_dir))
     out.append("// Primary composites, sorted by (first, second).")
-    out.append("inline constexpr Composition kCompositions[] = {")
+    out.append("inline constexpr Composition compositions[] = {")
     emit_rows(out, ["{%s, %s, %s}," % tuple(hex_cp(x) for x in row) for row in composites], 3)
     out.append("};")
     out.append("")
@@ -299,7 +299,7 @@ def generate_text_properties(ucd_dir):
         "// (docs/licenses/unicode.txt).",
         "// clang-format off",
         "",
-        'inline constexpr char kTextPropertiesVersion[] = "%s";' % version,
+        'inline constexpr char text_properties_data_version[] = "%s";' % version,
         "",
     ]
 
@@ -312,18 +312,18 @@ def generate_text_properties(ucd_dir):
         out.append("")
 
     core = "DerivedCoreProperties.json"
-    emit_ranges("kIdStart", "ID_Start (DerivedCoreProperties), sorted, disjoint ranges.",
+    emit_ranges("id_start_ranges", "ID_Start (DerivedCoreProperties), sorted, disjoint ranges.",
                 property_code_points(ucd_dir, core, "property", {"ID_Start"}))
-    emit_ranges("kIdContinue", "ID_Continue (DerivedCoreProperties), sorted, disjoint ranges.",
+    emit_ranges("id_continue_ranges", "ID_Continue (DerivedCoreProperties), sorted, disjoint ranges.",
                 property_code_points(ucd_dir, core, "property", {"ID_Continue"}))
     alphanumeric = property_code_points(ucd_dir, core, "property", {"Alphabetic"}) | \
         property_code_points(ucd_dir, "extracted/DerivedGeneralCategory.json", "category",
                              {"Nd", "Nl", "No"})
-    emit_ranges("kAlphanumeric", "Alphabetic, or General_Category Nd, Nl or No; sorted, "
+    emit_ranges("alphanumeric_ranges", "Alphabetic, or General_Category Nd, Nl or No; sorted, "
                 "disjoint ranges.", alphanumeric)
 
     out.append("// Simple case folding (CaseFolding statuses C and S), sorted by code point.")
-    out.append("inline constexpr CaseFold kSimpleCaseFolding[] = {")
+    out.append("inline constexpr CaseFold simple_case_folding[] = {")
     emit_rows(out, ["{%s, %s}," % (hex_cp(a), hex_cp(b)) for a, b in simple_case_folding(ucd_dir)],
               4)
     out.append("};")

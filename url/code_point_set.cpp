@@ -12,7 +12,7 @@ CodePointSet CodePointSet::range(char32_t first, char32_t last) {
 
 CodePointSet CodePointSet::of_ranges(std::vector<Range> ranges) {
     std::erase_if(ranges, [](Range& range) {
-        range.second = std::min(range.second, kMaxCodePoint);
+        range.second = std::min(range.second, max_code_point);
         return range.first > range.second;
     });
     CodePointSet set;
@@ -22,9 +22,10 @@ CodePointSet CodePointSet::of_ranges(std::vector<Range> ranges) {
 }
 
 void CodePointSet::add(char32_t first, char32_t last) {
-    last = std::min(last, kMaxCodePoint);
-    if (first > last)
+    last = std::min(last, max_code_point);
+    if (first > last) {
         return;
+    }
     m_ranges.emplace_back(first, last);
     normalize();
 }
@@ -42,8 +43,9 @@ CodePointSet& CodePointSet::operator&=(const CodePointSet& other) {
     while (a != m_ranges.end() && b != other.m_ranges.end()) {
         char32_t first = std::max(a->first, b->first);
         char32_t last = std::min(a->second, b->second);
-        if (first <= last)
+        if (first <= last) {
             result.emplace_back(first, last);
+        }
         (a->second < b->second) ? ++a : ++b;
     }
     m_ranges = std::move(result);
@@ -55,12 +57,14 @@ CodePointSet CodePointSet::complement() const {
     CodePointSet result;
     char32_t next = 0;
     for (const auto& [first, last] : m_ranges) {
-        if (first > next)
+        if (first > next) {
             result.m_ranges.emplace_back(next, first - 1);
+        }
         next = last + 1;
     }
-    if (next <= kMaxCodePoint)
-        result.m_ranges.emplace_back(next, kMaxCodePoint);
+    if (next <= max_code_point) {
+        result.m_ranges.emplace_back(next, max_code_point);
+    }
     result.normalize();
     return result;
 }
@@ -75,18 +79,21 @@ void CodePointSet::normalize() {
     std::sort(m_ranges.begin(), m_ranges.end());
     std::vector<Range> merged;
     for (const Range& r : m_ranges) {
-        if (!merged.empty() && r.first <= merged.back().second + 1)
+        if (!merged.empty() && r.first <= merged.back().second + 1) {
             merged.back().second = std::max(merged.back().second, r.second);
-        else
+        } else {
             merged.push_back(r);
+        }
     }
     m_ranges = std::move(merged);
     m_ascii.reset();
     for (const auto& [first, last] : m_ranges) {
-        if (first >= 0x80)
+        if (first >= 0x80) {
             break;
-        for (char32_t c = first; c <= std::min<char32_t>(last, 0x7F); ++c)
+        }
+        for (char32_t c = first; c <= std::min<char32_t>(last, 0x7F); ++c) {
             m_ascii.set(c);
+        }
     }
 }
 

@@ -10,7 +10,7 @@ namespace tallyhop::url {
 
 class CodePointSet {
 public:
-    static constexpr char32_t kMaxCodePoint = 0x10FFFF;
+    static constexpr char32_t max_code_point = 0x10FFFF;
     using Range = std::pair<char32_t, char32_t>;  // first, last (inclusive)
 
     CodePointSet() = default;

@@ -17,10 +17,12 @@ bool is_normalized_windows_drive_letter(std::string_view text) {
 }
 
 bool starts_with_windows_drive_letter(std::string_view text) {
-    if (text.size() < 2 || !is_windows_drive_letter(text.substr(0, 2)))
+    if (text.size() < 2 || !is_windows_drive_letter(text.substr(0, 2))) {
         return false;
-    if (text.size() == 2)
+    }
+    if (text.size() == 2) {
         return true;
+    }
     char next = text[2];
     return next == '/' || next == '\\' || next == '?' || next == '#';
 }

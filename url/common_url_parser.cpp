@@ -15,47 +15,47 @@ namespace {
 
 // What the short way needs to know of a byte, as bits, so that one pass over a component does.
 enum ByteClass : std::uint8_t {
-    kDomainByte = 1,     // ASCII letter, digit, "-", "_" or "."
-    kNonAscii = 2,       // any byte of a non-ASCII code point
-    kEndsPath = 4,       // "?" or "#"
-    kEncodedInPath = 8,  // in the path percent-encode set
-    kMayStartDot = 16,   // "." or "%" (a dot may be written "%2e")
-    kSlash = 32,
+    domain_byte = 1,           // ASCII letter, digit, "-", "_" or "."
+    non_ascii_byte = 2,        // any byte of a non-ASCII code point
+    ends_path_byte = 4,        // "?" or "#"
+    encoded_in_path_byte = 8,  // in the path percent-encode set
+    may_start_dot_byte = 16,   // "." or "%" (a dot may be written "%2e")
+    slash_byte = 32,
 };
 
 constexpr std::array<std::uint8_t, 256> byte_classes() {
     std::array<std::uint8_t, 256> classes{};
     // The path percent-encode set: C0 controls, bytes above "~", and these.
-    constexpr std::string_view kPathSetAscii = " \"#<>?^`{}";
+    constexpr std::string_view path_set_ascii = " \"#<>?^`{}";
     for (int byte = 0; byte < 256; ++byte) {
         auto c = char(byte);
         std::uint8_t bits = 0;
         if (byte >= 0x80) {
-            bits |= kNonAscii;
+            bits |= non_ascii_byte;
         } else if (is_ascii_alphanumeric(c) || c == '-' || c == '_' || c == '.') {
-            bits |= kDomainByte;
+            bits |= domain_byte;
         }
         if (c == '?' || c == '#') {
-            bits |= kEndsPath;
+            bits |= ends_path_byte;
         }
-        if (byte < 0x20 || byte > 0x7E || kPathSetAscii.find(c) != std::string_view::npos) {
-            bits |= kEncodedInPath;
+        if (byte < 0x20 || byte > 0x7E || path_set_ascii.find(c) != std::string_view::npos) {
+            bits |= encoded_in_path_byte;
         }
         if (c == '.' || c == '%') {
-            bits |= kMayStartDot;
+            bits |= may_start_dot_byte;
         }
         if (c == '/') {
-            bits |= kSlash;
+            bits |= slash_byte;
         }
         classes[std::size_t(byte)] = bits;
     }
     return classes;
 }
 
-constexpr std::array<std::uint8_t, 256> kByteClasses = byte_classes();
+constexpr std::array<std::uint8_t, 256> byte_class_table = byte_classes();
 
 std::uint8_t byte_class(char c) {
-    return kByteClasses[static_cast<unsigned char>(c)];
+    return byte_class_table[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -85,15 +85,17 @@ private:
     // Visible ASCII without the backslash, and well-formed UTF-8: nothing to trim, strip, repair
     // or read as a slash. Eight bytes at a time while they are ASCII.
     static bool is_plain_input(std::string_view input) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101;
-        constexpr std::uint64_t kHighBits = 0x8080808080808080;
-        auto has_zero_byte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+        constexpr std::uint64_t byte_ones = 0x0101010101010101;
+        constexpr std::uint64_t high_bits = 0x8080808080808080;
+        auto has_zero_byte = [](std::uint64_t word) {
+            return (word - byte_ones) & ~word & high_bits;
+        };
         bool non_ascii = false;
         std::size_t i = 0;
         for (; i + 8 <= input.size(); i += 8) {
             std::uint64_t word;
             std::memcpy(&word, input.data() + i, 8);
-            if (word & kHighBits) {
+            if (word & high_bits) {
                 non_ascii = true;
                 if (!is_plain_bytes(input.substr(i, 8))) {
                     return false;
@@ -101,8 +103,9 @@ private:
                 continue;
             }
             // A byte below 0x21 (every byte is below 0x80 here), a DEL or a backslash.
-            if (((word - kOnes * 0x21) & ~word & kHighBits) ||
-                has_zero_byte(word ^ (kOnes * 0x7F)) || has_zero_byte(word ^ (kOnes * '\\'))) {
+            if (((word - byte_ones * 0x21) & ~word & high_bits) ||
+                has_zero_byte(word ^ (byte_ones * 0x7F)) ||
+                has_zero_byte(word ^ (byte_ones * '\\'))) {
                 return false;
             }
         }
@@ -326,13 +329,13 @@ private:
         std::uint8_t seen = 0;
         for (std::size_t i = 0; i < host.size(); ++i) {
             std::uint8_t bits = byte_class(host[i]);
-            if ((bits & (kDomainByte | kNonAscii)) == 0) {
+            if ((bits & (domain_byte | non_ascii_byte)) == 0) {
                 return false;
             }
             seen |= bits;
             written[i] = to_ascii_lower(host[i]);
         }
-        if (seen & kNonAscii) {
+        if (seen & non_ascii_byte) {
             auto domain = domain_to_ascii(host);
             if (!domain) {
                 return false;
@@ -452,12 +455,12 @@ private:
         bool as_written = true;
         for (; end < rest.size(); ++end) {
             std::uint8_t bits = byte_class(rest[end]);
-            if (bits & kEndsPath) {
+            if (bits & ends_path_byte) {
                 break;
             }
-            as_written = as_written && (bits & kEncodedInPath) == 0 &&
-                         !(segment_start && (bits & kMayStartDot) != 0);
-            segment_start = (bits & kSlash) != 0;
+            as_written = as_written && (bits & encoded_in_path_byte) == 0 &&
+                         !(segment_start && (bits & may_start_dot_byte) != 0);
+            segment_start = (bits & slash_byte) != 0;
         }
         std::string_view path = rest.substr(0, end);
         if (end == rest.size()) {

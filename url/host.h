@@ -44,14 +44,14 @@ constexpr std::array<std::uint8_t, 256> forbidden_code_point_table() {
     table[0x7F] |= 2;
     return table;
 }
-inline constexpr std::array<std::uint8_t, 256> kForbiddenCodePoints = forbidden_code_point_table();
+inline constexpr std::array<std::uint8_t, 256> forbidden_code_points = forbidden_code_point_table();
 }  // namespace detail
 
 inline bool is_forbidden_host_code_point(char c) {
-    return (detail::kForbiddenCodePoints[static_cast<unsigned char>(c)] & 1) != 0;
+    return (detail::forbidden_code_points[static_cast<unsigned char>(c)] & 1) != 0;
 }
 inline bool is_forbidden_domain_code_point(char c) {
-    return (detail::kForbiddenCodePoints[static_cast<unsigned char>(c)] & 2) != 0;
+    return (detail::forbidden_code_points[static_cast<unsigned char>(c)] & 2) != 0;
 }
 
 }  // namespace tallyhop::url

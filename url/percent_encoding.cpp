@@ -17,7 +17,7 @@ constexpr ByteSet with(ByteSet set, std::string_view extra) {
     return set;
 }
 
-constexpr ByteSet c0_control_set() {
+constexpr ByteSet build_c0_control_set() {
     ByteSet set{};
     for (int i = 0; i < 256; ++i) {
         set[i] = i < 0x20 || i > 0x7E;
@@ -25,37 +25,37 @@ constexpr ByteSet c0_control_set() {
     return set;
 }
 
-constexpr ByteSet kC0Control = c0_control_set();
-constexpr ByteSet kFragment = with(kC0Control, " \"<>`");
-constexpr ByteSet kQuery = with(kC0Control, " \"#<>");
-constexpr ByteSet kSpecialQuery = with(kQuery, "'");
-constexpr ByteSet kPath = with(kQuery, "?^`{}");
-constexpr ByteSet kUserinfo = with(kPath, "/:;=@[\\]|");
-constexpr ByteSet kComponent = with(kUserinfo, "$%&+,");
-constexpr ByteSet kFormUrlencoded = with(kComponent, "!'()~");
+constexpr ByteSet c0_control_set = build_c0_control_set();
+constexpr ByteSet fragment_set = with(c0_control_set, " \"<>`");
+constexpr ByteSet query_set = with(c0_control_set, " \"#<>");
+constexpr ByteSet special_query_set = with(query_set, "'");
+constexpr ByteSet path_set = with(query_set, "?^`{}");
+constexpr ByteSet userinfo_set = with(path_set, "/:;=@[\\]|");
+constexpr ByteSet component_set = with(userinfo_set, "$%&+,");
+constexpr ByteSet form_urlencoded_set = with(component_set, "!'()~");
 
 }  // namespace
 
 const std::array<bool, 256>& percent_encode_table(PercentEncodeSet set) {
     switch (set) {
         case PercentEncodeSet::C0Control:
-            return kC0Control;
+            return c0_control_set;
         case PercentEncodeSet::Fragment:
-            return kFragment;
+            return fragment_set;
         case PercentEncodeSet::Query:
-            return kQuery;
+            return query_set;
         case PercentEncodeSet::SpecialQuery:
-            return kSpecialQuery;
+            return special_query_set;
         case PercentEncodeSet::Path:
-            return kPath;
+            return path_set;
         case PercentEncodeSet::Userinfo:
-            return kUserinfo;
+            return userinfo_set;
         case PercentEncodeSet::Component:
-            return kComponent;
+            return component_set;
         case PercentEncodeSet::FormUrlencoded:
-            return kFormUrlencoded;
+            return form_urlencoded_set;
     }
-    return kC0Control;
+    return c0_control_set;
 }
 
 bool in_percent_encode_set(PercentEncodeSet set, unsigned char byte) {

@@ -32,8 +32,8 @@ inline void append_percent_encoded(std::string& out, char byte, PercentEncodeSet
         out += byte;
         return;
     }
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const char encoded[3] = {'%', kHex[value >> 4], kHex[value & 0xF]};
+    static constexpr char hex_digits[] = "0123456789ABCDEF";
+    const char encoded[3] = {'%', hex_digits[value >> 4], hex_digits[value & 0xF]};
     out.append(encoded, 3);
 }
 // UTF-8 percent-encodes the (UTF-8) text with the set.

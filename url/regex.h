@@ -5,19 +5,20 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/result.h"
-#include "url/code_point_set.h"
+#include "url/regex_program.h"
 
 namespace tallyhop::url {
 
 class Regex {
 public:
+    Regex() = default;  // a placeholder: only a compiled one may run
     // Fails on syntax the engine does not accept (including what the "v" flag forbids).
     static Result<Regex> compile(std::string_view pattern, bool ignore_case = false);
 
@@ -38,35 +39,12 @@ public:
         return run(input, groups) == Outcome::match;
     }
 
-    std::size_t group_count() const { return m_group_count; }
-
-    struct Instruction;
+    std::size_t group_count() const { return m_program.group_count; }
 
 private:
-    std::vector<Instruction> m_program;
-    std::vector<CodePointSet> m_sets;
-    std::size_t m_group_count = 0;
-    std::size_t m_register_count = 0;
-    bool m_ignore_case = false;
-};
+    explicit Regex(RegexProgram program) : m_program(std::move(program)) {}
 
-struct Regex::Instruction {
-    enum class Op : std::uint8_t {
-        Set,            // matches a code point in set number `value`
-        Split,          // try `x` first, then `y`
-        Jump,           // continue at `x`
-        Save,           // register `value` = position
-        CheckProgress,  // fail unless position differs from register `value`
-        AssertStart,
-        AssertEnd,
-        WordBoundary,
-        NotWordBoundary,
-        Match,
-    };
-    Op op;
-    std::uint32_t value = 0;
-    std::uint32_t x = 0;
-    std::uint32_t y = 0;
+    RegexProgram m_program;
 };
 
 }  // namespace tallyhop::url

@@ -29,29 +29,29 @@ bool in_ranges(const CodePointRange (&ranges)[N], char32_t code_point) {
 }  // namespace
 
 std::string_view text_properties_version() {
-    return kTextPropertiesVersion;
+    return text_properties_data_version;
 }
 
 char32_t simple_case_fold(char32_t code_point) {
     auto found = std::lower_bound(
-        std::begin(kSimpleCaseFolding), std::end(kSimpleCaseFolding), code_point,
+        std::begin(simple_case_folding), std::end(simple_case_folding), code_point,
         [](const CaseFold& row, char32_t value) { return row.code_point < value; });
-    if (found != std::end(kSimpleCaseFolding) && found->code_point == code_point) {
+    if (found != std::end(simple_case_folding) && found->code_point == code_point) {
         return found->folded;
     }
     return code_point;
 }
 
 bool is_id_start(char32_t code_point) {
-    return in_ranges(kIdStart, code_point);
+    return in_ranges(id_start_ranges, code_point);
 }
 
 bool is_id_continue(char32_t code_point) {
-    return in_ranges(kIdContinue, code_point);
+    return in_ranges(id_continue_ranges, code_point);
 }
 
 bool is_alphanumeric(char32_t code_point) {
-    return in_ranges(kAlphanumeric, code_point);
+    return in_ranges(alphanumeric_ranges, code_point);
 }
 
 }  // namespace tallyhop::url::unicode

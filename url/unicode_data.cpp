@@ -23,8 +23,8 @@ struct PropertyRange {
     std::uint8_t combining_class;
 };
 
-constexpr std::uint8_t kFlagMark = 1;
-constexpr std::uint8_t kFlagNfcChanges = 2;
+constexpr std::uint8_t flag_mark = 1;
+constexpr std::uint8_t flag_nfc_changes = 2;
 
 struct Decomposition {
     char32_t code_point;
@@ -49,9 +49,10 @@ public:
     using Row = std::remove_cvref_t<decltype(rows[0])>;
 
     static const Row& find(char32_t code_point) {
-        std::size_t block = code_point >> kBlockBits;
-        const Row* first = rows + kIndex[block] + 1;
-        const Row* last = block + 1 < kBlocks ? rows + kIndex[block + 1] + 1 : std::end(rows);
+        std::size_t block = code_point >> block_bits;
+        const Row* first = rows + block_index[block] + 1;
+        const Row* last =
+            block + 1 < block_count ? rows + block_index[block + 1] + 1 : std::end(rows);
         auto after = std::upper_bound(first, last, code_point, [](char32_t value, const Row& row) {
             return value < row.first;
         });
@@ -59,58 +60,61 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBlockBits = 8;
-    static constexpr std::size_t kBlocks = (0x10FFFF >> kBlockBits) + 1;
+    static constexpr std::size_t block_bits = 8;
+    static constexpr std::size_t block_count = (0x10FFFF >> block_bits) + 1;
     static_assert(std::size(rows) <= 0xFFFF);
 
-    static constexpr std::array<std::uint16_t, kBlocks> build_index() {
-        std::array<std::uint16_t, kBlocks> index{};
+    static constexpr std::array<std::uint16_t, block_count> build_index() {
+        std::array<std::uint16_t, block_count> index{};
         std::size_t row = 0;
-        for (std::size_t block = 0; block < kBlocks; ++block) {
-            auto start = char32_t(block << kBlockBits);
-            while (row + 1 < std::size(rows) && rows[row + 1].first <= start)
+        for (std::size_t block = 0; block < block_count; ++block) {
+            auto start = char32_t(block << block_bits);
+            while (row + 1 < std::size(rows) && rows[row + 1].first <= start) {
                 ++row;
+            }
             index[block] = std::uint16_t(row);
         }
         return index;
     }
-    static constexpr std::array<std::uint16_t, kBlocks> kIndex = build_index();
+    static constexpr std::array<std::uint16_t, block_count> block_index = build_index();
 };
 
 }  // namespace
 
 std::string_view version() {
-    return kUnicodeVersion;
+    return unicode_data_version;
 }
 
 IdnaEntry idna_entry(char32_t code_point) {
-    const IdnaRange& row = RangeTable<kIdnaRanges>::find(code_point);
+    const IdnaRange& row = RangeTable<idna_ranges>::find(code_point);
     return {row.status,
-            std::u32string_view(kIdnaMappingPool + row.mapping_offset, row.mapping_length)};
+            std::u32string_view(idna_mapping_pool + row.mapping_offset, row.mapping_length)};
 }
 
 CharacterProperties properties(char32_t code_point) {
-    const PropertyRange& row = RangeTable<kPropertyRanges>::find(code_point);
-    return {BidiClass(row.bidi_class), JoiningType(row.joining_type), (row.flags & kFlagMark) != 0,
-            (row.flags & kFlagNfcChanges) != 0, row.combining_class};
+    const PropertyRange& row = RangeTable<property_ranges>::find(code_point);
+    return {BidiClass(row.bidi_class), JoiningType(row.joining_type), (row.flags & flag_mark) != 0,
+            (row.flags & flag_nfc_changes) != 0, row.combining_class};
 }
 
 std::u32string_view canonical_decomposition(char32_t code_point) {
     auto found = std::lower_bound(
-        std::begin(kDecompositions), std::end(kDecompositions), code_point,
+        std::begin(decompositions), std::end(decompositions), code_point,
         [](const Decomposition& row, char32_t value) { return row.code_point < value; });
-    if (found == std::end(kDecompositions) || found->code_point != code_point)
+    if (found == std::end(decompositions) || found->code_point != code_point) {
         return {};
-    return {kDecompositionPool + found->offset, found->length};
+    }
+    return {decomposition_pool + found->offset, found->length};
 }
 
 char32_t primary_composite(char32_t first, char32_t second) {
     auto key = [](char32_t a, char32_t b) { return (std::uint64_t(a) << 32) | b; };
     auto found = std::lower_bound(
-        std::begin(kCompositions), std::end(kCompositions), key(first, second),
+        std::begin(compositions), std::end(compositions), key(first, second),
         [&](const Composition& row, std::uint64_t k) { return key(row.first, row.second) < k; });
-    if (found == std::end(kCompositions) || found->first != first || found->second != second)
+    if (found == std::end(compositions) || found->first != first || found->second != second) {
         return 0;
+    }
     return found->composite;
 }
 

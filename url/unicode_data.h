@@ -59,7 +59,7 @@ struct CharacterProperties {
 
 CharacterProperties properties(char32_t code_point);
 
-inline constexpr std::uint8_t kViramaCombiningClass = 9;
+inline constexpr std::uint8_t virama_combining_class = 9;
 
 // The full canonical decomposition; empty when there is none. Hangul syllables are not listed
 // (they decompose arithmetically).

@@ -20,15 +20,17 @@ std::string_view Url::username() const {
 
 std::string_view Url::password() const {
     bool has_password = m_host_start > m_username_end && m_href[m_username_end] == ':';
-    if (!has_password)
+    if (!has_password) {
         return {};
+    }
     // Between the ':' after the username and the '@' before the host.
     return std::string_view(m_href).substr(m_username_end + 1, m_host_start - m_username_end - 2);
 }
 
 std::string Url::host() const {
-    if (!m_has_host)
+    if (!m_has_host) {
         return {};
+    }
     return m_href.substr(m_host_start, m_pathname_start - m_host_start);
 }
 
@@ -37,8 +39,9 @@ std::string_view Url::hostname() const {
 }
 
 std::string_view Url::port() const {
-    if (!m_port)
+    if (!m_port) {
         return {};
+    }
     return std::string_view(m_href).substr(m_host_end + 1, m_pathname_start - m_host_end - 1);
 }
 
@@ -47,26 +50,30 @@ std::string_view Url::pathname() const {
 }
 
 std::string_view Url::search() const {
-    if (m_hash_start - m_search_start <= 1)
+    if (m_hash_start - m_search_start <= 1) {
         return {};
+    }
     return std::string_view(m_href).substr(m_search_start, m_hash_start - m_search_start);
 }
 
 std::string_view Url::hash() const {
-    if (m_href.size() - m_hash_start <= 1)
+    if (m_href.size() - m_hash_start <= 1) {
         return {};
+    }
     return std::string_view(m_href).substr(m_hash_start);
 }
 
 std::string_view Url::query() const {
-    if (!has_query())
+    if (!has_query()) {
         return {};
+    }
     return std::string_view(m_href).substr(m_search_start + 1, m_hash_start - m_search_start - 1);
 }
 
 std::string_view Url::fragment() const {
-    if (!has_fragment())
+    if (!has_fragment()) {
         return {};
+    }
     return std::string_view(m_href).substr(m_hash_start + 1);
 }
 
@@ -79,8 +86,9 @@ std::string Url::origin() const {
         }
         return "null";
     }
-    if (!m_special || scheme_name == "file")
+    if (!m_special || scheme_name == "file") {
         return "null";
+    }
     std::string output(protocol());
     output += "//";
     output += host();
@@ -104,12 +112,15 @@ bool Url::is_special() const {
 }
 
 std::optional<std::uint16_t> default_port(std::string_view scheme) {
-    if (scheme == "http" || scheme == "ws")
+    if (scheme == "http" || scheme == "ws") {
         return 80;
-    if (scheme == "https" || scheme == "wss")
+    }
+    if (scheme == "https" || scheme == "wss") {
         return 443;
-    if (scheme == "ftp")
+    }
+    if (scheme == "ftp") {
         return 21;
+    }
     return std::nullopt;
 }
 
@@ -122,8 +133,9 @@ Result<Url> parse(std::string_view input, const Url* base) {
 
 Result<Url> parse_with_state_machine(std::string_view input, const Url* base) {
     std::optional<UrlRecord> base_record;
-    if (base != nullptr)
+    if (base != nullptr) {
         base_record = UrlRecord::from_url(*base);
+    }
     UrlRecord record;
     if (!basic_url_parse(input, base_record ? &*base_record : nullptr, record)) {
         return make_error("invalid URL");

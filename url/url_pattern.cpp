@@ -9,10 +9,12 @@ namespace tallyhop::url {
 namespace {
 
 bool hostname_pattern_is_an_ipv6_address(std::string_view input) {
-    if (input.size() < 2)
+    if (input.size() < 2) {
         return false;
-    if (input[0] == '[')
+    }
+    if (input[0] == '[') {
         return true;
+    }
     return (input[0] == '{' || input[0] == '\\') && input[1] == '[';
 }
 
@@ -23,8 +25,9 @@ std::string well_formed(std::string_view text) {
 UrlPatternInit well_formed(const UrlPatternInit& init) {
     UrlPatternInit result;
     auto copy = [](const std::optional<std::string>& from, std::optional<std::string>& to) {
-        if (from)
+        if (from) {
             to = well_formed(*from);
+        }
     };
     copy(init.protocol, result.protocol);
     copy(init.username, result.username);
@@ -44,91 +47,81 @@ Result<UrlPattern> UrlPattern::create(std::string_view pattern,
                                       std::optional<std::string_view> base_url,
                                       UrlPatternOptions options) {
     std::string input = well_formed(pattern);
-    auto init = parse_constructor_string(input);
-    if (!init)
-        return init.error();
-    if (!base_url && !init->protocol) {
+    // Create, step 2.1: init is the constructor string parsed.
+    UrlPatternInit init = TRY(parse_constructor_string(input));
+    // 2.2. Without a base URL, init must have a protocol.
+    if (!base_url && !init.protocol) {
         return make_error("a relative URL pattern needs a base URL: " + input);
     }
-    if (base_url)
-        init->base_url = std::string(*base_url);
-    return create(*init, options);
+    // 2.3. A base URL goes into init.
+    if (base_url) {
+        init.base_url = std::string(*base_url);
+    }
+    return create(init, options);
 }
 
 Result<UrlPattern> UrlPattern::create(const UrlPatternInit& input, UrlPatternOptions options) {
-    auto processed = process_url_pattern_init(well_formed(input), InitType::Pattern, {});
-    if (!processed)
-        return processed.error();
-    UrlPatternInit& init = *processed;
+    // Create, step 4: init processed as a pattern.
+    UrlPatternInit init = TRY(process_url_pattern_init(well_formed(input), InitType::Pattern, {}));
+    // 5. A component missing from it is "*".
     for (auto* component : {&init.protocol, &init.username, &init.password, &init.hostname,
                             &init.port, &init.pathname, &init.search, &init.hash}) {
-        if (!*component)
+        if (!*component) {
             *component = "*";
+        }
     }
+    // 6. A special scheme's default port is the empty string.
     if (is_special_scheme(*init.protocol) && default_port(*init.protocol) &&
         *init.port == std::to_string(*default_port(*init.protocol))) {
         init.port = std::string();
     }
     UrlPattern pattern;
     auto compile = [](UrlPatternComponent& into, const std::string& value,
-                      const EncodingCallback& callback, const PatternOptions& compile_options) {
-        auto component = UrlPatternComponent::compile(value, callback, compile_options);
-        if (!component)
-            return Result<void>(component.error());
-        into = std::move(*component);
-        return Result<void>();
+                      const EncodingCallback& callback,
+                      const PatternOptions& compile_options) -> Result<void> {
+        into = TRY(UrlPatternComponent::compile(value, callback, compile_options));
+        return {};
     };
-    Result<void> compiled =
-        compile(pattern.m_protocol, *init.protocol, canonicalize_protocol, default_options());
-    if (compiled) {
-        compiled =
-            compile(pattern.m_username, *init.username, canonicalize_username, default_options());
-    }
-    if (compiled) {
-        compiled =
-            compile(pattern.m_password, *init.password, canonicalize_password, default_options());
-    }
-    if (compiled) {
-        bool ipv6 = hostname_pattern_is_an_ipv6_address(*init.hostname);
-        compiled = compile(pattern.m_hostname, *init.hostname,
-                           ipv6 ? EncodingCallback(canonicalize_ipv6_hostname)
-                                : EncodingCallback(canonicalize_hostname),
-                           hostname_options());
-    }
-    if (compiled) {
-        compiled = compile(
-            pattern.m_port, *init.port,
-            [](std::string_view port) { return canonicalize_port(port); }, default_options());
-    }
+    // 8-10. Protocol, username and password, with the default options.
+    TRY(compile(pattern.m_protocol, *init.protocol, canonicalize_protocol, default_options()));
+    TRY(compile(pattern.m_username, *init.username, canonicalize_username, default_options()));
+    TRY(compile(pattern.m_password, *init.password, canonicalize_password, default_options()));
+    // 11, 12. The hostname, canonicalized as an IPv6 address if it is one, with the hostname
+    // options.
+    bool ipv6 = hostname_pattern_is_an_ipv6_address(*init.hostname);
+    TRY(compile(pattern.m_hostname, *init.hostname,
+                ipv6 ? EncodingCallback(canonicalize_ipv6_hostname)
+                     : EncodingCallback(canonicalize_hostname),
+                hostname_options()));
+    // 13. The port, with the default options.
+    TRY(compile(
+        pattern.m_port, *init.port, [](std::string_view port) { return canonicalize_port(port); },
+        default_options()));
+    // 14. compileOptions: the default options, with the pattern's ignore case.
     PatternOptions compile_options = default_options();
     compile_options.ignore_case = options.ignore_case;
-    if (compiled) {
-        if (pattern.m_protocol.matches_a_special_scheme()) {
-            PatternOptions path_options = pathname_options();
-            path_options.ignore_case = options.ignore_case;
-            compiled =
-                compile(pattern.m_pathname, *init.pathname, canonicalize_pathname, path_options);
-        } else {
-            compiled = compile(pattern.m_pathname, *init.pathname, canonicalize_opaque_pathname,
-                               compile_options);
-        }
+    // 15. With a protocol that matches a special scheme, the pathname takes the pathname options
+    // (with ignore case); 16. otherwise it is an opaque pathname, with compileOptions.
+    if (pattern.m_protocol.matches_a_special_scheme()) {
+        PatternOptions path_options = pathname_options();
+        path_options.ignore_case = options.ignore_case;
+        TRY(compile(pattern.m_pathname, *init.pathname, canonicalize_pathname, path_options));
+    } else {
+        TRY(compile(pattern.m_pathname, *init.pathname, canonicalize_opaque_pathname,
+                    compile_options));
     }
-    if (compiled) {
-        compiled = compile(pattern.m_search, *init.search, canonicalize_search, compile_options);
-    }
-    if (compiled) {
-        compiled = compile(pattern.m_hash, *init.hash, canonicalize_hash, compile_options);
-    }
-    if (!compiled)
-        return compiled.error();
+    // 17, 18. Search and hash, with compileOptions.
+    TRY(compile(pattern.m_search, *init.search, canonicalize_search, compile_options));
+    TRY(compile(pattern.m_hash, *init.hash, canonicalize_hash, compile_options));
     return pattern;
 }
 
 bool UrlPattern::has_regexp_groups() const {
     for (const UrlPatternComponent* component : {&m_protocol, &m_username, &m_password, &m_hostname,
                                                  &m_port, &m_pathname, &m_search, &m_hash}) {
-        if (component->has_regexp_groups)
+        if (component->has_regexp_groups) {
             return true;
+        }
     }
     return false;
 }
@@ -149,8 +142,9 @@ std::optional<UrlPatternResult> UrlPattern::match(const Inputs& inputs) const {
         };
     for (const auto& [component, io] : components) {
         auto matched = component->match(*io.first);
-        if (!matched)
+        if (!matched) {
             return std::nullopt;
+        }
         *io.second = std::move(*matched);
     }
     return result;
@@ -186,13 +180,15 @@ std::optional<UrlPatternResult> UrlPattern::exec(std::string_view input,
     std::optional<Url> base;
     if (base_url) {
         auto parsed_base = parse(*base_url);
-        if (!parsed_base)
+        if (!parsed_base) {
             return std::nullopt;
+        }
         base = std::move(*parsed_base);
     }
     auto url = parse(input, base ? &*base : nullptr);
-    if (!url)
+    if (!url) {
         return std::nullopt;
+    }
     return exec(*url);
 }
 
@@ -201,8 +197,9 @@ std::optional<UrlPatternResult> UrlPattern::exec(const UrlPatternInit& input) co
     defaults.protocol = defaults.username = defaults.password = defaults.hostname = defaults.port =
         defaults.pathname = defaults.search = defaults.hash = std::string();
     auto applied = process_url_pattern_init(well_formed(input), InitType::Url, defaults);
-    if (!applied)
+    if (!applied) {
         return std::nullopt;
+    }
     Inputs inputs;
     inputs.protocol = applied->protocol.value_or("");
     inputs.username = applied->username.value_or("");

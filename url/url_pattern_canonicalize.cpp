@@ -23,8 +23,9 @@ Error invalid(std::string_view what, std::string_view value) {
 }  // namespace
 
 Result<std::string> canonicalize_protocol(std::string_view value) {
-    if (value.empty())
+    if (value.empty()) {
         return std::string();
+    }
     UrlRecord record;
     if (!basic_url_parse(std::string(value) + "://dummy.invalid/", nullptr, record)) {
         return invalid("protocol", value);
@@ -41,8 +42,9 @@ Result<std::string> canonicalize_password(std::string_view value) {
 }
 
 Result<std::string> canonicalize_hostname(std::string_view value) {
-    if (value.empty())
+    if (value.empty()) {
         return std::string();
+    }
     UrlRecord record = dummy_url();
     if (!basic_url_parse(value, nullptr, record, ParserState::Hostname)) {
         return invalid("hostname", value);
@@ -63,8 +65,9 @@ Result<std::string> canonicalize_ipv6_hostname(std::string_view value) {
 
 Result<std::string> canonicalize_port(std::string_view port_value,
                                       std::optional<std::string_view> protocol_value) {
-    if (port_value.empty())
+    if (port_value.empty()) {
         return std::string();
+    }
     UrlRecord record = dummy_url();
     // NOTE: without a protocol the dummy URL's "https" would turn "443" into the empty port,
     // which patterns such as "443*" must not lose; no scheme means no default port.
@@ -76,8 +79,9 @@ Result<std::string> canonicalize_port(std::string_view port_value,
 }
 
 Result<std::string> canonicalize_pathname(std::string_view value) {
-    if (value.empty())
+    if (value.empty()) {
         return std::string();
+    }
     bool leading_slash = value.front() == '/';
     // The parser would prepend "/" to a relative piece; "/-" keeps a leading dot from collapsing.
     std::string modified_value = leading_slash ? "" : "/-";
@@ -86,14 +90,16 @@ Result<std::string> canonicalize_pathname(std::string_view value) {
     record.path.clear();
     basic_url_parse(modified_value, nullptr, record, ParserState::PathStart);
     std::string result = record.path;
-    if (!leading_slash)
+    if (!leading_slash) {
         result.erase(0, 2);
+    }
     return result;
 }
 
 Result<std::string> canonicalize_opaque_pathname(std::string_view value) {
-    if (value.empty())
+    if (value.empty()) {
         return std::string();
+    }
     UrlRecord record = dummy_url();
     record.path.clear();
     record.opaque_path = true;
@@ -104,8 +110,9 @@ Result<std::string> canonicalize_opaque_pathname(std::string_view value) {
 }
 
 Result<std::string> canonicalize_search(std::string_view value) {
-    if (value.empty())
+    if (value.empty()) {
         return std::string();
+    }
     UrlRecord record = dummy_url();
     record.query = std::string();
     basic_url_parse(value, nullptr, record, ParserState::Query);
@@ -113,8 +120,9 @@ Result<std::string> canonicalize_search(std::string_view value) {
 }
 
 Result<std::string> canonicalize_hash(std::string_view value) {
-    if (value.empty())
+    if (value.empty()) {
         return std::string();
+    }
     UrlRecord record = dummy_url();
     record.fragment = std::string();
     basic_url_parse(value, nullptr, record, ParserState::Fragment);

@@ -12,9 +12,9 @@
 namespace tallyhop::url {
 namespace {
 
-constexpr std::u32string_view kAcePrefix = U"xn--";
-constexpr std::size_t kMaxLabelLength = 63;
-constexpr std::size_t kMaxDomainLength = 253;
+constexpr std::u32string_view ace_prefix = U"xn--";
+constexpr std::size_t max_label_length = 63;
+constexpr std::size_t max_domain_length = 253;
 
 struct Processed {
     std::vector<std::u32string> labels;
@@ -58,28 +58,33 @@ std::vector<std::u32string> split_labels(std::u32string_view domain) {
     while (true) {
         std::size_t dot = domain.find(U'.', start);
         labels.emplace_back(domain.substr(start, dot - start));
-        if (dot == std::u32string_view::npos)
+        if (dot == std::u32string_view::npos) {
             return labels;
+        }
         start = dot + 1;
     }
 }
 
 bool passes_hyphen_rules(std::u32string_view label, const Uts46Options& options) {
-    if (!options.check_hyphens)
-        return !label.starts_with(kAcePrefix);
-    if (label.size() >= 4 && label[2] == '-' && label[3] == '-')
+    if (!options.check_hyphens) {
+        return !label.starts_with(ace_prefix);
+    }
+    if (label.size() >= 4 && label[2] == '-' && label[3] == '-') {
         return false;
+    }
     return label.empty() || (label.front() != '-' && label.back() != '-');
 }
 
 bool passes_code_point_rules(std::u32string_view label, const Uts46Options& options) {
     for (char32_t c : label) {
         if (c < 0x80) {
-            if (c >= 'A' && c <= 'Z')
+            if (c >= 'A' && c <= 'Z') {
                 return false;  // mapped, so not in processed form
+            }
             bool std3_valid = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-            if (c == '.' || (options.use_std3_ascii_rules && !std3_valid))
+            if (c == '.' || (options.use_std3_ascii_rules && !std3_valid)) {
                 return false;
+            }
         } else if (unicode::idna_entry(c).status != unicode::IdnaStatus::valid) {
             return false;
         }
@@ -89,25 +94,31 @@ bool passes_code_point_rules(std::u32string_view label, const Uts46Options& opti
 
 // The checks every label passes; a label decoded from Punycode must also be in NFC.
 bool is_valid_label(std::u32string_view label, bool from_punycode, const Uts46Options& options) {
-    if (from_punycode && !is_certainly_nfc(label) && to_nfc(label) != label)
+    if (from_punycode && !is_certainly_nfc(label) && to_nfc(label) != label) {
         return false;
-    if (!passes_hyphen_rules(label, options))
+    }
+    if (!passes_hyphen_rules(label, options)) {
         return false;
-    if (!label.empty() && label.front() >= 0x80 && unicode::properties(label.front()).is_mark)
+    }
+    if (!label.empty() && label.front() >= 0x80 && unicode::properties(label.front()).is_mark) {
         return false;
+    }
     return passes_code_point_rules(label, options) && passes_joiner_rules(label);
 }
 
 // A label that begins "xn--": its decoded form, or false when it is not a valid encoding.
 bool decode_label(std::u32string& label) {
-    if (!is_ascii(label))
+    if (!is_ascii(label)) {
         return false;
+    }
     std::string encoded;
-    for (char32_t c : label.substr(kAcePrefix.size()))
+    for (char32_t c : label.substr(ace_prefix.size())) {
         encoded += char(c);
+    }
     auto decoded = punycode_decode(encoded);
-    if (!decoded || decoded->empty() || is_ascii(*decoded))
+    if (!decoded || decoded->empty() || is_ascii(*decoded)) {
         return false;
+    }
     label = std::move(*decoded);
     return true;
 }
@@ -115,18 +126,20 @@ bool decode_label(std::u32string& label) {
 Processed process(std::string_view domain, const Uts46Options& options) {
     Processed result;
     std::u32string mapped = map_code_points(domain);
-    if (!is_certainly_nfc(mapped))
+    if (!is_certainly_nfc(mapped)) {
         mapped = to_nfc(mapped);
+    }
     result.labels = split_labels(mapped);
     bool is_bidi_domain = false;
     for (std::u32string& label : result.labels) {
-        bool from_punycode = label.starts_with(kAcePrefix);
+        bool from_punycode = label.starts_with(ace_prefix);
         if (from_punycode && !decode_label(label)) {
             result.has_errors = true;
             continue;
         }
-        if (!is_valid_label(label, from_punycode, options))
+        if (!is_valid_label(label, from_punycode, options)) {
             result.has_errors = true;
+        }
         is_bidi_domain = is_bidi_domain || has_right_to_left(label);
     }
     if (is_bidi_domain) {
@@ -139,18 +152,22 @@ Processed process(std::string_view domain, const Uts46Options& options) {
 }
 
 bool has_dns_lengths(std::string_view domain) {
-    if (domain.ends_with('.'))
+    if (domain.ends_with('.')) {
         domain.remove_suffix(1);  // the root label
-    if (domain.empty() || domain.size() > kMaxDomainLength)
+    }
+    if (domain.empty() || domain.size() > max_domain_length) {
         return false;
+    }
     std::size_t start = 0;
     while (true) {
         std::size_t dot = domain.find('.', start);
         std::size_t length = (dot == std::string_view::npos ? domain.size() : dot) - start;
-        if (length == 0 || length > kMaxLabelLength)
+        if (length == 0 || length > max_label_length) {
             return false;
-        if (dot == std::string_view::npos)
+        }
+        if (dot == std::string_view::npos) {
             return true;
+        }
         start = dot + 1;
     }
 }
@@ -159,25 +176,28 @@ bool has_dns_lengths(std::string_view domain) {
 
 Result<std::string> uts46_to_ascii(std::string_view domain, const Uts46Options& options) {
     Processed processed = process(domain, options);
-    if (processed.has_errors)
+    if (processed.has_errors) {
         return make_error("invalid domain");
+    }
     std::string ascii;
     ascii.reserve(domain.size());
     for (std::size_t i = 0; i < processed.labels.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             ascii += '.';
+        }
         const std::u32string& label = processed.labels[i];
         if (is_ascii(label)) {
-            for (char32_t c : label)
+            for (char32_t c : label) {
                 ascii += char(c);
+            }
             continue;
         }
         ascii += "xn--";
-        if (auto encoded = append_punycode(label, ascii); !encoded)
-            return encoded.error();
+        TRY(append_punycode(label, ascii));
     }
-    if (options.verify_dns_length && !has_dns_lengths(ascii))
+    if (options.verify_dns_length && !has_dns_lengths(ascii)) {
         return make_error("domain or label too long or empty");
+    }
     return ascii;
 }
 
@@ -186,8 +206,9 @@ Uts46Unicode uts46_to_unicode(std::string_view domain, const Uts46Options& optio
     Uts46Unicode result;
     result.has_errors = processed.has_errors;
     for (std::size_t i = 0; i < processed.labels.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             result.domain += '.';
+        }
         result.domain += encode_utf8(processed.labels[i]);
     }
     return result;

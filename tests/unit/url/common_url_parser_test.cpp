@@ -34,13 +34,14 @@ std::string difference(const Url& common, const Url& full) {
         {common.is_special() ? "s" : "-", full.is_special() ? "s" : "-"},
     };
     for (const auto& [a, b] : pairs) {
-        if (a != b)
+        if (a != b) {
             return "\"" + a + "\" vs \"" + b + "\" (href " + common.href() + ")";
+        }
     }
     return "";
 }
 
-const char* const kBase = "https://user:pw@tallyhop.app:8443/a/b/index.html?x=1#top";
+const char* const base_url_text = "https://user:pw@tallyhop.app:8443/a/b/index.html?x=1#top";
 
 TEST(CommonUrlParser, TakesTheCommonShapesAndAgrees) {
     struct Case {
@@ -133,7 +134,7 @@ TEST(CommonUrlParser, TakesTheCommonShapesAndAgrees) {
         {"http://other.example/", true},
         {"mailto:x", true},
     };
-    auto base = parse_with_state_machine(kBase);
+    auto base = parse_with_state_machine(base_url_text);
     ASSERT_TRUE(base);
     for (const Case& entry : cases) {
         const Url* with = entry.relative ? &*base : nullptr;
@@ -183,7 +184,7 @@ TEST(CommonUrlParser, LeavesEveryOtherShapeToTheStateMachine) {
     for (const char* input : absolute) {
         EXPECT_FALSE(parse_common_url(input, nullptr).has_value()) << input;
     }
-    auto base = parse_with_state_machine(kBase);
+    auto base = parse_with_state_machine(base_url_text);
     auto opaque_base = parse_with_state_machine("mailto:x");
     auto file_base = parse_with_state_machine("file:///a/b");
     const std::pair<const char*, const Url*> relative[] = {
@@ -200,19 +201,22 @@ TEST(CommonUrlParser, AgreesOnTheConformanceData) {
     json cases = testing::load_json(std::string(TALLYHOP_TEST_DATA_DIR) + "/urltestdata.json");
     int taken = 0;
     for (const json& entry : cases) {
-        if (!entry.is_object())
+        if (!entry.is_object()) {
             continue;
+        }
         std::string input = entry["input"];
         std::optional<Result<Url>> base;
         if (entry.contains("base") && !entry["base"].is_null()) {
             base.emplace(parse_with_state_machine(entry["base"].get<std::string>()));
-            if (!*base)
+            if (!*base) {
                 continue;
+            }
         }
         const Url* with = base ? &base->value() : nullptr;
         auto common = parse_common_url(input, with);
-        if (!common)
+        if (!common) {
             continue;
+        }
         ++taken;
         auto full = parse_with_state_machine(input, with);
         ASSERT_TRUE(full) << "the short way parsed what fails: " << input;

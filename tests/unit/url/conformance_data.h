@@ -13,8 +13,9 @@ namespace tallyhop::url::testing {
 // the JSON reader rejects them, so they become U+FFFD as a browser's string conversion does.
 inline std::string replace_lone_surrogates(const std::string& text) {
     auto surrogate_at = [&](std::size_t i, bool high) {
-        if (i + 6 > text.size() || text[i] != '\\' || (text[i + 1] != 'u'))
+        if (i + 6 > text.size() || text[i] != '\\' || (text[i + 1] != 'u')) {
             return false;
+        }
         unsigned value = std::stoul(text.substr(i + 2, 4), nullptr, 16);
         return high ? (value >= 0xD800 && value <= 0xDBFF) : (value >= 0xDC00 && value <= 0xDFFF);
     };

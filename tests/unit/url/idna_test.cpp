@@ -19,8 +19,9 @@ TEST(Idna, IdnaTestV2Data) {
     json cases = testing::load_json(std::string(TALLYHOP_TEST_DATA_DIR) + "/IdnaTestV2.json");
     int checked = 0;
     for (const json& entry : cases) {
-        if (!entry.is_object() || entry["input"] == "")
+        if (!entry.is_object() || entry["input"] == "") {
             continue;
+        }
         ++checked;
         std::string input = entry["input"];
         std::string comment = entry.value("comment", "");
@@ -76,8 +77,9 @@ TEST(Idna, StrictModeAppliesHyphenAndStd3Rules) {
 TEST(Idna, StrictModeLimitsLengths) {
     const std::string label63(63, 'a');
     std::string domain253;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         domain253 += label63 + ".";
+    }
     domain253 += std::string(61, 'a');
     const struct {
         std::string input;
@@ -118,8 +120,9 @@ TEST(Idna, DomainToUnicodeDecodesValidDomains) {
         {"xn--8i7caa", "xn--8i7caa"},
         {"xn--a.example", "xn--a.example"},
     };
-    for (const auto& entry : cases)
+    for (const auto& entry : cases) {
         EXPECT_EQ(domain_to_unicode(entry.input), entry.output) << entry.input;
+    }
 }
 
 }  // namespace

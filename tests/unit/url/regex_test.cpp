@@ -30,8 +30,9 @@ TEST(Regex, MatchesWithEcmaScriptSemantics) {
         ASSERT_TRUE(regex) << entry.pattern;
         std::vector<std::optional<std::string_view>> groups;
         EXPECT_EQ(regex->exec(entry.input, &groups), entry.matches) << entry.pattern;
-        if (!entry.matches)
+        if (!entry.matches) {
             continue;
+        }
         ASSERT_EQ(groups.size(), entry.groups.size()) << entry.pattern;
         for (std::size_t i = 0; i < groups.size(); ++i) {
             EXPECT_EQ(groups[i].has_value(), entry.groups[i].has_value()) << entry.pattern;

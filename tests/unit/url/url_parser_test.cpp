@@ -17,15 +17,17 @@ std::string check_case(const json& entry) {
     std::optional<Result<Url>> base;
     if (entry.contains("base") && !entry["base"].is_null()) {
         base.emplace(parse(entry["base"].get<std::string>()));
-        if (!*base)
+        if (!*base) {
             return "base does not parse";
+        }
     }
     auto url = parse(input, base ? &base->value() : nullptr);
     if (entry.value("failure", false)) {
         return url ? "expected failure, got " + url->href() : "";
     }
-    if (!url)
+    if (!url) {
         return "unexpected failure";
+    }
     const std::pair<const char*, std::string> actual[] = {
         {"href", url->href()},
         {"protocol", std::string(url->protocol())},
@@ -47,8 +49,9 @@ std::string check_case(const json& entry) {
     }
     // The serialization is stable: parsing href again gives href.
     auto reparsed = parse(url->href());
-    if (!reparsed || reparsed->href() != url->href())
+    if (!reparsed || reparsed->href() != url->href()) {
         return "href does not reparse to itself";
+    }
     return "";
 }
 
@@ -56,8 +59,9 @@ void run_file(const std::string& path) {
     json cases = testing::load_json(path);
     int checked = 0;
     for (const json& entry : cases) {
-        if (!entry.is_object())
+        if (!entry.is_object()) {
             continue;  // comments
+        }
         ++checked;
         std::string problem = check_case(entry);
         EXPECT_EQ(problem, "") << "input: " << entry["input"].dump()
@@ -77,8 +81,9 @@ TEST(UrlParser, ExtraCases) {
 TEST(UrlParser, ToAsciiData) {
     json cases = testing::load_json(std::string(TALLYHOP_TEST_DATA_DIR) + "/toascii.json");
     for (const json& entry : cases) {
-        if (!entry.is_object())
+        if (!entry.is_object()) {
             continue;
+        }
         std::string input = entry["input"];
         auto url = parse("https://" + input + "/x");
         if (entry["output"].is_null()) {
@@ -87,8 +92,9 @@ TEST(UrlParser, ToAsciiData) {
         }
         std::string output = entry["output"];
         EXPECT_TRUE(url) << input;
-        if (!url)
+        if (!url) {
             continue;
+        }
         EXPECT_EQ(url->host(), output) << input;
         EXPECT_EQ(url->hostname(), output) << input;
         EXPECT_EQ(url->pathname(), "/x") << input;

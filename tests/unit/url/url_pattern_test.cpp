@@ -13,27 +13,30 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kComponents[] = {"protocol", "username", "password", "hostname",
-                                   "port",     "pathname", "search",   "hash"};
+const char* const component_names[] = {"protocol", "username", "password", "hostname",
+                                       "port",     "pathname", "search",   "hash"};
 
 UrlPatternInit read_init(const json& object) {
     UrlPatternInit init;
     std::optional<std::string>* members[] = {&init.protocol, &init.username, &init.password,
                                              &init.hostname, &init.port,     &init.pathname,
                                              &init.search,   &init.hash};
-    for (std::size_t i = 0; i < std::size(kComponents); ++i) {
-        if (object.contains(kComponents[i]))
-            *members[i] = object[kComponents[i]].get<std::string>();
+    for (std::size_t i = 0; i < std::size(component_names); ++i) {
+        if (object.contains(component_names[i])) {
+            *members[i] = object[component_names[i]].get<std::string>();
+        }
     }
-    if (object.contains("baseURL"))
+    if (object.contains("baseURL")) {
         init.base_url = object["baseURL"].get<std::string>();
+    }
     return init;
 }
 
 // Builds the pattern as the constructor would from the JSON argument list; Error for TypeError.
 Result<UrlPattern> construct(const json& arguments) {
-    if (arguments.empty())
+    if (arguments.empty()) {
         return UrlPattern::create(UrlPatternInit{});
+    }
     std::optional<std::string> base;
     UrlPatternOptions options;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -48,8 +51,9 @@ Result<UrlPattern> construct(const json& arguments) {
     if (arguments[0].is_string()) {
         return UrlPattern::create(arguments[0].get<std::string>(), base, options);
     }
-    if (base)
+    if (base) {
         return make_error("a base URL with an init dictionary");
+    }
     return UrlPattern::create(read_init(arguments[0]), options);
 }
 
@@ -58,9 +62,10 @@ const UrlPatternComponentResult& component_result(const UrlPatternResult& result
     const UrlPatternComponentResult* all[] = {&result.protocol, &result.username, &result.password,
                                               &result.hostname, &result.port,     &result.pathname,
                                               &result.search,   &result.hash};
-    for (std::size_t i = 0; i < std::size(kComponents); ++i) {
-        if (name == kComponents[i])
+    for (std::size_t i = 0; i < std::size(component_names); ++i) {
+        if (name == component_names[i]) {
             return *all[i];
+        }
     }
     return result.protocol;
 }
@@ -69,9 +74,10 @@ std::string pattern_component(const UrlPattern& pattern, const std::string& name
     const std::string* all[] = {&pattern.protocol(), &pattern.username(), &pattern.password(),
                                 &pattern.hostname(), &pattern.port(),     &pattern.pathname(),
                                 &pattern.search(),   &pattern.hash()};
-    for (std::size_t i = 0; i < std::size(kComponents); ++i) {
-        if (name == kComponents[i])
+    for (std::size_t i = 0; i < std::size(component_names); ++i) {
+        if (name == component_names[i]) {
             return *all[i];
+        }
     }
     return {};
 }
@@ -82,13 +88,15 @@ std::string run_case(const json& entry) {
     if (entry.value("expected_obj", json()) == "error") {
         return pattern ? "expected a constructor error" : "";
     }
-    if (!pattern)
+    if (!pattern) {
         return "constructor failed: " + pattern.error().message;
+    }
     if (entry.contains("expected_obj") && entry["expected_obj"].is_object()) {
         for (const auto& [name, value] : entry["expected_obj"].items()) {
             if (name == "hasRegExpGroups") {
-                if (pattern->has_regexp_groups() != value.get<bool>())
+                if (pattern->has_regexp_groups() != value.get<bool>()) {
                     return "hasRegExpGroups";
+                }
                 continue;
             }
             std::string actual = pattern_component(*pattern, name);
@@ -97,34 +105,40 @@ std::string run_case(const json& entry) {
             }
         }
     }
-    if (!entry.contains("inputs"))
+    if (!entry.contains("inputs")) {
         return "";
+    }
     const json& inputs = entry["inputs"];
     const json& expected = entry["expected_match"];
     std::optional<UrlPatternResult> result;
     if (inputs.empty()) {
         result = pattern->exec(UrlPatternInit{});
     } else if (inputs[0].is_object()) {
-        if (inputs.size() > 1)
+        if (inputs.size() > 1) {
             return expected == "error" ? "" : "expected an error";
+        }
         result = pattern->exec(read_init(inputs[0]));
     } else if (inputs.size() > 1) {
         result = pattern->exec(inputs[0].get<std::string>(), inputs[1].get<std::string>());
     } else {
         result = pattern->exec(inputs[0].get<std::string>());
     }
-    if (expected == "error")
+    if (expected == "error") {
         return "expected an error";
-    if (expected.is_null())
+    }
+    if (expected.is_null()) {
         return result ? "expected no match" : "";
-    if (!result)
+    }
+    if (!result) {
         return "expected a match";
+    }
     std::set<std::string> exactly_empty;
     if (entry.contains("exactly_empty_components")) {
-        for (const json& name : entry["exactly_empty_components"])
+        for (const json& name : entry["exactly_empty_components"]) {
             exactly_empty.insert(name);
+        }
     }
-    for (const std::string name : kComponents) {
+    for (const std::string name : component_names) {
         json want = {{"input", ""}, {"groups", json::object()}};
         if (expected.contains(name)) {
             want = expected[name];
