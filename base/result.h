@@ -91,6 +91,8 @@ private:
 
 }  // namespace tallyhop
 
+// A macro because only a macro can return from the function it stands in.
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage)
 #define TRY(expression)                                  \
     ({                                                   \
         auto _tallyhop_try_result = (expression);        \
