@@ -17,9 +17,7 @@ Result<void> fill_entropy(std::span<std::uint8_t> out);
 template <std::size_t N>
 Result<std::array<std::uint8_t, N>> entropy_bytes() {
     std::array<std::uint8_t, N> bytes{};
-    if (auto filled = fill_entropy(bytes); !filled) {
-        return filled.error();
-    }
+    TRY(fill_entropy(bytes));
     return bytes;
 }
 

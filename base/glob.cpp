@@ -89,11 +89,7 @@ Result<std::vector<Token>> compile_tokens(std::string_view pattern, Flavour flav
             i = run;
         } else if (c == '[') {
             std::size_t end = 0;
-            auto set = compile_set(pattern, i, end);
-            if (!set) {
-                return set.error();
-            }
-            tokens.push_back(std::move(*set));
+            tokens.push_back(TRY(compile_set(pattern, i, end)));
             i = end;
         } else {
             tokens.push_back(make_token(Kind::literal, c));
@@ -229,13 +225,10 @@ private:
 }  // namespace
 
 Result<GlobPattern> GlobPattern::compile(std::string_view pattern) {
-    auto tokens = compile_tokens(pattern, Flavour::label);
-    if (!tokens) {
-        return tokens.error();
-    }
+    auto tokens = TRY(compile_tokens(pattern, Flavour::label));
     GlobPattern compiled;
     compiled.m_text = std::string(pattern);
-    compiled.m_tokens = std::move(*tokens);
+    compiled.m_tokens = std::move(tokens);
     return compiled;
 }
 
@@ -256,13 +249,10 @@ bool match_label_glob(std::string_view pattern, std::string_view text) {
 }
 
 Result<PathPattern> PathPattern::compile(std::string_view pattern) {
-    auto tokens = compile_tokens(pattern, Flavour::path);
-    if (!tokens) {
-        return tokens.error();
-    }
+    auto tokens = TRY(compile_tokens(pattern, Flavour::path));
     PathPattern compiled;
     compiled.m_text = std::string(pattern);
-    compiled.m_tokens = std::move(*tokens);
+    compiled.m_tokens = std::move(tokens);
     return compiled;
 }
 

@@ -206,11 +206,8 @@ Result<std::string> fill_script(std::string_view source,
         names.push_back(placeholder.name);
         values.push_back(placeholder.value);
     }
-    auto parsed = ScriptTemplate::read(source, std::move(names));
-    if (!parsed) {
-        return parsed.error();
-    }
-    return parsed->fill(values);
+    auto parsed = TRY(ScriptTemplate::read(source, std::move(names)));
+    return parsed.fill(values);
 }
 
 }  // namespace tallyhop

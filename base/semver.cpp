@@ -134,25 +134,13 @@ Result<SemVer> SemVer::parse(std::string_view text) {
     const char* names[3] = {"major", "minor", "patch"};
     std::uint64_t* fields[3] = {&version.major, &version.minor, &version.patch};
     for (int i = 0; i < 3; ++i) {
-        auto number = parse_number(text, numbers[i], names[i]);
-        if (!number) {
-            return number.error();
-        }
-        *fields[i] = *number;
+        *fields[i] = TRY(parse_number(text, numbers[i], names[i]));
     }
     if (has_pre) {
-        auto ids = parse_identifiers(text, pre_part, true);
-        if (!ids) {
-            return ids.error();
-        }
-        version.pre_release = std::move(*ids);
+        version.pre_release = TRY(parse_identifiers(text, pre_part, true));
     }
     if (has_build) {
-        auto ids = parse_identifiers(text, build_part, false);
-        if (!ids) {
-            return ids.error();
-        }
-        version.build = std::move(*ids);
+        version.build = TRY(parse_identifiers(text, build_part, false));
     }
     return version;
 }
