@@ -79,36 +79,24 @@ Result<std::uint32_t> to_u32(const Invocation& invocation, std::string_view key,
 }  // namespace
 
 Result<std::uint32_t> required_u32(const Invocation& invocation, std::string_view key) {
-    auto value = argument_value(invocation, key, true);
-    if (!value) {
-        return value.error();
-    }
-    return to_u32(invocation, key, **value);
+    auto value = TRY(argument_value(invocation, key, true));
+    return to_u32(invocation, key, *value);
 }
 
 Result<std::optional<std::uint32_t>> optional_u32(const Invocation& invocation,
                                                   std::string_view key) {
-    auto value = argument_value(invocation, key, false);
-    if (!value) {
-        return value.error();
-    }
-    if (*value == nullptr || (*value)->is_null()) {
+    auto value = TRY(argument_value(invocation, key, false));
+    if (value == nullptr || value->is_null()) {
         return std::optional<std::uint32_t>();
     }
-    auto number = to_u32(invocation, key, **value);
-    if (!number) {
-        return number.error();
-    }
-    return std::optional<std::uint32_t>(*number);
+    auto number = TRY(to_u32(invocation, key, *value));
+    return std::optional<std::uint32_t>(number);
 }
 
 Result<std::vector<std::uint8_t>> required_bytes(const Invocation& invocation,
                                                  std::string_view key) {
-    auto value = argument_value(invocation, key, true);
-    if (!value) {
-        return value.error();
-    }
-    const nlohmann::json& list = **value;
+    auto value = TRY(argument_value(invocation, key, true));
+    const nlohmann::json& list = *value;
     auto refuse = [&] {
         return make_error(invalid_args_message(
             key, invocation.command, "expected a list of bytes (whole numbers from 0 to 255)"));

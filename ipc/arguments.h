@@ -33,12 +33,9 @@ Result<const nlohmann::json*> argument_value(const Invocation& invocation, std::
 // A required argument converted with nlohmann's from_json.
 template <typename T>
 Result<T> required(const Invocation& invocation, std::string_view key) {
-    auto value = argument_value(invocation, key, true);
-    if (!value) {
-        return value.error();
-    }
+    auto value = TRY(argument_value(invocation, key, true));
     try {
-        return (*value)->template get<T>();
+        return value->template get<T>();
     } catch (const nlohmann::json::exception& e) {
         return make_error(invalid_args_message(key, invocation.command, json_reader_message(e)));
     }
@@ -47,15 +44,12 @@ Result<T> required(const Invocation& invocation, std::string_view key) {
 // An optional argument: nothing when the member is absent or null.
 template <typename T>
 Result<std::optional<T>> optional(const Invocation& invocation, std::string_view key) {
-    auto value = argument_value(invocation, key, false);
-    if (!value) {
-        return value.error();
-    }
-    if (*value == nullptr || (*value)->is_null()) {
+    auto value = TRY(argument_value(invocation, key, false));
+    if (value == nullptr || value->is_null()) {
         return std::optional<T>();
     }
     try {
-        return std::optional<T>((*value)->template get<T>());
+        return std::optional<T>(value->template get<T>());
     } catch (const nlohmann::json::exception& e) {
         return make_error(invalid_args_message(key, invocation.command, json_reader_message(e)));
     }
@@ -82,11 +76,8 @@ Result<std::vector<std::uint8_t>> required_bytes(const Invocation& invocation,
 // A value read by `Type::from_json`, whose error message becomes the argument error's reason.
 template <typename Type>
 Result<Type> required_typed(const Invocation& invocation, std::string_view key) {
-    auto value = argument_value(invocation, key, true);
-    if (!value) {
-        return value.error();
-    }
-    auto typed = Type::from_json(**value);
+    auto value = TRY(argument_value(invocation, key, true));
+    auto typed = Type::from_json(*value);
     if (!typed) {
         return make_error(invalid_args_message(key, invocation.command, typed.error().message));
     }

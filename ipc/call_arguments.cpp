@@ -20,11 +20,7 @@ CallArguments CallArguments::from_checked_text(std::string text) {
 
 Result<const nlohmann::json*> CallArguments::value() const {
     if (auto* checked = std::get_if<CheckedText>(&m_form)) {
-        auto decoded = read_page_json(checked->text);
-        if (!decoded) {
-            return decoded.error();
-        }
-        m_form = std::move(*decoded);
+        m_form = TRY(read_page_json(checked->text));
     }
     if (const auto* value = std::get_if<nlohmann::json>(&m_form)) {
         return value;

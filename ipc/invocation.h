@@ -56,23 +56,18 @@ private:
     template <typename Entry>
     static Convert converter() {
         return [](const nlohmann::json& value) -> Result<Erased> {
-            auto entry = Entry::from_json(value);
-            if (!entry) {
-                return entry.error();
-            }
-            return Erased(std::make_shared<const Entry>(std::move(entry).value()));
+            auto entry = TRY(Entry::from_json(value));
+            return Erased(std::make_shared<const Entry>(std::move(entry)));
         };
     }
     template <typename Entry>
     static Result<ScopeLists<Entry>> typed(Result<ErasedLists> erased) {
-        if (!erased) {
-            return erased.error();
-        }
+        const ErasedLists entries = TRY(std::move(erased));
         ScopeLists<Entry> lists;
-        for (auto& e : erased->allow) {
+        for (const auto& e : entries.allow) {
             lists.allow.push_back(std::static_pointer_cast<const Entry>(e));
         }
-        for (auto& e : erased->deny) {
+        for (const auto& e : entries.deny) {
             lists.deny.push_back(std::static_pointer_cast<const Entry>(e));
         }
         return lists;
