@@ -44,14 +44,11 @@ Result<std::vector<std::string>> text_list(const Json& object, std::string_view 
 }
 
 Result<std::vector<std::string>> label_globs(const Json& object, std::string_view key) {
-    auto globs = text_list(object, key);
-    if (!globs) {
-        return globs.error();
-    }
-    for (std::size_t i = 0; i < globs->size(); ++i) {
-        if (auto compiled = GlobPattern::compile((*globs)[i]); !compiled) {
+    auto globs = TRY(text_list(object, key));
+    for (std::size_t i = 0; i < globs.size(); ++i) {
+        if (auto compiled = GlobPattern::compile(globs[i]); !compiled) {
             return entry_error(
-                std::string(key) + "[" + std::to_string(i) + "] \"" + (*globs)[i] + "\"",
+                std::string(key) + "[" + std::to_string(i) + "] \"" + globs[i] + "\"",
                 "bad label glob: " + compiled.error().message);
         }
     }
@@ -66,9 +63,7 @@ Result<std::vector<std::string>> remote_urls(const Json& capability) {
     if (!remote->is_object()) {
         return entry_error("remote", "expected an object with \"urls\"");
     }
-    if (auto known = only_keys(*remote, "remote", {"urls"}); !known) {
-        return known.error();
-    }
+    TRY(only_keys(*remote, "remote", {"urls"}));
     auto urls = text_list(*remote, "urls");
     if (!urls) {
         return entry_error("remote", urls.error().message);
@@ -102,22 +97,14 @@ Result<PermissionSelection> permission_selection(const Json& value, std::string_
     if (!value.is_object()) {
         return entry_error(entry, "expected a permission name or an object with \"identifier\"");
     }
-    if (auto known = only_keys(value, entry, {"identifier", "allow", "deny"}); !known) {
-        return known.error();
-    }
+    TRY(only_keys(value, entry, {"identifier", "allow", "deny"}));
     auto identifier = value.find("identifier");
     if (identifier == value.end() || !identifier->is_string()) {
         return entry_error(entry, "\"identifier\" must be a permission name");
     }
-    auto allow = scope_list(value, "allow", entry);
-    if (!allow) {
-        return allow.error();
-    }
-    auto deny = scope_list(value, "deny", entry);
-    if (!deny) {
-        return deny.error();
-    }
-    return PermissionSelection{identifier->get<std::string>(), std::move(*allow), std::move(*deny)};
+    auto allow = TRY(scope_list(value, "allow", entry));
+    auto deny = TRY(scope_list(value, "deny", entry));
+    return PermissionSelection{identifier->get<std::string>(), std::move(allow), std::move(deny)};
 }
 
 Result<std::vector<PermissionSelection>> permissions(const Json& capability) {
@@ -127,11 +114,9 @@ Result<std::vector<PermissionSelection>> permissions(const Json& capability) {
     }
     std::vector<PermissionSelection> selections;
     for (std::size_t i = 0; i < list->size(); ++i) {
-        auto selection = permission_selection((*list)[i], "permissions[" + std::to_string(i) + "]");
-        if (!selection) {
-            return selection.error();
-        }
-        selections.push_back(std::move(*selection));
+        auto selection =
+            TRY(permission_selection((*list)[i], "permissions[" + std::to_string(i) + "]"));
+        selections.push_back(std::move(selection));
     }
     return selections;
 }
@@ -148,12 +133,9 @@ Result<Capability> read_object(const Json& json) {
     if (!json.is_object()) {
         return make_error("a capability is a JSON object");
     }
-    if (auto known = only_keys(
-            json, "capability",
-            {"identifier", "description", "windows", "webviews", "local", "remote", "permissions"});
-        !known) {
-        return known.error();
-    }
+    TRY(only_keys(
+        json, "capability",
+        {"identifier", "description", "windows", "webviews", "local", "remote", "permissions"}));
     Capability capability;
     auto identifier = json.find("identifier");
     if (identifier == json.end() || !identifier->is_string() ||
@@ -165,52 +147,37 @@ Result<Capability> read_object(const Json& json) {
         description != json.end() && !description->is_string()) {
         return entry_error("description", "expected a text");
     }
-    auto windows = label_globs(json, "windows");
-    if (!windows) {
-        return windows.error();
-    }
-    auto webviews = label_globs(json, "webviews");
-    if (!webviews) {
-        return webviews.error();
-    }
-    if (windows->empty() && webviews->empty()) {
+    auto windows = TRY(label_globs(json, "windows"));
+    auto webviews = TRY(label_globs(json, "webviews"));
+    if (windows.empty() && webviews.empty()) {
         return entry_error("windows", "the capability names no window and no web view");
     }
-    auto urls = remote_urls(json);
-    if (!urls) {
-        return urls.error();
-    }
+    auto urls = TRY(remote_urls(json));
     // Without remote URLs a capability is for the shell's own pages unless it says otherwise;
     // with them it is for those pages only unless it also says "local": true.
-    capability.local = urls->empty();
+    capability.local = urls.empty();
     if (auto local = json.find("local"); local != json.end()) {
         if (!local->is_boolean()) {
             return entry_error("local", "expected true or false");
         }
         capability.local = local->get<bool>();
     }
-    if (!capability.local && urls->empty()) {
+    if (!capability.local && urls.empty()) {
         return entry_error("local", "false with no remote URLs: the capability applies nowhere");
     }
-    auto selections = permissions(json);
-    if (!selections) {
-        return selections.error();
-    }
-    capability.windows = std::move(*windows);
-    capability.webviews = std::move(*webviews);
-    capability.remote_urls = std::move(*urls);
-    capability.permissions = std::move(*selections);
+    auto selections = TRY(permissions(json));
+    capability.windows = std::move(windows);
+    capability.webviews = std::move(webviews);
+    capability.remote_urls = std::move(urls);
+    capability.permissions = std::move(selections);
     return capability;
 }
 
 }  // namespace
 
 Result<Capability> read_capability(std::string_view text) {
-    auto json = parse_text(text);
-    if (!json) {
-        return json.error();
-    }
-    return read_object(*json);
+    auto json = TRY(parse_text(text));
+    return read_object(json);
 }
 
 }  // namespace tallyhop::config

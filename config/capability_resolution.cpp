@@ -41,9 +41,7 @@ public:
         if (!name) {
             return make_error("expected a permission as \"key:identifier\"");
         }
-        if (auto added = add(*name, 0, selected); !added) {
-            return added.error();
-        }
+        TRY(add(*name, 0, selected));
         return selected;
     }
 
@@ -84,9 +82,7 @@ private:
             if (!qualified) {
                 return make_error("group member \"" + member + "\" is not a permission name");
             }
-            if (auto added = add(*qualified, depth + 1, out); !added) {
-                return added.error();
-            }
+            TRY(add(*qualified, depth + 1, out));
         }
         return {};
     }
@@ -132,14 +128,9 @@ private:
     Result<void> add_selection(const Capability& capability,
                                const std::vector<ExecutionContext>& contexts,
                                const PermissionSelection& selection) {
-        auto selected = m_collector.collect(selection.reference);
-        if (!selected) {
-            return selected.error();
-        }
-        for (const auto& permission : *selected) {
-            if (auto checked = check_scope(permission.key, selection); !checked) {
-                return checked.error();
-            }
+        auto selected = TRY(m_collector.collect(selection.reference));
+        for (const auto& permission : selected) {
+            TRY(check_scope(permission.key, selection));
             add_permission(capability, contexts, permission, selection);
         }
         return {};
@@ -235,9 +226,7 @@ Result<GrantTables> resolve_capabilities(std::span<const Capability> capabilitie
         if (!identifiers.insert(capability.identifier).second) {
             return make_error("capability \"" + capability.identifier + "\" is defined twice");
         }
-        if (auto added = builder.add(capability); !added) {
-            return added.error();
-        }
+        TRY(builder.add(capability));
     }
     return builder.take();
 }

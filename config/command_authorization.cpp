@@ -80,11 +80,8 @@ template <typename Convert>
 Result<void> convert_into(const std::vector<nlohmann::json>& entries, const Convert& convert,
                           std::vector<Erased>& out) {
     for (const auto& entry : entries) {
-        auto converted = convert(entry);
-        if (!converted) {
-            return converted.error();
-        }
-        out.push_back(std::move(*converted));
+        auto converted = TRY(convert(entry));
+        out.push_back(std::move(converted));
     }
     return {};
 }
@@ -106,11 +103,8 @@ protected:
                                              const Convert& convert) const override {
         ErasedLists lists;
         for (const auto& reference : m_command) {
-            auto converted = cached(reference, type, convert);
-            if (!converted) {
-                return converted.error();
-            }
-            const auto& entry = **converted;
+            auto converted = TRY(cached(reference, type, convert));
+            const auto& entry = *converted;
             lists.allow.insert(lists.allow.end(), entry.allow.begin(), entry.allow.end());
             lists.deny.insert(lists.deny.end(), entry.deny.begin(), entry.deny.end());
         }
@@ -123,12 +117,8 @@ protected:
         if (m_plugin == nullptr) {
             return lists;
         }
-        if (auto r = convert_into(m_plugin->allow, convert, lists.allow); !r) {
-            return r.error();
-        }
-        if (auto r = convert_into(m_plugin->deny, convert, lists.deny); !r) {
-            return r.error();
-        }
+        TRY(convert_into(m_plugin->allow, convert, lists.allow));
+        TRY(convert_into(m_plugin->deny, convert, lists.deny));
         return lists;
     }
 
@@ -148,12 +138,8 @@ private:
         }
         auto fresh = std::make_shared<Lists>();
         if (reference.entries != nullptr) {
-            if (auto r = convert_into(reference.entries->allow, convert, fresh->allow); !r) {
-                return r.error();
-            }
-            if (auto r = convert_into(reference.entries->deny, convert, fresh->deny); !r) {
-                return r.error();
-            }
+            TRY(convert_into(reference.entries->allow, convert, fresh->allow));
+            TRY(convert_into(reference.entries->deny, convert, fresh->deny));
         }
         std::lock_guard lock(m_cache->mutex);
         return m_cache->entries.try_emplace({reference.id, type}, std::move(fresh)).first->second;

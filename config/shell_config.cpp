@@ -36,11 +36,8 @@ PackagingSettings make_packaging() {
 }
 
 Result<PackageIdentity> make_package_identity(std::string_view version_text) {
-    auto version = SemVer::parse(version_text);
-    if (!version) {
-        return version.error();
-    }
-    return PackageIdentity{std::string(k_product_name), std::move(*version), std::string(),
+    auto version = TRY(SemVer::parse(version_text));
+    return PackageIdentity{std::string(k_product_name), std::move(version), std::string(),
                            k_description, k_package_name};
 }
 
@@ -69,20 +66,12 @@ Result<ShellConfig> build_shell_config(const ConfigSources& sources, EmbeddedFil
     ShellConfig config;
     config.m_identity = make_identity(sources.version);
 
-    auto address = parse_front_end_address(sources.front_end_address);
-    if (!address) {
-        return address.error();
-    }
-    config.m_front_end_address = std::move(*address);
+    config.m_front_end_address = TRY(parse_front_end_address(sources.front_end_address));
 
     config.m_packaging = make_packaging();
     config.m_plugin_settings = {};
 
-    auto identity = make_package_identity(sources.version);
-    if (!identity) {
-        return identity.error();
-    }
-    config.m_package_identity = std::move(*identity);
+    config.m_package_identity = TRY(make_package_identity(sources.version));
 
     config.m_default_window_icon = default_window_icon();
     config.m_permissions = permissions ? std::move(*permissions) : CapabilityData::shipped();
