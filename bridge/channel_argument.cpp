@@ -6,11 +6,8 @@ namespace tallyhop::bridge {
 
 Result<Channel> channel_argument(const ipc::Invocation& invocation, std::string_view key,
                                  ScriptEvaluator evaluate, PendingChannelData& pending) {
-    auto text = ipc::required_string(invocation, key);
-    if (!text) {
-        return text.error();
-    }
-    auto id = Channel::parse_id(*text);
+    auto text = TRY(ipc::required_string(invocation, key));
+    auto id = Channel::parse_id(text);
     if (!id) {
         return make_error(ipc::invalid_args_message(key, invocation.command, id.error().message));
     }

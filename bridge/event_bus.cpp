@@ -48,18 +48,13 @@ Result<void> EventBus::emit_to_window(std::string_view window_label, std::string
 
 Result<void> EventBus::emit_filtered(const EventFilter& filter, std::string_view event,
                                      const nlohmann::json& payload) {
-    if (auto checked = check_event_name(event); !checked) {
-        return checked.error();
-    }
-    auto payload_json = serialize_payload(payload);
-    if (!payload_json) {
-        return payload_json.error();
-    }
+    TRY(check_event_name(event));
+    auto payload_json = TRY(serialize_payload(payload));
     if (!m_listeners.empty() && m_list_webviews) {
         for (const auto& webview : m_list_webviews()) {
             auto ids = m_listeners.matching_ids(webview.webview_label, event, filter);
             if (!ids.empty()) {
-                webview.evaluate(dispatch_script(event, *payload_json, ids));
+                webview.evaluate(dispatch_script(event, payload_json, ids));
             }
         }
     }
@@ -73,7 +68,7 @@ Result<void> EventBus::emit_filtered(const EventFilter& filter, std::string_view
         }
     }
     for (const auto& listener : shell_listeners) {
-        listener(event, *payload_json);
+        listener(event, payload_json);
     }
     return {};
 }

@@ -6,15 +6,9 @@
 namespace tallyhop::bridge {
 
 Result<InvokeKey> InvokeKey::generate() {
-    auto bytes = entropy_bytes<16>();
-    if (!bytes) {
-        return bytes.error();
-    }
-    auto text = z85_encode(*bytes);
-    if (!text) {
-        return text.error();
-    }
-    return InvokeKey(std::move(*text));
+    auto bytes = TRY(entropy_bytes<16>());
+    auto text = TRY(z85_encode(bytes));
+    return InvokeKey(std::move(text));
 }
 
 InvokeKey InvokeKey::from_text(std::string text) {

@@ -180,34 +180,16 @@ Result<void> read_options(std::string_view written, ipc::CallHeaders& headers) {
 // read, is the error.
 Result<ipc::BridgeCall> call_of(const CallMembers& members) {
     ipc::BridgeCall call;
-    auto command = text_member(members.command, "cmd");
-    if (!command) {
-        return command.error();
-    }
-    call.command = std::move(*command);
-    auto callback = id_member(members.callback, "callback");
-    if (!callback) {
-        return callback.error();
-    }
-    call.callback = *callback;
-    auto error = id_member(members.error, "error");
-    if (!error) {
-        return error.error();
-    }
-    call.error = *error;
+    call.command = TRY(text_member(members.command, "cmd"));
+    call.callback = TRY(id_member(members.callback, "callback"));
+    call.error = TRY(id_member(members.error, "error"));
     if (!members.payload) {
         return make_error("missing field `payload`");
     }
     if (members.options) {
-        if (auto options = read_options(*members.options, call.headers); !options) {
-            return options.error();
-        }
+        TRY(read_options(*members.options, call.headers));
     }
-    auto key = text_member(members.invoke_key, ipc::names::invoke_key_field);
-    if (!key) {
-        return key.error();
-    }
-    call.invoke_key = std::move(*key);
+    call.invoke_key = TRY(text_member(members.invoke_key, ipc::names::invoke_key_field));
     // The one copy of the payload: the scan has checked it, and a command decodes it if it reads
     // it.
     call.arguments = ipc::CallArguments::from_checked_text(std::string(*members.payload));

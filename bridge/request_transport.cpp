@@ -98,11 +98,8 @@ Result<std::string_view> header_value(const platform::SchemeRequest& request,
 }
 
 Result<std::uint32_t> callback_id(const platform::SchemeRequest& request, std::string_view name) {
-    auto value = header_value(request, name);
-    if (!value) {
-        return value.error();
-    }
-    auto id = parse_u32_decimal(*value);
+    auto value = TRY(header_value(request, name));
+    auto id = parse_u32_decimal(value);
     if (!id) {
         return make_error(std::string(name) + " header value must be a numeric string");
     }
@@ -148,11 +145,7 @@ Result<ipc::BridgeCall> read_request(const platform::SchemeRequest& request,
         return make_error("unknown content type");
     }
 
-    auto key = header_value(request, ipc::names::invoke_key_header);
-    if (!key) {
-        return key.error();
-    }
-    call.invoke_key = *key;
+    call.invoke_key = TRY(header_value(request, ipc::names::invoke_key_header));
 
     auto origin = find_header(request, "Origin");
     if (!origin) {
@@ -167,16 +160,8 @@ Result<ipc::BridgeCall> read_request(const platform::SchemeRequest& request,
     }
     call.origin = std::move(*origin_url);
 
-    auto callback = callback_id(request, ipc::names::callback_header);
-    if (!callback) {
-        return callback.error();
-    }
-    call.callback = *callback;
-    auto error = callback_id(request, ipc::names::error_header);
-    if (!error) {
-        return error.error();
-    }
-    call.error = *error;
+    call.callback = TRY(callback_id(request, ipc::names::callback_header));
+    call.error = TRY(callback_id(request, ipc::names::error_header));
 
     if (request.body.size() > platform::SchemeRequest::max_body_bytes) {
         return make_error("request body is larger than the limit of " +
@@ -188,9 +173,8 @@ Result<ipc::BridgeCall> read_request(const platform::SchemeRequest& request,
     } else if (essence->is(json_type)) {
         if (request.body.empty()) {
             call.arguments = ipc::CallArguments::from_value(nlohmann::json::object());
-        } else if (auto checked = ipc::check_page_json(request.body); !checked) {
-            return checked.error();
         } else {
+            TRY(ipc::check_page_json(request.body));
             // Kept as text: a refused call, or a command that passes its arguments on, never
             // decodes them.
             call.arguments = ipc::CallArguments::from_checked_text(owned ? std::move(owned->body)
