@@ -142,9 +142,7 @@ std::optional<SavedWindowState> load_window_state(const std::string& folder) {
 }
 
 Result<void> save_window_state(const std::string& folder, const SavedWindowState& state) {
-    if (auto made = make_private_directory(folder); !made) {
-        return made.error();
-    }
+    TRY(make_private_directory(folder));
     const std::string target = file_in(folder);
     std::string temporary = target + ".XXXXXX";
     // A new file (0600, only its owner may read it, like the folder), never an existing one or a

@@ -233,12 +233,8 @@ void GtkPlatform::show_application() {
 
 Result<WebContext*> GtkPlatform::web_context() {
     if (!m_web_context) {
-        auto created = WebContext::create(
-            [this](WebKitURISchemeRequest* request) { handle_ipc_request(request); });
-        if (!created) {
-            return created.error();
-        }
-        m_web_context = std::move(*created);
+        m_web_context = TRY(WebContext::create(
+            [this](WebKitURISchemeRequest* request) { handle_ipc_request(request); }));
         m_downloads = std::make_unique<DownloadSaver>(
             m_web_context->get(),
             [this](const std::string& title, const std::string& body) { notify(title, body); });
@@ -260,18 +256,15 @@ void GtkPlatform::handle_ipc_request(WebKitURISchemeRequest* request) {
 Result<Window*> GtkPlatform::create_window(const platform::MainWindowSpec& window_spec,
                                            WebViewHooks webview_hooks, WindowHooks window_hooks) {
     release_destroyed_windows();
-    auto context = web_context();
-    if (!context) {
-        return context.error();
-    }
-    (*context)->allow_notifications_from(pre_granted_notification_origins(webview_hooks));
+    auto context = TRY(web_context());
+    context->allow_notifications_from(pre_granted_notification_origins(webview_hooks));
     GMenuModel* menubar = m_menu_bar ? m_menu_bar->model() : nullptr;
     // The size the user left the window at, when there is one to trust.
     const std::string state_folder = window_state_folder();
     const platform::MainWindowSpec restored =
         platform::with_saved_state(window_spec, platform::load_window_state(state_folder));
     auto window =
-        std::make_unique<GtkShellWindow>(m_application.get(), menubar, (*context)->get(), restored,
+        std::make_unique<GtkShellWindow>(m_application.get(), menubar, context->get(), restored,
                                          std::move(webview_hooks), std::move(window_hooks));
     window->set_state_keeper([state_folder](const platform::SavedWindowState& state) {
         if (auto saved = platform::save_window_state(state_folder, state); !saved) {
@@ -286,8 +279,8 @@ Result<Window*> GtkPlatform::create_window(const platform::MainWindowSpec& windo
     if (m_downloads) {
         m_downloads->watch_gestures(GTK_WIDGET(window->webview_widget()));
     }
-    (*context)->check_spelling_once_typed(GTK_WIDGET(window->webview_widget()));
-    if (const std::string& refusal = (*context)->refusal(); refusal.empty()) {
+    context->check_spelling_once_typed(GTK_WIDGET(window->webview_widget()));
+    if (const std::string& refusal = context->refusal(); refusal.empty()) {
         window->load(window_spec.url);
     } else {
         window->refuse_pages(window_spec.url, refusal);
@@ -328,13 +321,9 @@ GtkShellWindow* GtkPlatform::active_window() const {
 
 Result<void> GtkPlatform::install_menu(const platform::ApplicationMenu& menu) {
     m_menu_bar.reset();
-    auto built = MenuBar::build(
+    m_menu_bar = TRY(MenuBar::build(
         m_application.get(), m_identity.display_name, menu,
-        [this](platform::LinuxAction action, std::string_view id) { perform(action, id); });
-    if (!built) {
-        return built.error();
-    }
-    m_menu_bar = std::move(*built);
+        [this](platform::LinuxAction action, std::string_view id) { perform(action, id); }));
     if (g_application_get_is_registered(G_APPLICATION(m_application.get()))) {
         gtk_application_set_menubar(m_application.get(), m_menu_bar->model());
     }

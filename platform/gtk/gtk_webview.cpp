@@ -43,11 +43,7 @@ Result<SchemeRequest> to_scheme_request(WebKitURISchemeRequest* request) {
     if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
         converted.headers_in_place = std::make_shared<SoupHeaderSource>(headers);
     }
-    auto body = read_body(request);
-    if (!body) {
-        return body.error();
-    }
-    converted.body = std::move(*body);
+    converted.body = TRY(read_body(request));
     return converted;
 }
 

@@ -123,9 +123,7 @@ Result<std::unique_ptr<WebContext>> WebContext::create(SchemeHandler ipc_handler
     // Cookies and storage are the user's session: no other account may read them. The folders are
     // made private before WebKit first writes into them.
     for (const char* folder : {data_dir, cache_dir}) {
-        if (auto made_private = make_private_directory(folder); !made_private) {
-            return made_private.error();
-        }
+        TRY(make_private_directory(folder));
         context->m_private_folders.emplace_back(folder);
     }
     context->m_data_manager =
@@ -137,11 +135,8 @@ Result<std::unique_ptr<WebContext>> WebContext::create(SchemeHandler ipc_handler
         webkit_website_data_manager_get_cookie_manager(context->m_data_manager.get()), cookie_file,
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
 
-    auto bound = memory_bound();
-    if (!bound) {
-        return bound.error();
-    }
-    context->m_context = new_context(context->m_data_manager.get(), *bound);
+    auto bound = TRY(memory_bound());
+    context->m_context = new_context(context->m_data_manager.get(), bound);
     WebKitWebContext* web_context = context->m_context.get();
 
     // Before the first web process starts: WebKit fixes the choice then. WebKit itself makes
@@ -163,9 +158,7 @@ Result<std::unique_ptr<WebContext>> WebContext::create(SchemeHandler ipc_handler
     webkit_web_context_register_uri_scheme(web_context, ipc_scheme, ipc_request_cb, context.get(),
                                            nullptr);
 
-    if (auto applied = context->apply_harness_environment(); !applied) {
-        return applied.error();
-    }
+    TRY(context->apply_harness_environment());
     return context;
 }
 

@@ -44,12 +44,9 @@ Result<SchemeRequest> request_of(NSURLRequest* request) {
           headers.push_back({from_ns(name), from_ns(value)});
       }
     }];
-    auto body = body_of(request);
-    if (!body) {
-        return body.error();
-    }
+    auto body = TRY(body_of(request));
     return scheme_request(from_ns(request.HTTPMethod), from_ns(request.URL.absoluteString),
-                          std::move(headers), std::move(*body));
+                          std::move(headers), std::move(body));
 }
 
 // Main thread, once per task, never after WebKit stopped it (SchemeTaskTable sees to that).

@@ -68,13 +68,9 @@ Result<void> apply_test_proxy() {
     if (!address) {
         return {};
     }
-    auto endpoint = parse_proxy_address(*address);
-    if (!endpoint) {
-        return endpoint.error();
-    }
+    auto endpoint = TRY(parse_proxy_address(*address));
     if (@available(macOS 14.0, *)) {
-        nw_endpoint_t proxy =
-            nw_endpoint_create_host(endpoint->host.c_str(), endpoint->port.c_str());
+        nw_endpoint_t proxy = nw_endpoint_create_host(endpoint.host.c_str(), endpoint.port.c_str());
         [WKWebsiteDataStore defaultDataStore].proxyConfigurations =
             @[ nw_proxy_config_create_http_connect(proxy, nil) ];
         return {};
@@ -155,15 +151,9 @@ public:
         std::erase_if(m_windows, [](const auto& window) { return window->destroyed(); });
         std::optional<PinnedCertificate> certificate;
         if (auto file = test_certificate()) {
-            auto loaded = PinnedCertificate::load(*file);
-            if (!loaded) {
-                return loaded.error();
-            }
-            certificate = std::move(*loaded);
+            certificate = TRY(PinnedCertificate::load(*file));
         }
-        if (auto proxy = apply_test_proxy(); !proxy) {
-            return proxy.error();
-        }
+        TRY(apply_test_proxy());
         auto webview = std::make_unique<MacWebView>(window_spec.label, window_spec.label,
                                                     std::move(webview_hooks), certificate,
                                                     window_spec.devtools);
