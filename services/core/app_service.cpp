@@ -42,29 +42,23 @@ AppService::AppService(TaskRunner& tasks, ResourceTable& resources, AppFacts fac
                 [this](const ipc::Invocation&) { return default_window_icon(); });
     add_command("set_app_theme", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         // The window follows the system appearance; the value is checked and kept by nobody.
-        auto theme = ipc::optional_string(inv, "theme");
-        if (!theme) {
-            return theme.error();
-        }
-        if (*theme && **theme != "light" && **theme != "dark") {
+        auto theme = TRY(ipc::optional_string(inv, "theme"));
+        if (theme && *theme != "light" && *theme != "dark") {
             return make_error(ipc::invalid_args_message(
                 "theme", inv.command,
-                "unknown variant `" + **theme + "`, expected `light` or `dark`"));
+                "unknown variant `" + *theme + "`, expected `light` or `dark`"));
         }
         return nlohmann::json(nullptr);
     });
     add_command("set_dock_visibility", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         // There is no Dock on Linux; the argument is still checked.
-        auto visible = ipc::required<bool>(inv, "visible");
-        return visible ? Result<nlohmann::json>(nlohmann::json(nullptr)) : visible.error();
+        TRY(ipc::required<bool>(inv, "visible"));
+        return nlohmann::json(nullptr);
     });
     add_command("fetch_data_store_identifiers", constant(nlohmann::json::array()));
     add_command("remove_data_store", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
         // Only the default data store exists, and it has no identifier.
-        auto uuid = ipc::required_bytes(inv, "uuid");
-        if (!uuid) {
-            return uuid.error();
-        }
+        TRY(ipc::required_bytes(inv, "uuid"));
         return make_error("data store not found");
     });
 }
@@ -75,12 +69,8 @@ Result<nlohmann::json> AppService::default_window_icon() const {
     }
     const auto& icon = *m_facts.default_window_icon;
     auto image =
-        ImageResource::create({icon.rgba.begin(), icon.rgba.end()}, icon.width, icon.height);
-    if (!image) {
-        return image.error();
-    }
-    return nlohmann::json(
-        m_resources.add(std::make_shared<ImageResource>(std::move(image).value())));
+        TRY(ImageResource::create({icon.rgba.begin(), icon.rgba.end()}, icon.width, icon.height));
+    return nlohmann::json(m_resources.add(std::make_shared<ImageResource>(std::move(image))));
 }
 
 }  // namespace tallyhop::services

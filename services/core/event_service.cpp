@@ -12,11 +12,8 @@ namespace tallyhop::services {
 namespace {
 
 Result<std::string> event_name_argument(const ipc::Invocation& invocation) {
-    auto name = ipc::required_string(invocation, "event");
-    if (!name) {
-        return name.error();
-    }
-    if (!bridge::is_valid_event_name(*name)) {
+    auto name = TRY(ipc::required_string(invocation, "event"));
+    if (!bridge::is_valid_event_name(name)) {
         return make_error(ipc::invalid_args_message("event", invocation.command,
                                                     bridge::invalid_event_name_message));
     }
@@ -24,11 +21,8 @@ Result<std::string> event_name_argument(const ipc::Invocation& invocation) {
 }
 
 Result<nlohmann::json> payload_argument(const ipc::Invocation& invocation) {
-    auto payload = ipc::argument_value(invocation, "payload", false);
-    if (!payload) {
-        return payload.error();
-    }
-    return *payload == nullptr ? nlohmann::json(nullptr) : **payload;
+    auto payload = TRY(ipc::argument_value(invocation, "payload", false));
+    return payload == nullptr ? nlohmann::json(nullptr) : *payload;
 }
 
 }  // namespace
@@ -49,36 +43,21 @@ std::string EventService::page_script() const {
 }
 
 Result<nlohmann::json> EventService::listen(const ipc::Invocation& invocation) {
-    auto event = event_name_argument(invocation);
-    if (!event) {
-        return event.error();
-    }
-    auto target = ipc::required_typed<bridge::EventTarget>(invocation, "target");
-    if (!target) {
-        return target.error();
-    }
-    auto handler = ipc::required_u32(invocation, "handler");
-    if (!handler) {
-        return handler.error();
-    }
+    auto event = TRY(event_name_argument(invocation));
+    auto target = TRY(ipc::required_typed<bridge::EventTarget>(invocation, "target"));
+    auto handler = TRY(ipc::required_u32(invocation, "handler"));
     const bridge::EventId id = bridge::next_event_id();
     m_events.evaluate(invocation.webview_label,
-                      bridge::listener_registration_script(*event, id, *target, *handler));
-    m_events.listeners().add(invocation.webview_label, *event,
-                             bridge::ListenerRecord{*target, *handler, id});
+                      bridge::listener_registration_script(event, id, target, handler));
+    m_events.listeners().add(invocation.webview_label, event,
+                             bridge::ListenerRecord{target, handler, id});
     return nlohmann::json(id);
 }
 
 Result<nlohmann::json> EventService::unlisten(const ipc::Invocation& invocation) {
-    auto event = event_name_argument(invocation);
-    if (!event) {
-        return event.error();
-    }
-    auto id = ipc::required_u32(invocation, "eventId");
-    if (!id) {
-        return id.error();
-    }
-    m_events.listeners().remove(*event, *id);
+    auto event = TRY(event_name_argument(invocation));
+    auto id = TRY(ipc::required_u32(invocation, "eventId"));
+    m_events.listeners().remove(event, id);
     return nlohmann::json(nullptr);
 }
 
@@ -87,27 +66,16 @@ Result<nlohmann::json> EventService::emit(const ipc::Invocation& invocation) {
 }
 
 Result<nlohmann::json> EventService::emit_to(const ipc::Invocation& invocation) {
-    auto target = ipc::required_typed<bridge::EventTarget>(invocation, "target");
-    if (!target) {
-        return target.error();
-    }
-    return emit_to_target(invocation, *target);
+    auto target = TRY(ipc::required_typed<bridge::EventTarget>(invocation, "target"));
+    return emit_to_target(invocation, target);
 }
 
 // An "Any" target is the emission to all.
 Result<nlohmann::json> EventService::emit_to_target(const ipc::Invocation& invocation,
                                                     const bridge::EventTarget& target) {
-    auto event = event_name_argument(invocation);
-    if (!event) {
-        return event.error();
-    }
-    auto payload = payload_argument(invocation);
-    if (!payload) {
-        return payload.error();
-    }
-    if (auto emitted = m_events.emit_to(target, *event, *payload); !emitted) {
-        return emitted.error();
-    }
+    auto event = TRY(event_name_argument(invocation));
+    auto payload = TRY(payload_argument(invocation));
+    TRY(m_events.emit_to(target, event, payload));
     return nlohmann::json(nullptr);
 }
 

@@ -115,36 +115,33 @@ PathService::PathService(TaskRunner& tasks, DirectoryEnvironment environment)
     add_command("resolve_directory",
                 [this](const ipc::Invocation& inv) { return resolve_directory(inv); });
     add_command("resolve", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto paths = required<std::vector<std::string>>(inv, "paths");
-        return paths ? Result<nlohmann::json>(resolve_paths(*paths)) : paths.error();
+        auto paths = TRY(required<std::vector<std::string>>(inv, "paths"));
+        return nlohmann::json(resolve_paths(paths));
     });
     add_command("join", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto paths = required<std::vector<std::string>>(inv, "paths");
-        return paths ? Result<nlohmann::json>(join_paths(*paths)) : paths.error();
+        auto paths = TRY(required<std::vector<std::string>>(inv, "paths"));
+        return nlohmann::json(join_paths(paths));
     });
     add_command("normalize", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto path = required_string(inv, "path");
-        return path ? Result<nlohmann::json>(normalize_path(*path)) : path.error();
+        auto path = TRY(required_string(inv, "path"));
+        return nlohmann::json(normalize_path(path));
     });
     add_command("dirname", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto path = required_string(inv, "path");
-        return path ? Result<nlohmann::json>(dirname(*path)) : path.error();
+        auto path = TRY(required_string(inv, "path"));
+        return nlohmann::json(dirname(path));
     });
     add_command("extname", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto path = required_string(inv, "path");
-        return path ? Result<nlohmann::json>(extname(*path)) : path.error();
+        auto path = TRY(required_string(inv, "path"));
+        return nlohmann::json(extname(path));
     });
     add_command("basename", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto path = required_string(inv, "path");
-        if (!path) {
-            return path.error();
-        }
-        auto ext = optional_string(inv, "ext");
-        return ext ? Result<nlohmann::json>(basename(*path, *ext)) : ext.error();
+        auto path = TRY(required_string(inv, "path"));
+        auto ext = TRY(optional_string(inv, "ext"));
+        return nlohmann::json(basename(path, ext));
     });
     add_command("is_absolute", [](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto path = required_string(inv, "path");
-        return path ? Result<nlohmann::json>(path->starts_with('/')) : path.error();
+        auto path = TRY(required_string(inv, "path"));
+        return nlohmann::json(path.starts_with('/'));
     });
 }
 
@@ -154,27 +151,18 @@ std::string PathService::page_script() const {
 }
 
 Result<nlohmann::json> PathService::resolve_directory(const ipc::Invocation& invocation) const {
-    auto name = required_string(invocation, "directory");
-    if (!name) {
-        return name.error();
-    }
-    auto path = optional_string(invocation, "path");
-    if (!path) {
-        return path.error();
-    }
-    auto directory = base_directory_from_name(*name);
+    auto name = TRY(required_string(invocation, "directory"));
+    auto path = TRY(optional_string(invocation, "path"));
+    auto directory = base_directory_from_name(name);
     if (!directory) {
         return make_error(ipc::invalid_args_message("directory", invocation.command,
-                                                    "unknown base directory `" + *name + "`"));
+                                                    "unknown base directory `" + name + "`"));
     }
-    auto resolved = resolve_base_directory(*directory, m_environment);
-    if (!resolved) {
-        return resolved.error();
+    auto resolved = TRY(resolve_base_directory(*directory, m_environment));
+    if (path && !path->empty()) {
+        return nlohmann::json(normalize_path(resolved + "/" + *path));
     }
-    if (*path && !(*path)->empty()) {
-        return nlohmann::json(normalize_path(*resolved + "/" + **path));
-    }
-    return nlohmann::json(*resolved);
+    return nlohmann::json(resolved);
 }
 
 }  // namespace tallyhop::services

@@ -32,11 +32,8 @@ nlohmann::json monitor_json(const std::optional<platform::Monitor>& monitor) {
 }
 
 Result<std::string> label_argument(const ipc::Invocation& inv) {
-    auto label = ipc::optional_string(inv, "label");
-    if (!label) {
-        return label.error();
-    }
-    return label->value_or(inv.window_label);
+    auto label = TRY(ipc::optional_string(inv, "label"));
+    return label.value_or(inv.window_label);
 }
 
 Error no_window(const std::string& label) {
@@ -47,13 +44,10 @@ Error no_window(const std::string& label) {
 Result<nlohmann::json> with_window(
     ServiceContext& app, const ipc::Invocation& inv,
     const std::function<Result<nlohmann::json>(platform::Window&)>& work) {
-    auto label = label_argument(inv);
-    if (!label) {
-        return label.error();
-    }
+    auto label = TRY(label_argument(inv));
     return app.run_on_main([&]() -> Result<nlohmann::json> {
-        auto* window = app.find_window(*label);
-        return window ? work(*window) : no_window(*label);
+        auto* window = app.find_window(label);
+        return window ? work(*window) : no_window(label);
     });
 }
 
@@ -117,52 +111,35 @@ WindowService::WindowService(ServiceContext& app) : CommandService(app.tasks()),
         });
     });
     add_command("primary_monitor", [this](const ipc::Invocation&) -> Result<nlohmann::json> {
-        auto monitors = monitors_of(m_app);
-        if (!monitors) {
-            return monitors.error();
-        }
-        return monitors->empty() ? nlohmann::json(nullptr) : monitor_json(monitors->front());
+        auto monitors = TRY(monitors_of(m_app));
+        return monitors.empty() ? nlohmann::json(nullptr) : monitor_json(monitors.front());
     });
     add_command("available_monitors", [this](const ipc::Invocation&) -> Result<nlohmann::json> {
-        auto monitors = monitors_of(m_app);
-        if (!monitors) {
-            return monitors.error();
-        }
+        auto monitors = TRY(monitors_of(m_app));
         nlohmann::json list = nlohmann::json::array();
-        for (const auto& monitor : *monitors) {
+        for (const auto& monitor : monitors) {
             list.push_back(monitor_json(monitor));
         }
         return list;
     });
     add_command("monitor_from_point", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto x = ipc::required<double>(inv, "x");
-        if (!x) {
-            return x.error();
-        }
-        auto y = ipc::required<double>(inv, "y");
-        if (!y) {
-            return y.error();
-        }
-        auto monitors = monitors_of(m_app);
-        if (!monitors) {
-            return monitors.error();
-        }
-        for (const auto& monitor : *monitors) {
-            if (contains(monitor, static_cast<std::int64_t>(*x), static_cast<std::int64_t>(*y))) {
+        auto x = TRY(ipc::required<double>(inv, "x"));
+        auto y = TRY(ipc::required<double>(inv, "y"));
+        auto monitors = TRY(monitors_of(m_app));
+        for (const auto& monitor : monitors) {
+            if (contains(monitor, static_cast<std::int64_t>(x), static_cast<std::int64_t>(y))) {
                 return monitor_json(monitor);
             }
         }
         return nlohmann::json(nullptr);
     });
     add_command("cursor_position", [this](const ipc::Invocation&) -> Result<nlohmann::json> {
-        auto position = m_app.run_on_main([this] { return m_app.platform().cursor_position(); });
+        auto position =
+            TRY(m_app.run_on_main([this] { return m_app.platform().cursor_position(); }));
         if (!position) {
-            return position.error();
-        }
-        if (!*position) {
             return make_error("the cursor position is not available");
         }
-        return position_json(**position);
+        return position_json(*position);
     });
     // Only meaningful on iOS.
     add_command("activity_name", [](const ipc::Invocation&) -> Result<nlohmann::json> {

@@ -27,9 +27,7 @@ Result<void> ApplicationOpenerSystem::reveal(const std::vector<std::string>& pat
         folders.insert(std::filesystem::path(path).parent_path().string());
     }
     for (const std::string& folder : folders) {
-        if (auto opened = m_opener.open(folder, TargetKind::path); !opened) {
-            return opened.error();
-        }
+        TRY(m_opener.open(folder, TargetKind::path));
     }
     return {};
 }

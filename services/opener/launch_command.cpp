@@ -113,11 +113,8 @@ Result<std::vector<std::string>> named_application_command(const LaunchPrograms&
         return std::vector<std::string>{programs.named_application, "-a", std::string(application),
                                         "--", std::string(target)};
     }
-    auto id = desktop_file_id(application);
-    if (!id) {
-        return id.error();
-    }
-    return std::vector<std::string>{programs.named_application, *id, as_operand(target, kind)};
+    auto id = TRY(desktop_file_id(application));
+    return std::vector<std::string>{programs.named_application, id, as_operand(target, kind)};
 }
 
 std::string render_command_line(const std::vector<std::string>& command) {

@@ -37,17 +37,11 @@ void append(std::vector<std::shared_ptr<const OpenerScopeEntry>>& to,
 }  // namespace
 
 Result<ipc::ScopeLists<OpenerScopeEntry>> joined_scope(const ipc::CallScopes& scopes) {
-    auto command = scopes.command_scope<OpenerScopeEntry>();
-    if (!command) {
-        return command.error();
-    }
-    auto plugin = scopes.plugin_scope<OpenerScopeEntry>();
-    if (!plugin) {
-        return plugin.error();
-    }
-    ipc::ScopeLists<OpenerScopeEntry> joined = std::move(command).value();
-    append(joined.allow, plugin->allow);
-    append(joined.deny, plugin->deny);
+    auto command = TRY(scopes.command_scope<OpenerScopeEntry>());
+    auto plugin = TRY(scopes.plugin_scope<OpenerScopeEntry>());
+    ipc::ScopeLists<OpenerScopeEntry> joined = std::move(command);
+    append(joined.allow, plugin.allow);
+    append(joined.deny, plugin.deny);
     return joined;
 }
 
@@ -74,11 +68,7 @@ Result<void> OpenerService::setup(ServiceContext& app) {
 Result<void> OpenerService::setup_with(const nlohmann::json* settings_section, TaskRunner& tasks,
                                        std::shared_ptr<OpenerSystem> system,
                                        DirectoryEnvironment environment) {
-    auto settings = read_opener_settings(settings_section);
-    if (!settings) {
-        return settings.error();
-    }
-    m_settings = *settings;
+    m_settings = TRY(read_opener_settings(settings_section));
     m_system = std::move(system);
     m_environment = std::move(environment);
     use_tasks(tasks);
@@ -115,24 +105,15 @@ Result<void> OpenerService::check_path(const ipc::ScopeLists<OpenerScopeEntry>& 
             if (!expanded) {
                 continue;
             }
-            auto compiled = scope_path_patterns(*expanded);
-            if (!compiled) {
-                return compiled.error();
-            }
-            for (auto& pattern : *compiled) {
+            auto compiled = TRY(scope_path_patterns(*expanded));
+            for (auto& pattern : compiled) {
                 patterns.push_back(std::move(pattern));
             }
         }
         return patterns;
     };
-    auto allow = patterns_of(scope.allow);
-    if (!allow) {
-        return allow.error();
-    }
-    auto deny = patterns_of(scope.deny);
-    if (!deny) {
-        return deny.error();
-    }
+    auto allow = TRY(patterns_of(scope.allow));
+    auto deny = TRY(patterns_of(scope.deny));
     auto resolved = resolve_requested_path(path);
     if (!resolved) {
         return refusal("path", path, with);
@@ -151,8 +132,8 @@ Result<void> OpenerService::check_path(const ipc::ScopeLists<OpenerScopeEntry>& 
     auto app_accepts = [&](const auto& entry) {
         return entry->path_entry() && entry->path_entry()->app.accepts(with);
     };
-    if (std::any_of(deny->begin(), deny->end(), denies) ||
-        std::none_of(allow->begin(), allow->end(), allows) ||
+    if (std::any_of(deny.begin(), deny.end(), denies) ||
+        std::none_of(allow.begin(), allow.end(), allows) ||
         std::none_of(scope.allow.begin(), scope.allow.end(), app_accepts)) {
         return refusal("path", path, with);
     }
@@ -185,36 +166,20 @@ Result<nlohmann::json> OpenerService::open_path(const ipc::Invocation& invocatio
 // then launches.
 Result<nlohmann::json> OpenerService::open_checked(const ipc::Invocation& invocation,
                                                    const char* key, ScopeCheck check) {
-    auto target = ipc::required_string(invocation, key);
-    if (!target) {
-        return target.error();
-    }
-    auto with = ipc::optional_string(invocation, "with");
-    if (!with) {
-        return with.error();
-    }
-    auto scope = joined_scope(*invocation.scopes);
-    if (!scope) {
-        return scope.error();
-    }
-    if (auto allowed = (this->*check)(*scope, *target, *with); !allowed) {
-        return allowed.error();
-    }
+    auto target = TRY(ipc::required_string(invocation, key));
+    auto with = TRY(ipc::optional_string(invocation, "with"));
+    auto scope = TRY(joined_scope(*invocation.scopes));
+    TRY((this->*check)(scope, target, with));
     const TargetKind kind =
         std::string_view(key) == "path" ? TargetKind::path : TargetKind::address;
-    if (auto launched = launch(*target, *with, kind); !launched) {
-        return launched.error();
-    }
+    TRY(launch(target, with, kind));
     return nlohmann::json(nullptr);
 }
 
 Result<nlohmann::json> OpenerService::reveal_item_in_dir(const ipc::Invocation& invocation) {
-    auto paths = ipc::required<std::vector<std::string>>(invocation, "paths");
-    if (!paths) {
-        return paths.error();
-    }
+    auto paths = TRY(ipc::required<std::vector<std::string>>(invocation, "paths"));
     std::vector<std::string> canonical;
-    for (const auto& path : *paths) {
+    for (const auto& path : paths) {
         std::error_code error;
         auto resolved = std::filesystem::canonical(path, error);
         if (error) {
@@ -226,9 +191,7 @@ Result<nlohmann::json> OpenerService::reveal_item_in_dir(const ipc::Invocation& 
     if (!m_system) {
         return make_error("the opener has not been set up");
     }
-    if (auto revealed = m_system->reveal(canonical); !revealed) {
-        return revealed.error();
-    }
+    TRY(m_system->reveal(canonical));
     return nlohmann::json(nullptr);
 }
 

@@ -110,17 +110,11 @@ std::optional<std::string> expand_directory_variable(std::string_view path,
 
 Result<std::vector<PathPattern>> scope_path_patterns(std::string_view path) {
     std::vector<PathPattern> patterns;
-    auto written = PathPattern::compile(rejoin_components(path));
-    if (!written) {
-        return written.error();
-    }
-    patterns.push_back(std::move(written).value());
+    auto written = TRY(PathPattern::compile(rejoin_components(path)));
+    patterns.push_back(std::move(written));
     if (auto canonical = with_canonical_prefix(path)) {
-        auto resolved = PathPattern::compile(rejoin_components(*canonical));
-        if (!resolved) {
-            return resolved.error();
-        }
-        patterns.push_back(std::move(resolved).value());
+        auto resolved = TRY(PathPattern::compile(rejoin_components(*canonical)));
+        patterns.push_back(std::move(resolved));
     }
     return patterns;
 }

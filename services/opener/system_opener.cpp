@@ -329,23 +329,17 @@ Result<void> SystemOpener::open(std::string_view target, TargetKind kind) const 
 
 Result<void> SystemOpener::open_with(std::string_view target, std::string_view application,
                                      TargetKind kind) const {
-    auto command = named_application_command(m_programs, application, target, kind, m_os);
-    if (!command) {
-        return command.error();
-    }
+    auto command = TRY(named_application_command(m_programs, application, target, kind, m_os));
     if (m_os != build::TargetOs::macos) {
-        const std::string& id = (*command)[1];
+        const std::string& id = command[1];
         if (!find_desktop_file(id, process_environment)) {
             return make_error("no application \"" + id + "\" is installed (no " + id +
                               " in the applications folders)");
         }
     }
-    auto status = run_and_wait(*command);
-    if (!status) {
-        return status.error();
-    }
-    if (*status != 0) {
-        return failed_to("Launcher", *command, *status);
+    auto status = TRY(run_and_wait(command));
+    if (status != 0) {
+        return failed_to("Launcher", command, status);
     }
     return {};
 }
@@ -354,9 +348,7 @@ Result<int> run_and_wait(const std::vector<std::string>& arguments) {
     auto argv = exec_argv(arguments);
 
     Descriptor null_fd, read_end, write_end;
-    if (auto opened = open_start_channels(null_fd, read_end, write_end); !opened) {
-        return opened.error();
-    }
+    TRY(open_start_channels(null_fd, read_end, write_end));
     pid_t child = ::fork();
     if (child < 0) {
         return system_error(errno);
@@ -377,9 +369,7 @@ Result<void> start_detached(const std::vector<std::string>& arguments) {
     auto argv = exec_argv(arguments);
 
     Descriptor null_fd, read_end, write_end;
-    if (auto opened = open_start_channels(null_fd, read_end, write_end); !opened) {
-        return opened.error();
-    }
+    TRY(open_start_channels(null_fd, read_end, write_end));
     pid_t intermediate = ::fork();
     if (intermediate < 0) {
         return system_error(errno);
@@ -415,9 +405,7 @@ Result<void> start_watched(const std::vector<std::string>& arguments,
     const int limit = descriptor_limit();
 
     Descriptor null_fd, read_end, write_end;
-    if (auto opened = open_start_channels(null_fd, read_end, write_end); !opened) {
-        return opened.error();
-    }
+    TRY(open_start_channels(null_fd, read_end, write_end));
     pid_t intermediate = ::fork();
     if (intermediate < 0) {
         return system_error(errno);

@@ -37,18 +37,12 @@ private:
                                            const Convert& convert) {
         ErasedLists lists;
         for (const auto& entry : allow) {
-            auto converted = convert(entry);
-            if (!converted) {
-                return converted.error();
-            }
-            lists.allow.push_back(*converted);
+            auto converted = TRY(convert(entry));
+            lists.allow.push_back(converted);
         }
         for (const auto& entry : deny) {
-            auto converted = convert(entry);
-            if (!converted) {
-                return converted.error();
-            }
-            lists.deny.push_back(*converted);
+            auto converted = TRY(convert(entry));
+            lists.deny.push_back(converted);
         }
         return lists;
     }
