@@ -90,14 +90,11 @@ Result<void> create_main_window(Application& app, std::string_view site_url,
     platform::MainWindowSpec window_spec = main_window_spec(*site, std::move(policy).value());
 
     auto window =
-        app.platform().create_window(window_spec, webview_hooks(app, window_spec, *site, hosts),
-                                     app.run_cycle().window_hooks(window_spec.label));
-    if (!window) {
-        return window.error();
-    }
-    app.windows().add(**window);
+        TRY(app.platform().create_window(window_spec, webview_hooks(app, window_spec, *site, hosts),
+                                         app.run_cycle().window_hooks(window_spec.label)));
+    app.windows().add(*window);
     app.events().on_window_created(window_spec.label);
-    app.events().on_webview_created((*window)->webview().label());
+    app.events().on_webview_created(window->webview().label());
     return {};
 }
 

@@ -30,9 +30,7 @@ std::shared_ptr<platform::ApplicationMenu> MenuRegistry::application_menu() cons
 
 Result<void> install_application_menu(platform::Platform& platform, MenuRegistry& registry,
                                       platform::ApplicationMenu menu) {
-    if (auto installed = platform.install_menu(menu); !installed) {
-        return installed.error();
-    }
+    TRY(platform.install_menu(menu));
     auto kept = registry.add(std::move(menu));
     registry.set_application_menu(kept->id);
     return {};

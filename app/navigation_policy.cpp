@@ -45,15 +45,9 @@ bool decide_navigation_text(const NavigationPolicy& policy, std::string_view url
 
 Result<NavigationPolicy> navigation_policy_for_site(std::string_view site_url,
                                                     NavigationPolicy::Opener opener) {
-    auto site = url::parse(site_url);
-    if (!site) {
-        return site.error();
-    }
-    auto hosts = config::AllowedHosts::for_site(*site);
-    if (!hosts) {
-        return hosts.error();
-    }
-    return NavigationPolicy(std::move(hosts).value(), std::move(opener));
+    auto site = TRY(url::parse(site_url));
+    auto hosts = TRY(config::AllowedHosts::for_site(site));
+    return NavigationPolicy(std::move(hosts), std::move(opener));
 }
 
 }  // namespace tallyhop::app

@@ -5,11 +5,8 @@
 namespace tallyhop::app {
 
 Result<ShellBuilder> ShellBuilder::create() {
-    auto key = bridge::InvokeKey::generate();
-    if (!key) {
-        return key.error();
-    }
-    return ShellBuilder(std::move(key).value());
+    auto key = TRY(bridge::InvokeKey::generate());
+    return ShellBuilder(std::move(key));
 }
 
 ShellBuilder::ShellBuilder(bridge::InvokeKey key)

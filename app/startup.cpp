@@ -133,18 +133,11 @@ Result<std::unique_ptr<Application>> build_application(ShellBuilder builder,
         own.services.register_service(std::move(service));
     }
 
-    auto menu =
-        services::build_default_menu(app->config(), app->platform().application_display_name());
-    if (!menu) {
-        return menu.error();
-    }
-    if (auto installed = app->install_application_menu(std::move(menu).value()); !installed) {
-        return installed.error();
-    }
+    auto menu = TRY(
+        services::build_default_menu(app->config(), app->platform().application_display_name()));
+    TRY(app->install_application_menu(std::move(menu)));
     register_core_services(*app);
-    if (auto set_up = set_up_services(*app); !set_up) {
-        return set_up.error();
-    }
+    TRY(set_up_services(*app));
     own.page_bridge = std::make_unique<PageBridge>(*app);
     return app;
 }
