@@ -44,14 +44,11 @@ Result<const json*> member(const json& object, std::string_view name) {
 }
 
 Result<std::string> text_member(const json& object, std::string_view name) {
-    auto value = member(object, name);
-    if (!value) {
-        return value.error();
-    }
-    if (!(*value)->is_string()) {
+    auto value = TRY(member(object, name));
+    if (!value->is_string()) {
         return make_error("invalid type for field `" + std::string(name) + "`: expected a string");
     }
-    return (*value)->get<std::string>();
+    return value->get<std::string>();
 }
 
 bool is_id(const json& value) {
@@ -59,15 +56,12 @@ bool is_id(const json& value) {
 }
 
 Result<std::uint32_t> id_member(const json& object, std::string_view name) {
-    auto value = member(object, name);
-    if (!value) {
-        return value.error();
-    }
-    if (!is_id(**value)) {
+    auto value = TRY(member(object, name));
+    if (!is_id(*value)) {
         return make_error("invalid type for field `" + std::string(name) +
                           "`: expected an unsigned 32-bit integer");
     }
-    return static_cast<std::uint32_t>((*value)->get<std::uint64_t>());
+    return static_cast<std::uint32_t>(value->get<std::uint64_t>());
 }
 
 Result<void> read_options(const json& message, ipc::BridgeCall& call, Reference& reference) {
@@ -101,34 +95,16 @@ Result<void> read_options(const json& message, ipc::BridgeCall& call, Reference&
 
 Result<ipc::BridgeCall> call_of(const json& message, Reference& reference) {
     ipc::BridgeCall call;
-    auto command = text_member(message, "cmd");
-    if (!command) {
-        return command.error();
-    }
-    call.command = std::move(*command);
-    auto callback = id_member(message, "callback");
-    if (!callback) {
-        return callback.error();
-    }
-    call.callback = *callback;
-    auto error = id_member(message, "error");
-    if (!error) {
-        return error.error();
-    }
-    call.error = *error;
+    call.command = TRY(text_member(message, "cmd"));
+    call.callback = TRY(id_member(message, "callback"));
+    call.error = TRY(id_member(message, "error"));
     auto payload = message.find("payload");
     if (payload == message.end()) {
         return make_error("missing field `payload`");
     }
     reference.payload = *payload;
-    if (auto options = read_options(message, call, reference); !options) {
-        return options.error();
-    }
-    auto invoke_key = text_member(message, ipc::names::invoke_key_field);
-    if (!invoke_key) {
-        return invoke_key.error();
-    }
-    call.invoke_key = std::move(*invoke_key);
+    TRY(read_options(message, call, reference));
+    call.invoke_key = TRY(text_member(message, ipc::names::invoke_key_field));
     return call;
 }
 

@@ -34,10 +34,7 @@ Result<config::Capability> read_file(const std::string& path) {
 // The services that read scope entries, each checking an entry as it will read it.
 config::ScopeEntryChecks scope_checks() {
     return {{"opener", [](const nlohmann::json& entry) -> Result<void> {
-                 auto read = services::opener::OpenerScopeEntry::from_json(entry);
-                 if (!read) {
-                     return read.error();
-                 }
+                 TRY(services::opener::OpenerScopeEntry::from_json(entry));
                  return {};
              }}};
 }
@@ -45,11 +42,8 @@ config::ScopeEntryChecks scope_checks() {
 Result<config::GrantTables> resolve(const std::vector<std::string>& paths) {
     std::vector<config::Capability> capabilities;
     for (const auto& path : paths) {
-        auto capability = read_file(path);
-        if (!capability) {
-            return capability.error();
-        }
-        capabilities.push_back(std::move(*capability));
+        auto capability = TRY(read_file(path));
+        capabilities.push_back(std::move(capability));
     }
     auto tables = config::resolve_capabilities(capabilities, config::build_permission_catalogue(),
                                                scope_checks());

@@ -27,11 +27,8 @@ Result<std::vector<std::shared_ptr<const OpenerScopeEntry>>> read_entries(const 
     }
     std::vector<std::shared_ptr<const OpenerScopeEntry>> entries;
     for (const auto& value : json) {
-        auto entry = OpenerScopeEntry::from_json(value);
-        if (!entry) {
-            return entry.error();
-        }
-        entries.push_back(std::make_shared<const OpenerScopeEntry>(std::move(entry).value()));
+        auto entry = TRY(OpenerScopeEntry::from_json(value));
+        entries.push_back(std::make_shared<const OpenerScopeEntry>(std::move(entry)));
     }
     return entries;
 }
