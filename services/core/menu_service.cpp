@@ -14,42 +14,30 @@ namespace {
 
 Result<std::shared_ptr<MenuItemResource>> item_argument(const ipc::Invocation& inv,
                                                         ResourceTable& resources, bool check_kind) {
-    auto rid = ipc::required_u32(inv, "rid");
-    if (!rid) {
-        return rid.error();
-    }
-    auto item = resources.get<MenuItemResource>(*rid);
+    auto rid = TRY(ipc::required_u32(inv, "rid"));
+    auto item = resources.get<MenuItemResource>(rid);
     if (!item || !check_kind) {
         return item;
     }
-    auto kind = ipc::required_string(inv, "kind");
-    if (!kind) {
-        return kind.error();
-    }
+    auto kind = TRY(ipc::required_string(inv, "kind"));
     const MenuItemKind actual = (*item)->get().kind;
-    if (kind_from_name(*kind) != actual) {
-        return make_error("menu item " + std::to_string(*rid) + " is a " +
-                          std::string(kind_name(actual)) + ", not a " + *kind);
+    if (kind_from_name(kind) != actual) {
+        return make_error("menu item " + std::to_string(rid) + " is a " +
+                          std::string(kind_name(actual)) + ", not a " + kind);
     }
     return item;
 }
 
 Result<MenuItemResource::State> new_item_state(const ipc::Invocation& inv) {
-    auto kind = ipc::required_string(inv, "kind");
-    if (!kind) {
-        return kind.error();
-    }
+    auto kind = TRY(ipc::required_string(inv, "kind"));
     // A whole menu is made by the "new" command itself, never as an item.
-    const auto parsed = kind_from_name(*kind);
+    const auto parsed = kind_from_name(kind);
     if (!parsed || *parsed == MenuItemKind::menu) {
         return make_error(ipc::invalid_args_message("kind", inv.command,
-                                                    "unknown menu item kind `" + *kind + "`"));
+                                                    "unknown menu item kind `" + kind + "`"));
     }
-    auto options = ipc::optional<nlohmann::json>(inv, "options");
-    if (!options) {
-        return options.error();
-    }
-    const nlohmann::json opts = options->value_or(nlohmann::json::object());
+    auto options = TRY(ipc::optional<nlohmann::json>(inv, "options"));
+    const nlohmann::json opts = options.value_or(nlohmann::json::object());
     MenuItemResource::State state;
     state.kind = *parsed;
     state.id = std::to_string(platform::next_menu_id());
@@ -195,12 +183,9 @@ Result<ItemPtr> item_reference(const nlohmann::json& value, const ResourceTable&
     if (rid > UINT32_MAX) {
         return make_error(ipc::invalid_args_message(key, command, "rid out of range"));
     }
-    auto item = resources.get<MenuItemResource>(static_cast<ResourceId>(rid));
-    if (!item) {
-        return item.error();
-    }
+    auto item = TRY(resources.get<MenuItemResource>(static_cast<ResourceId>(rid)));
     const auto kind = value["kind"].get<std::string>();
-    const MenuItemKind actual = (*item)->get().kind;
+    const MenuItemKind actual = item->get().kind;
     if (kind_from_name(kind) != actual) {
         return make_error("menu item " + std::to_string(rid) + " is a " +
                           std::string(kind_name(actual)) + ", not a " + kind);
@@ -210,26 +195,17 @@ Result<ItemPtr> item_reference(const nlohmann::json& value, const ResourceTable&
 
 // The item list of a menu ({rid, kind: "Menu"}) or of a Submenu item.
 Result<ItemPtr> container_argument(const ipc::Invocation& inv, const ResourceTable& resources) {
-    auto rid = ipc::required_u32(inv, "rid");
-    if (!rid) {
-        return rid.error();
-    }
-    auto kind = ipc::required_string(inv, "kind");
-    if (!kind) {
-        return kind.error();
-    }
-    const auto parsed = kind_from_name(*kind);
+    auto rid = TRY(ipc::required_u32(inv, "rid"));
+    auto kind = TRY(ipc::required_string(inv, "kind"));
+    const auto parsed = kind_from_name(kind);
     if (parsed == MenuItemKind::menu) {
-        auto menu = resources.get<MenuResource>(*rid);
-        if (!menu) {
-            return menu.error();
-        }
-        return (*menu)->root();
+        auto menu = TRY(resources.get<MenuResource>(rid));
+        return menu->root();
     }
     if (parsed != MenuItemKind::submenu) {
-        return make_error("a " + *kind + " holds no menu items");
+        return make_error("a " + kind + " holds no menu items");
     }
-    return item_reference(nlohmann::json{{"rid", *rid}, {"kind", *kind}}, resources, "rid",
+    return item_reference(nlohmann::json{{"rid", rid}, {"kind", kind}}, resources, "rid",
                           inv.command);
 }
 
@@ -243,11 +219,8 @@ MenuService::MenuService(ServiceContext& app)
             auto root = make_root(std::to_string(platform::next_menu_id()));
             return nlohmann::json(m_resources.add(std::make_shared<MenuResource>(root)));
         }
-        auto state = new_item_state(inv);
-        if (!state) {
-            return state.error();
-        }
-        auto item = std::make_shared<MenuItemResource>(std::move(state).value());
+        auto state = TRY(new_item_state(inv));
+        auto item = std::make_shared<MenuItemResource>(std::move(state));
         const auto rid = m_resources.add(item);
         item->update([&](auto& s) { s.rid = rid; });
         return nlohmann::json(rid);
@@ -259,11 +232,8 @@ MenuService::MenuService(ServiceContext& app)
     // submenu is only checked.
     for (const char* command : {"set_as_windows_menu_for_nsapp", "set_as_help_menu_for_nsapp"}) {
         add_command(command, [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-            auto item = item_argument(inv, m_resources, false);
-            if (!item) {
-                return item.error();
-            }
-            if ((*item)->get().kind != MenuItemKind::submenu) {
+            auto item = TRY(item_argument(inv, m_resources, false));
+            if (item->get().kind != MenuItemKind::submenu) {
                 return make_error("menu item is not a Submenu");
             }
             return null_result();
@@ -278,30 +248,22 @@ void MenuService::add_list_commands() {
                 [this](const ipc::Invocation& inv) { return add_items(inv, std::nullopt); });
     add_command("prepend", [this](const ipc::Invocation& inv) { return add_items(inv, 0); });
     add_command("insert", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto position = ipc::required_u32(inv, "position");
-        if (!position) {
-            return position.error();
-        }
-        return add_items(inv, *position);
+        auto position = TRY(ipc::required_u32(inv, "position"));
+        return add_items(inv, position);
     });
     add_command("remove", [this](const ipc::Invocation& inv) { return remove_item(inv); });
     add_command("remove_at", [this](const ipc::Invocation& inv) { return remove_at(inv); });
     add_command("items", [this](const ipc::Invocation& inv) { return list_items(inv); });
     add_command("get", [this](const ipc::Invocation& inv) { return get_item(inv); });
     add_command("popup", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        if (auto menu = container_argument(inv, m_resources); !menu) {
-            return menu.error();
-        }
+        TRY(container_argument(inv, m_resources));
         return make_error("popup menus are not supported on this platform");
     });
     // A window's menu bar here is the application menu: there is one window and GTK shows the
     // application menu in it, so a window menu is installed the same way.
     add_command("set_as_window_menu", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto window = ipc::optional_string(inv, "window");
-        if (!window) {
-            return window.error();
-        }
-        return set_as_app_menu(inv, *window);
+        auto window = TRY(ipc::optional_string(inv, "window"));
+        return set_as_app_menu(inv, window);
     });
 }
 
@@ -318,38 +280,29 @@ nlohmann::json MenuService::page_handle(const ItemPtr& item) {
 
 Result<nlohmann::json> MenuService::add_items(const ipc::Invocation& inv,
                                               std::optional<std::uint32_t> position) {
-    auto container = container_argument(inv, m_resources);
-    if (!container) {
-        return container.error();
-    }
-    auto list = ipc::required<nlohmann::json>(inv, "items");
-    if (!list) {
-        return list.error();
-    }
-    if (!list->is_array()) {
+    auto container = TRY(container_argument(inv, m_resources));
+    auto list = TRY(ipc::required<nlohmann::json>(inv, "items"));
+    if (!list.is_array()) {
         return make_error(ipc::invalid_args_message("items", inv.command, "expected an array"));
     }
     std::vector<ItemPtr> items;
-    for (const auto& value : *list) {
-        auto item = item_reference(value, m_resources, "items", inv.command);
-        if (!item) {
-            return item.error();
-        }
-        items.push_back(std::move(item).value());
+    for (const auto& value : list) {
+        auto item = TRY(item_reference(value, m_resources, "items", inv.command));
+        items.push_back(std::move(item));
     }
     std::lock_guard lock(m_structure);
     for (const auto& item : items) {
-        if (holds(item, *container)) {
+        if (holds(item, container)) {
             return make_error("a submenu cannot hold itself");
         }
     }
-    const auto size = (*container)->get().children.size();
+    const auto size = container->get().children.size();
     const auto at = position.value_or(size);
     if (at > size) {
         return make_error("position " + std::to_string(at) + " is out of range for a menu of " +
                           std::to_string(size) + " items");
     }
-    (*container)->update([&](auto& s) {
+    container->update([&](auto& s) {
         s.children.insert(s.children.begin() + static_cast<std::ptrdiff_t>(at), items.begin(),
                           items.end());
     });
@@ -357,48 +310,33 @@ Result<nlohmann::json> MenuService::add_items(const ipc::Invocation& inv,
 }
 
 Result<nlohmann::json> MenuService::remove_item(const ipc::Invocation& inv) {
-    auto container = container_argument(inv, m_resources);
-    if (!container) {
-        return container.error();
-    }
-    auto value = ipc::required<nlohmann::json>(inv, "item");
-    if (!value) {
-        return value.error();
-    }
-    auto item = item_reference(*value, m_resources, "item", inv.command);
-    if (!item) {
-        return item.error();
-    }
+    auto container = TRY(container_argument(inv, m_resources));
+    auto value = TRY(ipc::required<nlohmann::json>(inv, "item"));
+    auto item = TRY(item_reference(value, m_resources, "item", inv.command));
     std::lock_guard lock(m_structure);
     bool removed = false;
-    (*container)->update([&](auto& s) {
-        auto found = std::find(s.children.begin(), s.children.end(), *item);
+    container->update([&](auto& s) {
+        auto found = std::find(s.children.begin(), s.children.end(), item);
         if (found != s.children.end()) {
             s.children.erase(found);
             removed = true;
         }
     });
     if (!removed) {
-        return make_error("menu item " + (*value)["rid"].dump() + " is not in this menu");
+        return make_error("menu item " + value["rid"].dump() + " is not in this menu");
     }
     return null_result();
 }
 
 Result<nlohmann::json> MenuService::remove_at(const ipc::Invocation& inv) {
-    auto container = container_argument(inv, m_resources);
-    if (!container) {
-        return container.error();
-    }
-    auto position = ipc::required_u32(inv, "position");
-    if (!position) {
-        return position.error();
-    }
+    auto container = TRY(container_argument(inv, m_resources));
+    auto position = TRY(ipc::required_u32(inv, "position"));
     std::lock_guard lock(m_structure);
     ItemPtr removed;
-    (*container)->update([&](auto& s) {
-        if (*position < s.children.size()) {
-            removed = s.children[*position];
-            s.children.erase(s.children.begin() + *position);
+    container->update([&](auto& s) {
+        if (position < s.children.size()) {
+            removed = s.children[position];
+            s.children.erase(s.children.begin() + position);
         }
     });
     if (!removed) {
@@ -408,13 +346,10 @@ Result<nlohmann::json> MenuService::remove_at(const ipc::Invocation& inv) {
 }
 
 Result<nlohmann::json> MenuService::list_items(const ipc::Invocation& inv) {
-    auto container = container_argument(inv, m_resources);
-    if (!container) {
-        return container.error();
-    }
+    auto container = TRY(container_argument(inv, m_resources));
     std::lock_guard lock(m_structure);
     auto list = nlohmann::json::array();
-    for (const auto& child : (*container)->get().children) {
+    for (const auto& child : container->get().children) {
         auto entry = page_handle(child);
         entry["id"] = child->get().id;
         list.push_back(std::move(entry));
@@ -423,16 +358,10 @@ Result<nlohmann::json> MenuService::list_items(const ipc::Invocation& inv) {
 }
 
 Result<nlohmann::json> MenuService::get_item(const ipc::Invocation& inv) {
-    auto container = container_argument(inv, m_resources);
-    if (!container) {
-        return container.error();
-    }
-    auto id = ipc::required_string(inv, "id");
-    if (!id) {
-        return id.error();
-    }
+    auto container = TRY(container_argument(inv, m_resources));
+    auto id = TRY(ipc::required_string(inv, "id"));
     std::lock_guard lock(m_structure);
-    auto found = find_by_id((*container)->get().children, *id);
+    auto found = find_by_id(container->get().children, id);
     if (!found) {
         return null_result();
     }
@@ -443,11 +372,8 @@ void MenuService::add_item_commands() {
     auto getter = [this](std::string name, bool check_kind, auto read) {
         add_command(std::move(name),
                     [this, check_kind, read](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-                        auto item = item_argument(inv, m_resources, check_kind);
-                        if (!item) {
-                            return item.error();
-                        }
-                        return read((*item)->get());
+                        auto item = TRY(item_argument(inv, m_resources, check_kind));
+                        return read(item->get());
                     });
     };
     getter("text", true, [](const MenuItemResource::State& s) -> Result<nlohmann::json> {
@@ -464,110 +390,75 @@ void MenuService::add_item_commands() {
     });
 
     add_command("set_text", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto item = item_argument(inv, m_resources, true);
-        auto text = item ? ipc::required_string(inv, "text") : Result<std::string>(item.error());
-        if (!text) {
-            return text.error();
-        }
-        (*item)->update([&](auto& s) { s.text = *text; });
+        auto item = TRY(item_argument(inv, m_resources, true));
+        auto text = TRY(ipc::required_string(inv, "text"));
+        item->update([&](auto& s) { s.text = text; });
         return null_result();
     });
     add_command("set_enabled", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto item = item_argument(inv, m_resources, true);
-        auto enabled = item ? ipc::required<bool>(inv, "enabled") : Result<bool>(item.error());
-        if (!enabled) {
-            return enabled.error();
-        }
-        (*item)->update([&](auto& s) { s.enabled = *enabled; });
+        auto item = TRY(item_argument(inv, m_resources, true));
+        auto enabled = TRY(ipc::required<bool>(inv, "enabled"));
+        item->update([&](auto& s) { s.enabled = enabled; });
         return null_result();
     });
     add_command("set_checked", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto item = item_argument(inv, m_resources, false);
-        auto checked = item ? ipc::required<bool>(inv, "checked") : Result<bool>(item.error());
-        if (!checked) {
-            return checked.error();
-        }
-        if (!(*item)->get().checked) {
+        auto item = TRY(item_argument(inv, m_resources, false));
+        auto checked = TRY(ipc::required<bool>(inv, "checked"));
+        if (!item->get().checked) {
             return make_error("menu item is not a Check item");
         }
-        (*item)->update([&](auto& s) { s.checked = *checked; });
+        item->update([&](auto& s) { s.checked = checked; });
         return null_result();
     });
     add_command("set_accelerator", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto item = item_argument(inv, m_resources, true);
-        if (!item) {
-            return item.error();
-        }
-        auto accelerator = ipc::optional_string(inv, "accelerator");
-        if (!accelerator) {
-            return accelerator.error();
-        }
-        (*item)->update([&](auto& s) { s.accelerator = *accelerator; });
+        auto item = TRY(item_argument(inv, m_resources, true));
+        auto accelerator = TRY(ipc::optional_string(inv, "accelerator"));
+        item->update([&](auto& s) { s.accelerator = accelerator; });
         return null_result();
     });
     add_command("set_icon", [this](const ipc::Invocation& inv) -> Result<nlohmann::json> {
-        auto item = item_argument(inv, m_resources, true);
-        if (!item) {
-            return item.error();
+        auto item = TRY(item_argument(inv, m_resources, true));
+        auto icon = TRY(ipc::optional_u32(inv, "icon"));
+        if (icon) {
+            TRY(m_resources.get<ImageResource>(*icon));
         }
-        auto icon = ipc::optional_u32(inv, "icon");
-        if (!icon) {
-            return icon.error();
-        }
-        if (*icon) {
-            if (auto image = m_resources.get<ImageResource>(**icon); !image) {
-                return image.error();
-            }
-        }
-        (*item)->update([&](auto& s) { s.icon = *icon; });
+        item->update([&](auto& s) { s.icon = icon; });
         return null_result();
     });
 }
 
 Result<nlohmann::json> MenuService::create_default() {
-    auto menu = m_app.run_on_main([this] {
+    auto menu = TRY(m_app.run_on_main([this] {
         return build_default_menu(m_app.config(), m_app.platform().application_display_name());
-    });
-    if (!menu) {
-        return menu.error();
-    }
-    auto root = make_root(menu->id);
+    }));
+    auto root = make_root(menu.id);
     root->update([&](auto& s) {
-        for (const auto& entry : menu->entries) {
+        for (const auto& entry : menu.entries) {
             s.children.push_back(node_from_entry(entry));
         }
     });
     const auto rid = m_resources.add(std::make_shared<MenuResource>(root));
-    return nlohmann::json{{"rid", rid}, {"id", menu->id}};
+    return nlohmann::json{{"rid", rid}, {"id", menu.id}};
 }
 
 Result<nlohmann::json> MenuService::set_as_app_menu(const ipc::Invocation& inv,
                                                     std::optional<std::string> window) {
-    auto rid = ipc::required_u32(inv, "rid");
-    if (!rid) {
-        return rid.error();
-    }
-    auto menu = m_resources.get<MenuResource>(*rid);
-    if (!menu) {
-        return menu.error();
-    }
+    auto rid = TRY(ipc::required_u32(inv, "rid"));
+    auto menu = TRY(m_resources.get<MenuResource>(rid));
     platform::ApplicationMenu copy;
     {
         std::lock_guard lock(m_structure);
-        const auto root = (*menu)->root()->get();
+        const auto root = menu->root()->get();
         copy.id = root.id;
         copy.entries = entries_from_nodes(root.children);
     }
-    auto installed = m_app.run_on_main(
+    TRY(m_app.run_on_main(
         [this, copy = std::move(copy), window = std::move(window)]() mutable -> Result<void> {
             if (window && !m_app.find_window(*window)) {
                 return make_error("window `" + *window + "` not found");
             }
             return m_app.install_application_menu(std::move(copy));
-        });
-    if (!installed) {
-        return installed.error();
-    }
+        }));
     return null_result();
 }
 
