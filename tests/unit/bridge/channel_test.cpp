@@ -7,22 +7,13 @@
 #include <set>
 #include <thread>
 
+#include "bridge/channel_fixture.h"
+
 namespace tallyhop::bridge {
 namespace {
 
-class ChannelTest : public ::testing::Test {
-protected:
-    PendingChannelData pending;
-    std::vector<std::string> scripts;
-    Channel make() {
-        return Channel(
-            9, [this](std::string s) { scripts.push_back(std::move(s)); }, pending);
-    }
-};
-
-std::string json_of_size(std::size_t size) {
-    return "\"" + std::string(size - 2, 'x') + "\"";
-}
+using ChannelTest = test::ChannelFixture;
+using test::json_of_size;
 
 TEST_F(ChannelTest, EndSentOnceWhenLastCopyGoes) {
     {

@@ -7,20 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "bridge/channel.h"
+#include "bridge/channel_fixture.h"
 #include "ipc/invocation_fixture.h"
 
 namespace tallyhop::bridge {
 namespace {
 
-class ChannelTest : public ::testing::Test {
+class ChannelTest : public test::ChannelFixture {
 protected:
-    PendingChannelData pending;
-    std::vector<std::string> scripts;
-    Channel make() {
-        return Channel(
-            9, [this](std::string s) { scripts.push_back(std::move(s)); }, pending);
-    }
     nlohmann::json fetch(std::optional<std::string> data_id,
                          services::ChannelDataService& service) {
         auto recorded = test::make_invocation("fetch", nlohmann::json(nullptr));
@@ -39,9 +33,7 @@ protected:
     }
 };
 
-std::string json_of_size(std::size_t size) {
-    return "\"" + std::string(size - 2, 'x') + "\"";
-}
+using test::json_of_size;
 
 TEST_F(ChannelTest, InlineUpToTheLimitsThenParked) {
     services::ChannelDataService service(&pending);
