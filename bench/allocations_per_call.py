@@ -29,7 +29,7 @@ sys.path.insert(0, HERE)
 from harness import Shell, ensure_display, wait_until  # noqa: E402
 from cpu_per_call import serve_workload  # noqa: E402
 from side_by_side import (  # noqa: E402
-    Session, add_round_arguments, bench_programs, interleaved, machine_line)
+    Session, add_call_arguments, add_round_arguments, bench_programs, interleaved, machine_line)
 
 COUNT_SIGNAL = signal.SIGRTMIN + 7  # the counter's signal (bench/allocation_counter.c)
 
@@ -75,13 +75,7 @@ def run_once(binary, counter, transport, calls, bare_call, width):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--transport", choices=("message", "request"), default="request")
-    parser.add_argument("--in-flight", type=int, default=1, dest="width",
-                        help="calls in flight at any time (default 1: sequential)")
-    parser.add_argument("--bare",
-                        choices=("plain", "shellHeaders", "protocol", "registry", "bridge"),
-                        default="registry",
-                        help="the bare program's way of calling on the request transport")
+    add_call_arguments(parser, transport="request", bare="registry")
     add_round_arguments(parser, rounds=3, calls=5000)
     args = parser.parse_args()
     programs = bench_programs(args.build)

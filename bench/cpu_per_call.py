@@ -34,7 +34,8 @@ sys.path.insert(0, HERE)
 
 from harness import Page, Shell, ensure_display, page  # noqa: E402
 from side_by_side import (  # noqa: E402
-    Session, add_round_arguments, bench_programs, descendants, interleaved, machine_line)
+    Session, add_call_arguments, add_round_arguments, bench_programs, descendants, interleaved,
+    machine_line)
 
 # The call of bench/side_by_side.js (the shell through its bridge, the bare program by a POST to
 # "ipc" or a message it answers), timed over CALLS calls, WIDTH in flight, after a warm-up.
@@ -143,13 +144,7 @@ def run_once(binary, transport, calls, bare_call, width):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--transport", choices=("message", "request"), default="message")
-    parser.add_argument("--in-flight", type=int, default=1, dest="width",
-                        help="calls in flight at any time (default 1: sequential)")
-    parser.add_argument("--bare",
-                        choices=("plain", "shellHeaders", "protocol", "registry", "bridge"),
-                        default="plain",
-                        help="the bare program's way of calling on the request transport")
+    add_call_arguments(parser, transport="message", bare="plain")
     add_round_arguments(parser, rounds=4, calls=5000)
     args = parser.parse_args()
     programs = bench_programs(args.build)

@@ -204,6 +204,18 @@ def add_round_arguments(parser, rounds, calls):
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "test"))
 
 
+def add_call_arguments(parser, transport, bare):
+    """The options of the benches that time one way of calling: its transport, how many calls
+    are in flight, and how the bare program calls on the request transport."""
+    parser.add_argument("--transport", choices=("message", "request"), default=transport)
+    parser.add_argument("--in-flight", type=int, default=1, dest="width",
+                        help="calls in flight at any time (default 1: sequential)")
+    parser.add_argument("--bare",
+                        choices=("plain", "shellHeaders", "protocol", "registry", "bridge"),
+                        default=bare,
+                        help="the bare program's way of calling on the request transport")
+
+
 def machine_line():
     """The command, the cores the programs may use, the processor and the load average now."""
     cores = sorted(os.sched_getaffinity(0))
